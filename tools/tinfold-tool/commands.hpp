@@ -1,0 +1,19 @@
+#pragma once
+
+#include "args.hpp"
+
+namespace tinfold::tool {
+
+// One entry per command group; each returns the process exit status.
+struct Command {
+  const char* Name;
+  const char* Summary;
+  int (*Run)(ArgList& args);
+};
+
+int RunRecordCommand(ArgList& args);    // record decode|encode
+int RunProgressCommand(ArgList& args);  // progress pack|unpack
+int RunImageCommand(ArgList& args);     // scale, quantize, thumbnail (args start with the name)
+int RunCatalogCommand(ArgList& args);   // catalog build|info|render
+
+}  // namespace tinfold::tool

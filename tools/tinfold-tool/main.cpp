@@ -1,0 +1,63 @@
+#include <cstdio>
+#include <iostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "args.hpp"
+#include "commands.hpp"
+
+namespace tinfold::tool {
+namespace {
+
+// Command groups register here as they are built.
+const Command Commands[] = {
+    {"record", "decode or encode a picture record", RunRecordCommand},
+    {"progress", "pack or unpack a progress file", RunProgressCommand},
+    {"scale", "resample a PNG by a factor", RunImageCommand},
+    {"quantize", "reduce a PNG to at most N colours", RunImageCommand},
+    {"thumbnail", "cut a thumbnail from a PNG around an anchor", RunImageCommand},
+    {"catalog", "build, inspect and render a picture catalogue", RunCatalogCommand},
+};
+
+void PrintHelp() {
+  std::cout << "usage: tinfold-tool COMMAND [ARGS...]\n\n"
+               "The catalogue and picture tool of Tinfold.\n\ncommands:\n";
+  for (const auto& c : Commands) std::printf("  %-10s %s\n", c.Name, c.Summary);
+  std::cout << "\n'tinfold-tool COMMAND --help' shows the usage of one command.\n";
+}
+
+int Main(std::vector<std::string> words) {
+  ArgList args(std::move(words));
+  auto name = args.TakeFront();
+  if (!name || *name == "--help" || *name == "-h" || *name == "help") {
+    PrintHelp();
+    return name ? 0 : 1;
+  }
+  for (const auto& c : Commands) {
+    if (*name != c.Name) continue;
+    // The image commands share one parser and need to know which one was asked for.
+    if (c.Run == RunImageCommand) {
+      std::vector<std::string> withName{*name};
+      while (auto w = args.TakeFront()) withName.push_back(*w);
+      ArgList imageArgs(std::move(withName));
+      return c.Run(imageArgs);
+    }
+    return c.Run(args);
+  }
+  throw ToolError("unknown command '" + *name + "' (see 'tinfold-tool --help')");
+}
+
+}  // namespace
+}  // namespace tinfold::tool
+
+int main(int argc, char** argv) {
+  try {
+    return tinfold::tool::Main(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const tinfold::tool::ToolError& e) {
+    std::cerr << "tinfold-tool: " << e.what() << '\n';
+  } catch (const std::exception& e) {
+    std::cerr << "tinfold-tool: " << e.what() << '\n';
+  }
+  return 1;
+}
