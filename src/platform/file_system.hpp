@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/result.hpp"
+
+namespace tinfold::platform {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The persistent data folder. Paths are relative to it, with '/' between parts
+// ("process/ipx_3.bytes"); the implementation rejects absolute paths and "..".
+// Every call is asynchronous: the work runs on a worker and `done` runs on the
+// main thread. Writes replace a file atomically, and writes to one path land
+// in the order they were started.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual void ReadAll(const std::string& path, std::function<void(Result<Bytes>)> done) = 0;
+  virtual void WriteAll(const std::string& path, Bytes data,
+                        std::function<void(Result<void>)> done) = 0;
+  // Adds to the end of a file, creating it; for logs, not for records.
+  virtual void Append(const std::string& path, Bytes data,
+                      std::function<void(Result<void>)> done) = 0;
+  virtual void Delete(const std::string& path, std::function<void(Result<void>)> done) = 0;
+  virtual void CreateFolder(const std::string& path, std::function<void(Result<void>)> done) = 0;
+  // Names of the entries directly inside a folder (files and folders), sorted.
+  virtual void ListFolder(const std::string& path,
+                          std::function<void(Result<std::vector<std::string>>)> done) = 0;
+  virtual void DeleteFolder(const std::string& path, std::function<void(Result<void>)> done) = 0;
+  virtual void Exists(const std::string& path, std::function<void(bool)> done) = 0;
+};
+
+}  // namespace tinfold::platform
