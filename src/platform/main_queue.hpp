@@ -27,7 +27,9 @@ class PooledTaskRunner final : public TaskRunner {
  public:
   explicit PooledTaskRunner(unsigned threadCount = 0) : pool(threadCount) {}
   void RunInBackground(std::function<void()> work) override { pool.Submit(std::move(work)); }
-  void PostToMain(std::function<void()> continuation) override { queue.Post(std::move(continuation)); }
+  void PostToMain(std::function<void()> continuation) override {
+    queue.Post(std::move(continuation));
+  }
   MainQueue& Queue() { return queue; }
   // Drains the main queue until `done` holds; for tools and tests without a frame loop.
   void RunUntil(const std::function<bool()>& done);
