@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,6 +35,23 @@ class FileSystem {
                           std::function<void(Result<std::vector<std::string>>)> done) = 0;
   virtual void DeleteFolder(const std::string& path, std::function<void(Result<void>)> done) = 0;
   virtual void Exists(const std::string& path, std::function<void(bool)> done) = 0;
+
+  // `length` bytes from `offset` (fewer at the end of the file), for the one large
+  // file, the catalogue container, whose users seek to one record. The default reads
+  // the whole file; implementations read just the range.
+  virtual void ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
+                         std::function<void(Result<Bytes>)> done) {
+    ReadAll(path, [offset, length, done = std::move(done)](Result<Bytes>&& all) {
+      if (!all) return done(std::move(all));
+      Bytes part;
+      if (offset < all->size()) {
+        auto count = std::min<std::uint64_t>(length, all->size() - offset);
+        part.assign(all->begin() + static_cast<std::ptrdiff_t>(offset),
+                    all->begin() + static_cast<std::ptrdiff_t>(offset + count));
+      }
+      done(std::move(part));
+    });
+  }
 };
 
 }  // namespace tinfold::platform

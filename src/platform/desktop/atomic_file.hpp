@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.hpp"
+#include "platform/result.hpp"
+
+namespace tinfold::platform {
+
+// Blocking file operations on absolute paths, for workers and tools.
+
+// Replaces `path` so that a crash leaves either the old file or the new one, whole:
+// a temporary file in the same folder is written, flushed and synced, renamed over
+// the target, and the folder is synced. On failure the target is untouched and the
+// temporary file removed.
+Result<void> WriteFileAtomically(const std::string& path, const Bytes& data);
+
+Result<Bytes> ReadWholeFile(const std::string& path);
+Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length);
+Result<void> AppendToFile(const std::string& path, const Bytes& data);
+
+// Names of temporary files start with this, then the writer's process id:
+// ".tmp-<pid>-<n>-<name>". Folder listings leave them out.
+inline constexpr const char* TemporaryFilePrefix = ".tmp-";
+
+// True for the temporary file of a process that no longer runs: the rest of a
+// write that a crash broke off, safe to delete.
+bool IsAbandonedTemporaryFile(const std::string& name);
+
+}  // namespace tinfold::platform

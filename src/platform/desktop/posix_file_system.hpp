@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.hpp"
+#include "platform/tasks.hpp"
+
+namespace tinfold::platform {
+
+class PathQueue;
+
+// The persistent data folder on a POSIX file system. Work runs on the runner's
+// workers, one path at a time: every call on a path (read, write, append, delete,
+// folder calls) waits for the earlier calls on that same path, so writes land in
+// the order they were started and a read sees the writes started before it.
+// Deleting an absent file or folder succeeds; DeleteFolder removes the contents too.
+class PosixFileSystem final : public FileSystem {
+ public:
+  // `root` is the data folder (absolute); it must exist.
+  PosixFileSystem(std::string root, TaskRunner& runner);
+  ~PosixFileSystem() override;
+
+  void ReadAll(const std::string& path, std::function<void(Result<Bytes>)> done) override;
+  void ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
+                 std::function<void(Result<Bytes>)> done) override;
+  void WriteAll(const std::string& path, Bytes data,
+                std::function<void(Result<void>)> done) override;
+  void Append(const std::string& path, Bytes data, std::function<void(Result<void>)> done) override;
+  void Delete(const std::string& path, std::function<void(Result<void>)> done) override;
+  void CreateFolder(const std::string& path, std::function<void(Result<void>)> done) override;
+  void ListFolder(const std::string& path,
+                  std::function<void(Result<std::vector<std::string>>)> done) override;
+  void DeleteFolder(const std::string& path, std::function<void(Result<void>)> done) override;
+  void Exists(const std::string& path, std::function<void(bool)> done) override;
+
+  const std::string& Root() const { return root; }
+
+ private:
+  // Runs `work(absolutePath)` in the path's queue and hands its result to `done` on
+  // the main thread; a rejected path fails at once, without touching the disk.
+  template <class T>
+  void Run(const std::string& path, bool allowRoot, std::function<T(const std::string&)> work,
+           std::function<void(T)> done);
+
+  std::string root;
+  TaskRunner& runner;
+  std::shared_ptr<PathQueue> queue;
+};
+
+}  // namespace tinfold::platform

@@ -1,0 +1,71 @@
+#include "platform/desktop/settings_loader.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <utility>
+
+#include "platform/desktop/atomic_file.hpp"
+#include "platform/log.hpp"
+
+namespace tinfold::platform {
+namespace {
+
+using Member = std::string Settings::*;
+
+constexpr std::array<std::pair<const char*, Member>, 8> Members{{
+    {"StoreUrl", &Settings::StoreUrl},
+    {"TermsUrl", &Settings::TermsUrl},
+    {"ContentServerUrl", &Settings::ContentServerUrl},
+    {"IdentityUrl", &Settings::IdentityUrl},
+    {"IdentityApiKey", &Settings::IdentityApiKey},
+    {"DatabaseUrl", &Settings::DatabaseUrl},
+    {"AttributionDevKey", &Settings::AttributionDevKey},
+    {"AttributionAppId", &Settings::AttributionAppId},
+}};
+
+void EndWithSlash(std::string& url) {
+  if (!url.empty() && url.back() != '/') url += '/';
+}
+
+// Reads one settings file over `settings`; a missing user file is normal.
+void ApplyFile(Settings& settings, const std::string& path, bool mayBeMissing) {
+  auto bytes = ReadWholeFile(path);
+  if (!bytes) {
+    if (!mayBeMissing) LogWarning("settings: ", bytes.error().Message);
+    return;
+  }
+  auto applied = ApplySettingsJson(settings, std::string(bytes->begin(), bytes->end()));
+  if (!applied) LogWarning("settings: ", path, " ignored: ", applied.error().Message);
+}
+
+}  // namespace
+
+Result<void> ApplySettingsJson(Settings& settings, std::string_view json) {
+  auto document = nlohmann::json::parse(json, nullptr, false);
+  if (document.is_discarded() || !document.is_object()) return Fail("not a JSON object");
+  Settings changed = settings;
+  for (const auto& [name, member] : Members) {
+    auto it = document.find(name);
+    if (it == document.end()) continue;
+    // The message names the member, never its value: some are keys.
+    if (!it->is_string()) return Fail(std::string("\"") + name + "\" is not a text");
+    changed.*member = it->get<std::string>();
+  }
+  settings = std::move(changed);
+  return {};
+}
+
+Settings LoadSettings(const Folders& folders, const std::string& userSettingsPath) {
+  Settings settings;
+  ApplyFile(settings, folders.Packaged + "/settings.json", false);
+  if (!userSettingsPath.empty()) ApplyFile(settings, userSettingsPath, true);
+  if (settings.ContentServerUrl.empty())
+    settings.ContentServerUrl = folders.PackagedUrl() + "content/";
+  EndWithSlash(settings.ContentServerUrl);
+  EndWithSlash(settings.IdentityUrl);
+  EndWithSlash(settings.DatabaseUrl);
+  return settings;
+}
+
+}  // namespace tinfold::platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/folders.hpp"
+#include "platform/result.hpp"
+#include "platform/settings.hpp"
+
+namespace tinfold::platform {
+
+// Sets the members of `settings` that the JSON object names (the property names of
+// Settings); unknown members are ignored. A text that is no JSON object, or a member
+// that is not a string, is an error and changes nothing. Values never reach the log.
+Result<void> ApplySettingsJson(Settings& settings, std::string_view json);
+
+// The packaged "settings.json" of `folders.Packaged`, then the player's file at
+// `userSettingsPath` (when present) key by key over it. A missing or broken file is
+// logged and skipped. An empty ContentServerUrl becomes the packaged "content/"
+// folder as a file:// address; base addresses get a trailing '/'.
+Settings LoadSettings(const Folders& folders, const std::string& userSettingsPath);
+
+}  // namespace tinfold::platform

@@ -1,0 +1,135 @@
+#include "platform/desktop/sqlite_preferences.hpp"
+
+#include <sqlite3.h>
+
+#include "platform/log.hpp"
+
+namespace tinfold::platform {
+namespace {
+
+// The value column has no declared type, so SQLite keeps each value's own kind:
+// an integer stays an integer and a text a text.
+constexpr const char* Schema =
+    "CREATE TABLE IF NOT EXISTS preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) "
+    "WITHOUT ROWID";
+
+std::string Message(sqlite3* db, const std::string& what) {
+  return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+}
+
+}  // namespace
+
+Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(
+    const std::string& databasePath) {
+  std::unique_ptr<SqlitePreferences> store(new SqlitePreferences());
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(databasePath.c_str(), &store->db, flags, nullptr) != SQLITE_OK) {
+    return Fail(Message(store->db, "cannot open preferences " + databasePath));
+  }
+  // Another running instance may hold the write lock for a moment.
+  sqlite3_busy_timeout(store->db, 2000);
+  // Reading the schema first: a file that is not a database fails here, before
+  // anything could be written into it.
+  if (sqlite3_exec(store->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+      SQLITE_OK) {
+    return Fail(Message(store->db, "cannot read preferences " + databasePath));
+  }
+  // SQLite quietly opens a file it may not write read-only; sets would then fail one by one.
+  if (sqlite3_db_readonly(store->db, "main") == 1) {
+    return Fail("cannot write preferences " + databasePath + ": the file is read-only");
+  }
+  // A full sync of the write-ahead log at every commit makes each set durable.
+  for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schema}) {
+    if (sqlite3_exec(store->db, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
+      return Fail(Message(store->db, "cannot prepare preferences " + databasePath));
+    }
+  }
+  if (auto prepared = store->Prepare(); !prepared) return std::unexpected(prepared.error());
+  if (auto loaded = store->LoadAll(); !loaded) return std::unexpected(loaded.error());
+  return store;
+}
+
+SqlitePreferences::~SqlitePreferences() {
+  sqlite3_finalize(upsert);
+  sqlite3_finalize(remove);
+  sqlite3_close(db);
+}
+
+Result<void> SqlitePreferences::Prepare() {
+  const char* upsertSql =
+      "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+  if (sqlite3_prepare_v3(db, upsertSql, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) !=
+          SQLITE_OK ||
+      sqlite3_prepare_v3(db, "DELETE FROM preferences WHERE key = ?1", -1,
+                         SQLITE_PREPARE_PERSISTENT, &remove, nullptr) != SQLITE_OK) {
+    return Fail(Message(db, "cannot prepare preferences statements"));
+  }
+  return {};
+}
+
+Result<void> SqlitePreferences::LoadAll() {
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key, value FROM preferences", -1, &select, nullptr) !=
+      SQLITE_OK) {
+    return Fail(Message(db, "cannot read preferences"));
+  }
+  int status;
+  while ((status = sqlite3_step(select)) == SQLITE_ROW) {
+    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)));
+    if (sqlite3_column_type(select, 1) == SQLITE_INTEGER) {
+      auto value = sqlite3_column_int64(select, 1);
+      (void)cache.SetInt(key, static_cast<std::int32_t>(value));
+    } else {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+      int size = sqlite3_column_bytes(select, 1);
+      (void)cache.SetString(key, std::string(text ? text : "", static_cast<std::size_t>(size)));
+    }
+  }
+  sqlite3_finalize(select);
+  if (status != SQLITE_DONE) return Fail(Message(db, "cannot read preferences"));
+  return {};
+}
+
+// Runs one bound statement as its own transaction (autocommit) and resets it.
+Result<void> SqlitePreferences::Step(sqlite3_stmt* statement, const std::string& key) {
+  int status = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (status != SQLITE_DONE) {
+    auto error = Message(db, "cannot store preference \"" + key + "\"");
+    LogError(error);
+    return Fail(error);
+  }
+  return {};
+}
+
+Result<void> SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
+  (void)cache.SetInt(key, value);
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_int64(upsert, 2, value);
+  return Step(upsert, key);
+}
+
+Result<void> SqlitePreferences::SetString(const std::string& key, const std::string& value) {
+  (void)cache.SetString(key, value);
+  sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+  return Step(upsert, key);
+}
+
+Result<void> SqlitePreferences::Delete(const std::string& key) {
+  (void)cache.Delete(key);
+  sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  return Step(remove, key);
+}
+
+std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string& databasePath) {
+  auto opened = SqlitePreferences::Open(databasePath);
+  if (opened) return std::move(*opened);
+  LogError(opened.error().Message,
+           "; the game keeps its settings in memory for this run, and the file is left as it is");
+  return std::make_unique<MemoryPreferences>();
+}
+
+}  // namespace tinfold::platform

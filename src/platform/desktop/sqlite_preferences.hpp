@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/memory_preferences.hpp"
+#include "platform/preferences.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tinfold::platform {
+
+// The preferences store in one SQLite database file: a table of key -> integer or
+// text. Each set is its own committed transaction (write-ahead log, full sync), so
+// a value is on disk when the call returns; statements are prepared once with bound
+// parameters. Values are read once at opening and then served from memory.
+class SqlitePreferences final : public Preferences {
+ public:
+  // Opens or creates the database. A file that is not such a database, or cannot be
+  // opened, is an error and is left exactly as it was.
+  static Result<std::unique_ptr<SqlitePreferences>> Open(const std::string& databasePath);
+  ~SqlitePreferences() override;
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
+
+  bool Has(const std::string& key) const override { return cache.Has(key); }
+  std::int32_t GetInt(const std::string& key, std::int32_t defaultValue) const override {
+    return cache.GetInt(key, defaultValue);
+  }
+  std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+    return cache.GetString(key, defaultValue);
+  }
+  Result<void> SetInt(const std::string& key, std::int32_t value) override;
+  Result<void> SetString(const std::string& key, const std::string& value) override;
+  Result<void> Delete(const std::string& key) override;
+
+ private:
+  SqlitePreferences() = default;
+  Result<void> Prepare();
+  Result<void> LoadAll();
+  Result<void> Step(sqlite3_stmt* statement, const std::string& key);
+
+  sqlite3* db = nullptr;
+  sqlite3_stmt* upsert = nullptr;
+  sqlite3_stmt* remove = nullptr;
+  MemoryPreferences cache;
+};
+
+// The file name of the store in the data folder.
+inline constexpr const char* PreferencesFileName = "preferences.sqlite";
+
+// Opens the player's store; when it cannot be opened, logs one clear line and
+// returns a store in memory, so the game runs on and the file is never touched.
+std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string& databasePath);
+
+}  // namespace tinfold::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+#include "platform/main_queue.hpp"
+
+namespace tinfold::platform {
+
+// Starts an asynchronous call and runs the main queue until its result arrives, for
+// tests and tools without a frame loop:
+//   auto bytes = Await<Result<Bytes>>(runner, [&](auto done) { files.ReadAll("a", done); });
+// Throws when nothing arrives within `limit`, so a lost callback fails a test instead
+// of hanging it.
+template <class T>
+T Await(PooledTaskRunner& runner, const std::function<void(std::function<void(T)>)>& start,
+        std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  std::optional<T> result;
+  start([&result](T&& value) { result.emplace(std::move(value)); });
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!result) {
+    if (runner.Queue().Drain() == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw std::runtime_error("no result arrived in time");
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
+  return std::move(*result);
+}
+
+}  // namespace tinfold::platform

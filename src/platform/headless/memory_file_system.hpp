@@ -1,0 +1,141 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/data_path.hpp"
+#include "platform/file_system.hpp"
+#include "platform/tasks.hpp"
+
+namespace tinfold::platform {
+
+// A data folder in memory with the rules of the real one: the same path checks, a
+// file needs its folder, deleting what is absent succeeds, DeleteFolder removes the
+// contents. The work is done at once and `done` arrives through the runner's main
+// queue. Header-only and standard C++, so core tests can use it in builds without
+// the platform libraries; tests may also look at and change Files() directly.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  explicit MemoryFileSystem(TaskRunner& runner) : runner(runner) {}
+
+  void ReadAll(const std::string& path, std::function<void(Result<Bytes>)> done) override {
+    Deliver(std::move(done), [&]() -> Result<Bytes> {
+      auto key = NormalizeDataPath(path);
+      if (!key) return std::unexpected(key.error());
+      auto it = files.find(*key);
+      if (it == files.end()) return Fail("no such file: " + *key);
+      return it->second;
+    });
+  }
+  void WriteAll(const std::string& path, Bytes data,
+                std::function<void(Result<void>)> done) override {
+    Deliver(std::move(done), [&]() { return Put(path, std::move(data), false); });
+  }
+  void Append(const std::string& path, Bytes data,
+              std::function<void(Result<void>)> done) override {
+    Deliver(std::move(done), [&]() { return Put(path, std::move(data), true); });
+  }
+  void Delete(const std::string& path, std::function<void(Result<void>)> done) override {
+    Deliver(std::move(done), [&]() -> Result<void> {
+      auto key = NormalizeDataPath(path);
+      if (!key) return std::unexpected(key.error());
+      if (folders.contains(*key)) return Fail("is a folder: " + *key);
+      files.erase(*key);
+      return {};
+    });
+  }
+  void CreateFolder(const std::string& path, std::function<void(Result<void>)> done) override {
+    Deliver(std::move(done), [&]() -> Result<void> {
+      auto key = NormalizeDataPath(path, true);
+      if (!key) return std::unexpected(key.error());
+      // Every prefix becomes a folder, as with "mkdir -p".
+      for (std::size_t at = 0; at != std::string::npos && !key->empty();) {
+        at = key->find('/', at + 1);
+        auto prefix = key->substr(0, at);
+        if (files.contains(prefix)) return Fail("is a file: " + prefix);
+        folders.insert(prefix);
+      }
+      return {};
+    });
+  }
+  void ListFolder(const std::string& path,
+                  std::function<void(Result<std::vector<std::string>>)> done) override {
+    Deliver(std::move(done), [&]() -> Result<std::vector<std::string>> {
+      auto key = NormalizeDataPath(path, true);
+      if (!key) return std::unexpected(key.error());
+      if (!key->empty() && !folders.contains(*key)) return Fail("no such folder: " + *key);
+      std::set<std::string> names;
+      auto collect = [&](const std::string& entry) {
+        if (auto name = ChildName(*key, entry)) names.insert(*name);
+      };
+      for (const auto& [entry, bytes] : files) collect(entry);
+      for (const auto& entry : folders) collect(entry);
+      return std::vector<std::string>(names.begin(), names.end());
+    });
+  }
+  void DeleteFolder(const std::string& path, std::function<void(Result<void>)> done) override {
+    Deliver(std::move(done), [&]() -> Result<void> {
+      auto key = NormalizeDataPath(path);
+      if (!key) return std::unexpected(key.error());
+      if (files.contains(*key)) return Fail("is a file: " + *key);
+      auto inside = [&](const std::string& entry) {
+        return entry == *key || entry.starts_with(*key + "/");
+      };
+      std::erase_if(files, [&](const auto& entry) { return inside(entry.first); });
+      std::erase_if(folders, [&](const auto& entry) { return inside(entry); });
+      return {};
+    });
+  }
+  void Exists(const std::string& path, std::function<void(bool)> done) override {
+    Deliver(std::move(done), [&]() {
+      auto key = NormalizeDataPath(path, true);
+      return key && (key->empty() || files.contains(*key) || folders.contains(*key));
+    });
+  }
+
+  std::map<std::string, Bytes>& Files() { return files; }
+  const std::set<std::string>& Folders() const { return folders; }
+
+ private:
+  template <class T, class Work>
+  void Deliver(std::function<void(T)> done, Work work) {
+    runner.PostToMain(
+        [done = std::move(done), result = work()]() mutable { done(std::move(result)); });
+  }
+
+  Result<void> Put(const std::string& path, Bytes data, bool append) {
+    auto key = NormalizeDataPath(path);
+    if (!key) return std::unexpected(key.error());
+    if (folders.contains(*key)) return Fail("is a folder: " + *key);
+    auto slash = key->rfind('/');
+    if (slash != std::string::npos && !folders.contains(key->substr(0, slash))) {
+      return Fail("no such folder: " + key->substr(0, slash));
+    }
+    auto& file = files[*key];
+    if (append) {
+      file.insert(file.end(), data.begin(), data.end());
+    } else {
+      file = std::move(data);
+    }
+    return {};
+  }
+
+  // The name of `entry` when it sits directly inside `folder` ("" = the root).
+  static std::optional<std::string> ChildName(const std::string& folder, const std::string& entry) {
+    std::string prefix = folder.empty() ? "" : folder + "/";
+    if (!entry.starts_with(prefix) || entry.size() == prefix.size()) return std::nullopt;
+    auto rest = entry.substr(prefix.size());
+    if (rest.find('/') != std::string::npos) return std::nullopt;
+    return rest;
+  }
+
+  TaskRunner& runner;
+  std::map<std::string, Bytes> files;
+  std::set<std::string> folders;
+};
+
+}  // namespace tinfold::platform

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace tinfold::platform {
+
+// Settings of the installation, read at start-up from the packaged "settings.json"
+// and overridden key by key by the player's own settings file. The JSON member
+// names are the property names below. The keys are secrets: never log or show them.
+struct Settings {
+  std::string StoreUrl{};  // the application's page in the store
+  std::string TermsUrl{};  // the terms-of-service page
+  // Base address of the content server, ending in '/' ("config.txt", "music",
+  // "remote_config.json" below it). Default: the packaged "content/" folder as a file:// address.
+  std::string ContentServerUrl{};
+
+  // The service project: anonymous sign-in and the shared counters.
+  std::string IdentityUrl{};     // base address of the identity service, ending in '/'
+  std::string IdentityApiKey{};  // secret
+  std::string DatabaseUrl{};     // base address of the realtime database, ending in '/'
+
+  std::string AttributionDevKey{};  // secret
+  std::string AttributionAppId{};
+
+  // Without a project the remote services count as unavailable.
+  bool HasServiceProject() const {
+    return !IdentityUrl.empty() && !IdentityApiKey.empty() && !DatabaseUrl.empty();
+  }
+};
+
+}  // namespace tinfold::platform

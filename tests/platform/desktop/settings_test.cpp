@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "platform/desktop/folder_locator.hpp"
+#include "platform/desktop/settings_loader.hpp"
+#include "platform/headless/log_capture.hpp"
+#include "platform/headless/temp_data_folder.hpp"
+
+namespace tinfold::platform {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  TempDataFolder root;
+  Folders folders{root / "data", root / "assets"};
+  std::string userFile = root / "config/tinfold/settings.json";
+
+  SettingsTest() {
+    std::filesystem::create_directories(folders.Packaged);
+    std::filesystem::create_directories(root / "config/tinfold");
+  }
+  void Put(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+};
+
+TEST_F(SettingsTest, ThePlayersFileOverridesKeyByKey) {
+  Put(folders.Packaged + "/settings.json",
+      R"({"StoreUrl":"https://store.example/app","TermsUrl":"https://example.org/terms",)"
+      R"("DatabaseUrl":"https://db.example","Unknown":5})");
+  Put(userFile, R"({"TermsUrl":"https://mine.example/terms","IdentityApiKey":"K-123"})");
+  auto settings = LoadSettings(folders, userFile);
+  EXPECT_EQ(settings.StoreUrl, "https://store.example/app");
+  EXPECT_EQ(settings.TermsUrl, "https://mine.example/terms");
+  EXPECT_EQ(settings.IdentityApiKey, "K-123");
+  EXPECT_EQ(settings.DatabaseUrl, "https://db.example/");  // base addresses end in '/'
+  EXPECT_EQ(settings.ContentServerUrl, folders.PackagedUrl() + "content/");
+  EXPECT_FALSE(settings.HasServiceProject());  // no identity address
+}
+
+TEST_F(SettingsTest, MissingFilesLeaveTheDefaults) {
+  LogCapture log;
+  auto settings = LoadSettings(folders, userFile);
+  EXPECT_EQ(settings.StoreUrl, "");
+  EXPECT_EQ(settings.ContentServerUrl, folders.PackagedUrl() + "content/");
+  // The packaged file should be there, the player's need not.
+  EXPECT_TRUE(log.Contains("settings.json"));
+  EXPECT_FALSE(log.Contains(userFile));
+}
+
+TEST_F(SettingsTest, ABrokenFileIsSkippedWholeAndNoValueIsLogged) {
+  Put(folders.Packaged + "/settings.json",
+      R"({"ContentServerUrl":"http://127.0.0.1:8080/c","AttributionDevKey":"DEV-SECRET"})");
+  for (const std::string broken :
+       {R"({"IdentityApiKey":"USER-SECRET","TermsUrl":)",
+        R"({"IdentityApiKey":"USER-SECRET","TermsUrl":3})", R"(["USER-SECRET"])"}) {
+    SCOPED_TRACE(broken);
+    Put(userFile, broken);
+    LogCapture log;
+    auto settings = LoadSettings(folders, userFile);
+    EXPECT_EQ(settings.IdentityApiKey, "");
+    EXPECT_EQ(settings.AttributionDevKey, "DEV-SECRET");
+    EXPECT_EQ(settings.ContentServerUrl, "http://127.0.0.1:8080/c/");
+    EXPECT_TRUE(log.Contains("ignored"));
+    EXPECT_FALSE(log.Contains("SECRET"));
+  }
+}
+
+TEST(FolderLocator, DataFolderFollowsOptionThenXdgThenHome) {
+  TempDataFolder root;
+  std::filesystem::create_directories(root / "assets");
+  struct Case {
+    std::string dataDir;
+    std::map<std::string, std::string> environment;
+    std::string expected;
+  } cases[] = {
+      {root / "mine/", {{"XDG_DATA_HOME", root / "xdg"}, {"HOME", root / "home"}}, root / "mine"},
+      {"", {{"XDG_DATA_HOME", root / "xdg"}, {"HOME", root / "home"}}, root / "xdg/tinfold"},
+      {"",
+       {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", root / "home"}},
+       root / "home/.local/share/tinfold"},
+      {"", {{"HOME", root / "home"}}, root / "home/.local/share/tinfold"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
+    FolderOptions options;
+    options.DataDir = c.dataDir;
+    options.AssetsDir = root / "assets";
+    options.Environment = [&](const std::string& name) -> std::optional<std::string> {
+      auto it = c.environment.find(name);
+      if (it == c.environment.end()) return std::nullopt;
+      return it->second;
+    };
+    auto folders = LocateFolders(options);
+    ASSERT_TRUE(folders) << folders.error().Message;
+    EXPECT_EQ(folders->Data, c.expected);
+    EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    EXPECT_EQ(folders->Packaged, root / "assets");
+  }
+}
+
+TEST(FolderLocator, PackagedFolderIsFoundBesideAnInstalledProgram) {
+  TempDataFolder root;
+  std::filesystem::create_directories(root / "usr/bin");
+  std::filesystem::create_directories(root / "usr/share/tinfold");
+  FolderOptions options;
+  options.DataDir = root / "data";
+  options.ExecutableDir = root / "usr/bin";
+  auto folders = LocateFolders(options);
+  ASSERT_TRUE(folders) << folders.error().Message;
+  EXPECT_EQ(folders->Packaged, root / "usr/share/tinfold");
+}
+
+TEST(FolderLocator, UnusableFoldersAreErrors) {
+  TempDataFolder root;
+  std::ofstream(root / "file") << "x";
+  FolderOptions options;
+  options.DataDir = root / "file/data";
+  options.AssetsDir = root.Path();
+  EXPECT_FALSE(LocateFolders(options));
+  options.DataDir = root / "data";
+  options.AssetsDir = root / "no-assets";
+  EXPECT_FALSE(LocateFolders(options));
+}
+
+TEST(FolderLocator, UserSettingsFollowXdgConfigHome) {
+  auto env = [](std::map<std::string, std::string> values) {
+    return [values](const std::string& name) -> std::optional<std::string> {
+      auto it = values.find(name);
+      if (it == values.end()) return std::nullopt;
+      return it->second;
+    };
+  };
+  EXPECT_EQ(UserSettingsPath(env({{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}})),
+            "/c/tinfold/settings.json");
+  EXPECT_EQ(UserSettingsPath(env({{"HOME", "/h"}})), "/h/.config/tinfold/settings.json");
+}
+
+}  // namespace
+}  // namespace tinfold::platform

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/desktop/sqlite_preferences.hpp"
+#include "platform/headless/log_capture.hpp"
+#include "platform/headless/temp_data_folder.hpp"
+#include "platform/memory_preferences.hpp"
+
+namespace tinfold::platform {
+namespace {
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The behaviour both stores share, so the memory store stands in faithfully in tests.
+void CheckStoreRules(Preferences& store) {
+  EXPECT_FALSE(store.Has("moo"));
+  EXPECT_EQ(store.GetInt("moo", 1), 1);
+  EXPECT_EQ(store.GetString("rtd", "none"), "none");
+
+  ASSERT_TRUE(store.SetInt("ili", 3));
+  ASSERT_TRUE(store.SetString("rtd", "05/03/2021"));
+  ASSERT_TRUE(store.SetInt("neg", -2147483647 - 1));
+  EXPECT_TRUE(store.Has("ili"));
+  EXPECT_EQ(store.GetInt("ili", 0), 3);
+  EXPECT_EQ(store.GetInt("neg", 0), -2147483647 - 1);
+  EXPECT_EQ(store.GetString("rtd", ""), "05/03/2021");
+
+  // A key holds one kind at a time; asking for the other kind gives the default.
+  EXPECT_EQ(store.GetString("ili", "d"), "d");
+  EXPECT_EQ(store.GetInt("rtd", 7), 7);
+  ASSERT_TRUE(store.SetString("ili", "text now"));
+  EXPECT_EQ(store.GetInt("ili", 9), 9);
+  EXPECT_EQ(store.GetString("ili", ""), "text now");
+
+  ASSERT_TRUE(store.Delete("rtd"));
+  ASSERT_TRUE(store.Delete("never-there"));
+  EXPECT_FALSE(store.Has("rtd"));
+}
+
+TEST(MemoryPreferences, KeepsTheStoreRules) {
+  MemoryPreferences store;
+  CheckStoreRules(store);
+}
+
+class SqlitePreferencesTest : public ::testing::Test {
+ protected:
+  TempDataFolder folder;
+  std::string path = folder / PreferencesFileName;
+};
+
+TEST_F(SqlitePreferencesTest, KeepsTheStoreRules) {
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_TRUE(store) << store.error().Message;
+  CheckStoreRules(**store);
+}
+
+TEST_F(SqlitePreferencesTest, ValuesSurviveReopening) {
+  {
+    auto store = SqlitePreferences::Open(path).value();
+    ASSERT_TRUE(store->SetInt("moo", 0));
+    ASSERT_TRUE(store->SetString("sgd", "2021-05-03T10:20:30.1234567+03:00"));
+    ASSERT_TRUE(store->SetString("quote", "it's \"odd\"; DROP TABLE preferences; --"));
+    ASSERT_TRUE(store->SetInt("gone", 1));
+    ASSERT_TRUE(store->Delete("gone"));
+  }
+  auto store = SqlitePreferences::Open(path).value();
+  EXPECT_TRUE(store->Has("moo"));
+  EXPECT_EQ(store->GetInt("moo", 1), 0);
+  EXPECT_EQ(store->GetString("sgd", ""), "2021-05-03T10:20:30.1234567+03:00");
+  EXPECT_EQ(store->GetString("quote", ""), "it's \"odd\"; DROP TABLE preferences; --");
+  EXPECT_FALSE(store->Has("gone"));
+}
+
+TEST_F(SqlitePreferencesTest, EachSetIsCommittedAtOnce) {
+  auto writer = SqlitePreferences::Open(path).value();
+  ASSERT_TRUE(writer->SetInt("ili", 5));
+  // A second connection (another instance, or the next run after a crash) sees it
+  // while the first is still open.
+  auto reader = SqlitePreferences::Open(path).value();
+  EXPECT_EQ(reader->GetInt("ili", 0), 5);
+}
+
+TEST_F(SqlitePreferencesTest, AFileThatIsNoDatabaseIsAnErrorAndStaysUntouched) {
+  const std::string players =
+      "this is the player's file, not a database\n" + std::string(5000, 'x');
+  std::ofstream(path, std::ios::binary) << players;
+  auto store = SqlitePreferences::Open(path);
+  ASSERT_FALSE(store);
+  EXPECT_NE(store.error().Message.find(path), std::string::npos);
+  EXPECT_EQ(Slurp(path), players);
+}
+
+TEST_F(SqlitePreferencesTest, PlacesThatCannotHoldADatabaseAreErrors) {
+  EXPECT_FALSE(SqlitePreferences::Open(folder / "missing/prefs.sqlite"));
+  std::filesystem::create_directory(folder / "a-folder");
+  EXPECT_FALSE(SqlitePreferences::Open(folder / "a-folder"));
+}
+
+TEST_F(SqlitePreferencesTest, AStoreThatCannotOpenFallsBackToMemoryWithOneClearLine) {
+  std::ofstream(path) << "not a database";
+  LogCapture log;
+  auto store = OpenPreferencesOrMemory(path);
+
+  ASSERT_NE(store, nullptr);
+  ASSERT_TRUE(store->SetInt("moo", 0));
+  EXPECT_EQ(store->GetInt("moo", 1), 0);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].Level, LogLevel::Error);
+  EXPECT_TRUE(log.Contains(path));
+  EXPECT_TRUE(log.Contains("memory"));
+  EXPECT_EQ(Slurp(path), "not a database");
+}
+
+TEST_F(SqlitePreferencesTest, OpeningAMissingFileCreatesTheStore) {
+  auto store = OpenPreferencesOrMemory(path);
+  ASSERT_TRUE(store->SetInt("ttd", 1));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(SqlitePreferences::Open(path).value()->GetInt("ttd", 0), 1);
+}
+
+}  // namespace
+}  // namespace tinfold::platform
