@@ -1,0 +1,58 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace tinfold::picture {
+
+// A colour as the game keeps it in memory: four floats in 0..1.
+struct Color {
+  float R = 0.0f;
+  float G = 0.0f;
+  float B = 0.0f;
+  float A = 1.0f;
+
+  bool operator==(const Color&) const = default;
+};
+
+// A colour as the files and images store it.
+struct ByteColor {
+  std::uint8_t R = 0;
+  std::uint8_t G = 0;
+  std::uint8_t B = 0;
+
+  bool operator==(const ByteColor&) const = default;
+};
+
+// c / 255 in single precision, so 255 gives exactly 1.
+inline float ByteToChannel(std::uint8_t c) {
+  return static_cast<float>(c) / 255.0f;
+}
+
+// Clamp to 0..1, times 255, nearest integer with halves to even (the default
+// rounding mode), all in single precision: every caller gets the same byte.
+inline std::uint8_t ChannelToByte(float v) {
+  // NaN compares false both ways and lands on 0 instead of poisoning the cast.
+  float clamped = v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+  return static_cast<std::uint8_t>(std::nearbyint(clamped * 255.0f));
+}
+
+inline Color ToColor(ByteColor c) {
+  return Color{ByteToChannel(c.R), ByteToChannel(c.G), ByteToChannel(c.B), 1.0f};
+}
+
+inline ByteColor ToByteColor(const Color& c) {
+  return ByteColor{ChannelToByte(c.R), ChannelToByte(c.G), ChannelToByte(c.B)};
+}
+
+// The grey of an unpainted cell: 0.299 R + 0.587 G first, then + 0.114 B, in single
+// precision, rounded halves to even and limited to 0..255.
+inline std::uint8_t Grayscale(ByteColor c) {
+  float sum = 0.299f * static_cast<float>(c.R) + 0.587f * static_cast<float>(c.G);
+  sum = sum + 0.114f * static_cast<float>(c.B);
+  float rounded = std::nearbyint(sum);
+  return static_cast<std::uint8_t>(std::clamp(rounded, 0.0f, 255.0f));
+}
+
+}  // namespace tinfold::picture

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "picture/binary_reader.hpp"
+#include "picture/binary_writer.hpp"
+#include "picture/color.hpp"
+#include "picture/int2.hpp"
+#include "platform/result.hpp"
+#include "platform/tasks.hpp"
+
+namespace tinfold::picture {
+
+// One paintable picture. Cell (x, y) sits at y * Width + x of both arrays; row 0
+// is the bottom row when drawn. Process holds 0 (open) or 255 (painted) per cell
+// and is not part of the record: it is attached after loading.
+struct PaintData {
+  std::int32_t Width = 0;
+  std::int32_t Height = 0;
+  std::vector<Color> Palette;
+  std::vector<std::uint8_t> Indexs;
+  std::optional<std::vector<std::uint8_t>> Process;
+
+  Int2 Size() const { return Int2{Width, Height}; }
+  // Width × Height, never negative.
+  std::int64_t CellCount() const;
+
+  // Reads one picture record at the reader's position. The header and the
+  // compressed bytes are read here, on the caller's thread, and the reader is
+  // left just behind the record at once; the decompression of a private copy runs
+  // on a worker and `done` gets the result on the main thread, also for errors.
+  static void FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
+                                    std::function<void(Result<PaintData>)> done);
+  // The same read, all on the calling thread (tools, the start-up pipeline).
+  static Result<PaintData> FromBinaryReader(BinaryReader& reader);
+
+  // The picture record: N, N × RGB, Width, Height, L, L bytes of one LZ4 block.
+  // Fails on a picture that breaks the record's limits (palette above 255, wrong
+  // index count, negative size).
+  Result<void> WriteTo(BinaryWriter& writer) const;
+  Result<std::vector<std::uint8_t>> ToBytes() const;
+};
+
+}  // namespace tinfold::picture

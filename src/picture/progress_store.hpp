@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "picture/game_view_model.hpp"
+#include "picture/paint_data.hpp"
+#include "platform/file_system.hpp"
+
+namespace tinfold::picture {
+
+// Loads, saves and deletes "process/<name>.bytes" in the persistent data folder.
+// Callbacks run on the main thread, as the file system delivers them; a name that
+// is not a picture name is answered at once without touching a file.
+class ProgressStore {
+ public:
+  explicit ProgressStore(platform::FileSystem& files) : files(files) {}
+
+  // `done` gets the marks of cellCount cells: the file's, or all zeros when the
+  // file is missing, unreadable or does not decode (the bad file stays until the
+  // next save replaces it).
+  void Load(const std::string& pictureName, std::size_t cellCount,
+            std::function<void(std::vector<std::uint8_t> process)> done);
+
+  // A save is skipped (file, thumbnail and save record) when nothing is painted
+  // at the last recount or there are no marks to save.
+  static bool ShouldSave(const PaintData* paintData, const GameViewModel& model);
+
+  // Writes the file unless ShouldSave says no; returns whether a write started.
+  // `done` (may be empty) runs only for a started write.
+  bool Save(const std::string& pictureName, const PaintData* paintData, const GameViewModel& model,
+            std::function<void(Result<void>)> done = {});
+
+  void Delete(const std::string& pictureName, std::function<void(Result<void>)> done = {});
+
+ private:
+  platform::FileSystem& files;
+};
+
+}  // namespace tinfold::picture

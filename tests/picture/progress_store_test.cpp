@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "picture/progress_file.hpp"
+#include "picture/progress_store.hpp"
+#include "picture_fixture.hpp"
+
+namespace tinfold::picture {
+namespace {
+
+// The persistent data folder in memory; every callback runs at once.
+class MemoryFileSystem final : public platform::FileSystem {
+ public:
+  std::map<std::string, platform::Bytes> Files;
+  int Writes = 0;
+
+  void ReadAll(const std::string& path,
+               std::function<void(Result<platform::Bytes>)> done) override {
+    auto it = Files.find(path);
+    if (it == Files.end()) return done(Fail("no file " + path));
+    done(it->second);
+  }
+  void WriteAll(const std::string& path, platform::Bytes data,
+                std::function<void(Result<void>)> done) override {
+    ++Writes;
+    Files[path] = std::move(data);
+    done({});
+  }
+  void Append(const std::string& path, platform::Bytes data,
+              std::function<void(Result<void>)> done) override {
+    Files[path].insert(Files[path].end(), data.begin(), data.end());
+    done({});
+  }
+  void Delete(const std::string& path, std::function<void(Result<void>)> done) override {
+    Files.erase(path);
+    done({});
+  }
+  void CreateFolder(const std::string&, std::function<void(Result<void>)> done) override {
+    done({});
+  }
+  void ListFolder(const std::string&,
+                  std::function<void(Result<std::vector<std::string>>)> done) override {
+    done(std::vector<std::string>{});
+  }
+  void DeleteFolder(const std::string&, std::function<void(Result<void>)> done) override {
+    done({});
+  }
+  void Exists(const std::string& path, std::function<void(bool)> done) override {
+    done(Files.contains(path));
+  }
+};
+
+class ProgressStoreTest : public ::testing::Test {
+ protected:
+  std::vector<std::uint8_t> Load(const std::string& name, std::size_t cells) {
+    std::optional<std::vector<std::uint8_t>> got;
+    store.Load(name, cells, [&](std::vector<std::uint8_t> p) { got = std::move(p); });
+    EXPECT_TRUE(got.has_value());
+    return got.value_or(std::vector<std::uint8_t>{});
+  }
+
+  MemoryFileSystem files;
+  ProgressStore store{files};
+};
+
+TEST_F(ProgressStoreTest, SavesAndLoadsTheMarks) {
+  PaintData data = testing::Picture({"012", "345", "678"});
+  testing::SetMarks(data, {"x.x", "...", "..x"});
+  GameViewModel model;
+  model.UpdatePaintState(data);
+  bool saved = false;
+  EXPECT_TRUE(store.Save("cat", &data, model, [&](Result<void> r) { saved = r.has_value(); }));
+  EXPECT_TRUE(saved);
+  ASSERT_TRUE(files.Files.contains("process/cat.bytes"));
+  EXPECT_EQ(Load("cat", 9), *data.Process);
+
+  bool deleted = false;
+  store.Delete("cat", [&](Result<void> r) { deleted = r.has_value(); });
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(files.Files.empty());
+}
+
+TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndStayInPlace) {
+  EXPECT_EQ(Load("none", 5), std::vector<std::uint8_t>(5, 0));
+  files.Files["process/bad.bytes"] =
+      ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value();
+  EXPECT_EQ(Load("bad", 24), std::vector<std::uint8_t>(24, 0));
+  EXPECT_TRUE(files.Files.contains("process/bad.bytes"));
+  EXPECT_EQ(Load("../gamesave", 2), std::vector<std::uint8_t>(2, 0));
+}
+
+TEST_F(ProgressStoreTest, SkipsTheSaveWithNothingPaintedOrNoMarks) {
+  PaintData data = testing::Picture({"01"});
+  GameViewModel model;
+  model.UpdatePaintState(data);
+  EXPECT_FALSE(store.Save("p", &data, model));
+  data.Process.reset();
+  model.PaintedCount = 1;
+  EXPECT_FALSE(store.Save("p", &data, model));
+  EXPECT_FALSE(store.Save("p", nullptr, model));
+  EXPECT_EQ(files.Writes, 0);
+  EXPECT_FALSE(ProgressStore::ShouldSave(&data, model));
+}
+
+}  // namespace
+}  // namespace tinfold::picture
