@@ -1,0 +1,116 @@
+#include "codec/png_filter.hpp"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace tinfold::codec {
+namespace {
+
+// The loops below read only the unfiltered rows, so each is a straight pass over the
+// bytes that the compiler turns into vector code.
+
+inline std::uint8_t Paeth(int a, int b, int c) {
+  int p = b - c;
+  int q = a - c;
+  int pa = std::abs(p);
+  int pb = std::abs(q);
+  int pc = std::abs(p + q);
+  // Ties go to a, then b, as the PNG definition orders them.
+  int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
+  return static_cast<std::uint8_t>(pred);
+}
+
+inline unsigned SumAbs(const std::uint8_t* bytes, std::size_t count) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    sum += static_cast<unsigned>(std::abs(static_cast<int>(static_cast<std::int8_t>(bytes[i]))));
+  }
+  return sum;
+}
+
+}  // namespace
+
+void FilterRow(PngFilter filter, const std::uint8_t* row, const std::uint8_t* prior,
+               std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out) {
+  const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel);
+  const std::size_t head = bpp < rowBytes ? bpp : rowBytes;
+  std::uint8_t* dst = out + 1;
+  out[0] = static_cast<std::uint8_t>(filter);
+  switch (filter) {
+    case PngFilter::None:
+      std::memcpy(dst, row, rowBytes);
+      break;
+    case PngFilter::Sub:
+      std::memcpy(dst, row, head);
+      for (std::size_t i = bpp; i < rowBytes; ++i) {
+        dst[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+      }
+      break;
+    case PngFilter::Up:
+      for (std::size_t i = 0; i < rowBytes; ++i)
+        dst[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
+      break;
+    case PngFilter::Average:
+      for (std::size_t i = 0; i < head; ++i) {
+        dst[i] = static_cast<std::uint8_t>(row[i] - (prior[i] >> 1));
+      }
+      for (std::size_t i = bpp; i < rowBytes; ++i) {
+        dst[i] = static_cast<std::uint8_t>(row[i] - ((row[i - bpp] + prior[i]) >> 1));
+      }
+      break;
+    case PngFilter::Paeth:
+      for (std::size_t i = 0; i < head; ++i) dst[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
+      for (std::size_t i = bpp; i < rowBytes; ++i) {
+        dst[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+      }
+      break;
+  }
+}
+
+void FilterRowMinSad(const std::uint8_t* row, const std::uint8_t* prior, std::size_t rowBytes,
+                     int bytesPerPixel, std::uint8_t* out) {
+  const std::size_t bpp = static_cast<std::size_t>(bytesPerPixel);
+  // One scratch row per filter type (None is the row itself).
+  thread_local std::vector<std::uint8_t> scratch;
+  if (scratch.size() < rowBytes * 4) scratch.resize(rowBytes * 4);
+  std::uint8_t* sub = scratch.data();
+  std::uint8_t* up = sub + rowBytes;
+  std::uint8_t* avg = up + rowBytes;
+  std::uint8_t* paeth = avg + rowBytes;
+
+  for (std::size_t i = 0; i < bpp && i < rowBytes; ++i) {
+    sub[i] = row[i];
+    up[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
+    avg[i] = static_cast<std::uint8_t>(row[i] - (prior[i] >> 1));
+    paeth[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
+  }
+  for (std::size_t i = bpp; i < rowBytes; ++i) {
+    sub[i] = static_cast<std::uint8_t>(row[i] - row[i - bpp]);
+  }
+  for (std::size_t i = bpp; i < rowBytes; ++i) {
+    up[i] = static_cast<std::uint8_t>(row[i] - prior[i]);
+  }
+  for (std::size_t i = bpp; i < rowBytes; ++i) {
+    avg[i] = static_cast<std::uint8_t>(row[i] - ((row[i - bpp] + prior[i]) >> 1));
+  }
+  for (std::size_t i = bpp; i < rowBytes; ++i) {
+    paeth[i] = static_cast<std::uint8_t>(row[i] - Paeth(row[i - bpp], prior[i], prior[i - bpp]));
+  }
+
+  const std::array<const std::uint8_t*, 5> candidates{row, sub, up, avg, paeth};
+  std::size_t best = 0;
+  unsigned bestSum = SumAbs(row, rowBytes);
+  for (std::size_t f = 1; f < candidates.size(); ++f) {
+    unsigned sum = SumAbs(candidates[f], rowBytes);
+    if (sum < bestSum) {
+      bestSum = sum;
+      best = f;
+    }
+  }
+  out[0] = static_cast<std::uint8_t>(best);
+  std::memcpy(out + 1, candidates[best], rowBytes);
+}
+
+}  // namespace tinfold::codec

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tinfold::codec {
+
+// PNG filter types (the byte in front of each filtered row).
+enum class PngFilter : std::uint8_t { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
+
+// Writes the filter type byte and the row filtered with that type to out (1 + rowBytes
+// bytes). prior is the unfiltered row above; the first row passes a row of zeros.
+void FilterRow(PngFilter filter, const std::uint8_t* row, const std::uint8_t* prior,
+               std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out);
+
+// The same with the filter whose output, read as signed bytes, has the smallest sum of
+// absolute values (ties to the lower type), the usual adaptive choice.
+void FilterRowMinSad(const std::uint8_t* row, const std::uint8_t* prior, std::size_t rowBytes,
+                     int bytesPerPixel, std::uint8_t* out);
+
+}  // namespace tinfold::codec
