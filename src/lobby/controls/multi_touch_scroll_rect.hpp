@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/scroll_rect.hpp"
+
+namespace tinfold::controls {
+
+// A scroll area that drags with one finger only: a drag step moves the content only
+// while ScrollActive is set, the step comes from the finger that began the drag and
+// exactly one finger is down (two fingers pinch instead). The wheel does not scroll it.
+class MultiTouchScrollRect : public ui::ScrollRect {
+ public:
+  static constexpr int NoPointer = -100;
+
+  bool ScrollActive = true;
+  bool IsDrag = false;
+  int pid = NoPointer;
+
+  void OnBeginDrag(const ui::PointerEvent& e) override;
+  void OnDrag(const ui::PointerEvent& e) override;
+  void OnEndDrag(const ui::PointerEvent& e) override;
+  void OnScroll(const platform::WheelStep&) override {}
+
+ protected:
+  void OnEnable() override;
+
+ private:
+  bool heldBack = false;
+  ui::Vec2 heldAt;  // where the dragging finger was at the last held-back step
+};
+
+}  // namespace tinfold::controls

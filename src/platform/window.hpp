@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/frame_scheduler.hpp"
+#include "platform/graphics.hpp"
+
+namespace tinfold::platform {
+
+// The program's one window (or, headless, its off-screen stand-in).
+class Window {
+ public:
+  virtual ~Window() = default;
+
+  // Drawable size in pixels (what Graphics draws to when no target is set).
+  virtual Vec2 ScreenSize() const = 0;
+
+  // Asks the frame loop to end after the current frame; it runs the quit listeners, then stops.
+  virtual void RequestQuit() = 0;
+  virtual bool QuitRequested() const = 0;
+  // Runs once when the program ends (window closed, Escape on the last screen, a
+  // script's "quit"), before anything is torn down: the place to save state.
+  [[nodiscard]] virtual ScheduleHandle OnQuit(std::function<void()> listener) = 0;
+
+  // Frames per second the loop aims at on desktop (sleeping the rest); 0 = as fast
+  // as the display allows. Headless runs ignore it: their time is virtual.
+  virtual void SetTargetFrameRate(int framesPerSecond) = 0;
+  virtual int TargetFrameRate() const = 0;
+  // With multi-touch off only the first finger is reported.
+  virtual void SetMultiTouch(bool enabled) = 0;
+};
+
+}  // namespace tinfold::platform

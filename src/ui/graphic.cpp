@@ -1,0 +1,54 @@
+#include "ui/graphic.hpp"
+
+#include "ui/draw_context.hpp"
+#include "ui/scene_object.hpp"
+#include "ui/skin.hpp"
+
+namespace tinfold::ui {
+
+bool Graphic::HitTest(float x, float y) const {
+  return RaycastTarget && Owner().Rect().LocalRect().Contains({x, y});
+}
+
+Rect Image::DrawnRect() const {
+  Rect r = Owner().Rect().LocalRect();
+  if (!PreserveAspect || !Sprite || Sprite->Width() <= 0 || Sprite->Height() <= 0) return r;
+  const float aspect = (static_cast<float>(Sprite->Width()) * Uv.Width) /
+                       (static_cast<float>(Sprite->Height()) * Uv.Height);
+  if (r.Width / r.Height > aspect) {
+    const float w = r.Height * aspect;
+    r.X += (r.Width - w) * 0.5f;
+    r.Width = w;
+  } else {
+    const float h = r.Width / aspect;
+    r.Y += (r.Height - h) * 0.5f;
+    r.Height = h;
+  }
+  return r;
+}
+
+void Image::Draw(DrawContext& ctx) {
+  const Rect r = DrawnRect();
+  if (Shadow) {
+    const Rect shadowRect{r.X + ShadowOffset.X, r.Y + ShadowOffset.Y, r.Width, r.Height};
+    ctx.Skins.DrawShadow(ctx, shadowRect, CornerRadius, ShadowBlur,
+                         {ShadowTint.R, ShadowTint.G, ShadowTint.B, ShadowTint.A * DrawTint().A});
+  }
+  if (Sprite) {
+    platform::Material material(platform::shaders::Sprite);
+    material.SetTexture("_MainTex", Sprite);
+    ctx.DrawRect(material, r, DrawTint(), Uv);
+    return;
+  }
+  ctx.Skins.DrawRounded(ctx, r, CornerRadius, DrawTint());
+}
+
+void RawImage::Draw(DrawContext& ctx) {
+  if (!Texture && !Material) return;
+  platform::Material material =
+      Material ? *Material : platform::Material(platform::shaders::Sprite);
+  if (Texture) material.SetTexture("_MainTex", Texture);
+  ctx.DrawRect(material, Owner().Rect().LocalRect(), DrawTint(), Uv);
+}
+
+}  // namespace tinfold::ui

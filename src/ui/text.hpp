@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/graphics.hpp"
+#include "ui/graphic.hpp"
+
+namespace tinfold::ui {
+
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
+// A rich text (<b>, <i>, <color=…>, <size=…>) set inside the object's rectangle.
+// It is rendered at the pixel size it appears on screen, so scaled screens keep
+// sharp letters, and rendered again only when the text, its style or its scale change.
+class Text : public Graphic {
+ public:
+  Text() { RaycastTarget = false; }
+
+  std::string Content;
+  float FontSize = 56;  // local units
+  platform::Font Face = platform::Font::Screen;
+  Color TextColor{0.20f, 0.20f, 0.25f, 1};
+  bool Bold = false;
+  bool Wrap = false;  // wrap at the rectangle's width
+  TextAnchor Anchor = TextAnchor::MiddleCenter;
+
+  void SetText(std::string text) { Content = std::move(text); }
+
+  // The text's size in local units with the current settings (Wrap: within the width).
+  Vec2 PreferredSize();
+  Vec2 PreferredSize(const std::string& text);
+
+  void Draw(DrawContext& ctx) override;
+
+ private:
+  platform::TextStyle StyleAt(float pixelScale, float widthLocal) const;
+
+  std::shared_ptr<platform::Texture> texture;
+  std::string renderedText;
+  platform::TextStyle renderedStyle;
+  Vec2 renderedSize;
+};
+
+}  // namespace tinfold::ui

@@ -1,0 +1,106 @@
+#include "ui/widgets.hpp"
+
+#include "ui/canvas_group.hpp"
+#include "ui/skin.hpp"
+
+namespace tinfold::ui::widgets {
+
+Image& Panel(SceneObject& parent, std::string name, Vec2 size, Color color, float radius,
+             bool shadow) {
+  SceneObject& o = parent.CreateChild(std::move(name));
+  o.Rect().SizeDelta = size;
+  Image& image = o.AddComponent<Image>();
+  image.Tint = color;
+  image.CornerRadius = radius;
+  image.Shadow = shadow;
+  return image;
+}
+
+Text& Label(SceneObject& parent, std::string name, std::string text, float fontSize, Color color) {
+  SceneObject& o = parent.CreateChild(std::move(name));
+  Text& t = o.AddComponent<Text>();
+  t.Content = std::move(text);
+  t.FontSize = fontSize;
+  t.TextColor = color;
+  o.Rect().SizeDelta = {fontSize * 12, fontSize * 1.6f};
+  return t;
+}
+
+Button& TextButton(SceneObject& parent, std::string name, std::string label, Vec2 size,
+                   Color color) {
+  Image& bg = Panel(parent, std::move(name), size, color, size.Y * 0.5f, true);
+  Text& text = Label(bg.Owner(), "Label", std::move(label), size.Y * 0.38f, Skin::AccentText);
+  text.Bold = true;
+  text.Owner().Rect().Stretch(8);
+  return bg.Owner().AddComponent<Button>();
+}
+
+Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size) {
+  Image& bg = Panel(parent, std::move(name), size, {0.86f, 0.87f, 0.92f, 1}, size.Y * 0.5f, false);
+  Image& on = Panel(bg.Owner(), "On", size, Skin::Accent, size.Y * 0.5f, false);
+  on.RaycastTarget = false;
+  on.Owner().Rect().Stretch();
+  Image& knob = Panel(on.Owner(), "Knob", {size.Y - 16, size.Y - 16}, {1, 1, 1, 1},
+                      (size.Y - 16) * 0.5f, true);
+  knob.RaycastTarget = false;
+  knob.Owner().Rect().Place({1, 0.5f}, {-8, 0}, {size.Y - 16, size.Y - 16});
+  Toggle& toggle = bg.Owner().AddComponent<Toggle>();
+  toggle.Checkmark = &on.Owner();
+  return toggle;
+}
+
+Slider& TrackSlider(SceneObject& parent, std::string name, Vec2 size) {
+  SceneObject& o = parent.CreateChild(std::move(name));
+  o.Rect().SizeDelta = size;
+  Image& track = Panel(o, "Track", {0, 24}, {0.86f, 0.87f, 0.92f, 1}, 12, false);
+  track.RaycastTarget = false;
+  track.Owner().Rect().AnchorMin = {0, 0.5f};
+  track.Owner().Rect().AnchorMax = {1, 0.5f};
+  Image& fill = Panel(track.Owner(), "Fill", {0, 0}, Skin::Accent, 12, false);
+  fill.RaycastTarget = false;
+  Image& handle = Panel(o, "Handle", {72, 72}, {1, 1, 1, 1}, 36, true);
+  handle.RaycastTarget = false;
+  Slider& slider = o.AddComponent<Slider>();
+  slider.Fill = &fill.Owner();
+  slider.Handle = &handle.Owner();
+  return slider;
+}
+
+ScrollRect& ScrollView(SceneObject& parent, std::string name, Vec2 size, bool vertical) {
+  SceneObject& o = parent.CreateChild(std::move(name));
+  o.Rect().SizeDelta = size;
+  SceneObject& viewport = o.CreateChild("Viewport");
+  viewport.Rect().Stretch();
+  viewport.AddComponent<RectMask>();
+  SceneObject& content = viewport.CreateChild("Content");
+  auto& r = content.Rect();
+  if (vertical) {
+    r.AnchorMin = {0, 1};
+    r.AnchorMax = {1, 1};
+    r.Pivot = {0.5f, 1};
+    r.SizeDelta = {0, size.Y};
+  } else {
+    r.AnchorMin = {0, 0};
+    r.AnchorMax = {0, 1};
+    r.Pivot = {0, 0.5f};
+    r.SizeDelta = {size.X, 0};
+  }
+  ScrollRect& scroll = o.AddComponent<ScrollRect>();
+  scroll.Viewport = &viewport;
+  scroll.Content = &content;
+  scroll.Horizontal = !vertical;
+  scroll.Vertical = vertical;
+  return scroll;
+}
+
+Pager& PagerView(SceneObject& parent, std::string name, Vec2 size) {
+  SceneObject& o = parent.CreateChild(std::move(name));
+  o.Rect().SizeDelta = size;
+  o.AddComponent<RectMask>();
+  SceneObject& content = o.CreateChild("Content");
+  Pager& pager = o.AddComponent<Pager>();
+  pager.Content = &content;
+  return pager;
+}
+
+}  // namespace tinfold::ui::widgets

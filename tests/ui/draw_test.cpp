@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "ui/canvas_group.hpp"
+#include "ui/stage_fixture.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::ui {
+namespace {
+
+class DrawTest : public testing::StageFixture {};
+
+TEST_F(DrawTest, ScenesDrawBottomToTopAndImagesLandOnTheirRectangles) {
+  stage.Scenes().Register("Game", [](Scene& s) {
+    auto& o = s.Root().CreateChild("bg");
+    o.Rect().Place({0, 1}, {100, -200}, {300, 400});  // top-left anchored
+    o.AddComponent<Image>().Tint = {1, 0, 0, 1};
+  });
+  stage.Scenes().Register("Popup", [](Scene& s) {
+    auto& o = s.Root().CreateChild("panel");
+    o.Rect().Stretch();
+    o.AddComponent<Image>().Tint = {0, 0, 1, 0.5f};
+  });
+  Open("Game", nullptr);
+  stage.Scenes().LoadScene("Popup", LoadMode::Additive);
+  Frame();
+  graphics.Draws.clear();
+  stage.Draw();
+  ASSERT_EQ(graphics.Draws.size(), 2u);
+  EXPECT_EQ(graphics.Draws[0].Quad.Tint, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(graphics.Draws[0].Bounds(), (platform::RectF{100, 200, 300, 400}));
+  EXPECT_EQ(graphics.Draws[1].Bounds(), (platform::RectF{0, 0, 1080, 1920}));
+}
+
+TEST_F(DrawTest, FadesMultiplyAndMasksClipTheirChildren) {
+  Open("List", [](Scene& s) {
+    auto& group = s.Root().CreateChild("group");
+    group.Rect().Stretch();
+    group.AddComponent<CanvasGroup>().Alpha = 0.5f;
+    auto& scroll = widgets::ScrollView(group, "list", {600, 600});
+    auto& item = scroll.Content->CreateChild("item");
+    item.Rect().SizeDelta = {2000, 100};
+    item.AddComponent<Image>().Tint = {1, 1, 1, 0.8f};
+    auto& hidden = s.Root().CreateChild("hidden");
+    hidden.AddComponent<Image>();
+    hidden.SetActive(false);
+  });
+  graphics.Draws.clear();
+  stage.Draw();
+  ASSERT_EQ(graphics.Draws.size(), 1u);
+  const auto& quad = graphics.Draws[0].Quad;
+  EXPECT_NEAR(quad.Tint.A, 0.4f, 1e-6f);
+  ASSERT_TRUE(quad.Clip);
+  EXPECT_EQ(*quad.Clip, (platform::RectF{240, 660, 600, 600}));
+}
+
+TEST_F(DrawTest, TextRendersAtItsScreenSizeAndOnlyWhenItChanges) {
+  Text* label = nullptr;
+  Open("Game", [&](Scene& s) {
+    auto& header = s.Root().CreateChild("header");
+    header.Rect().LocalScale = {0.5f, 0.5f};
+    label = &widgets::Label(header, "title", "<b>Hello</b>", 80);
+  });
+  stage.Draw();
+  stage.Draw();
+  ASSERT_EQ(graphics.Texts.size(), 1u);
+  EXPECT_EQ(graphics.Texts[0].Text, "<b>Hello</b>");
+  EXPECT_EQ(graphics.Texts[0].Style.Size, 40);
+  label->SetText("Bye");
+  stage.Draw();
+  EXPECT_EQ(graphics.Texts.size(), 2u);
+}
+
+TEST_F(DrawTest, RoundedPanelsAreNineSlicesOfOneTextureWithAShadowBelow) {
+  Open("Game", [](Scene& s) { widgets::Panel(s.Root(), "card", {600, 400}, {1, 1, 1, 1}, 48); });
+  graphics.Draws.clear();
+  stage.Draw();
+  ASSERT_EQ(graphics.Draws.size(), 18u) << "nine for the shadow, nine for the panel";
+  const auto texture = graphics.Draws[9].Material.GetTexture("_MainTex");
+  for (size_t i = 9; i < 18; ++i) {
+    EXPECT_EQ(graphics.Draws[i].Material.GetTexture("_MainTex"), texture);
+  }
+  // The top-left corner slice: 48 units square at the panel's corner.
+  EXPECT_EQ(graphics.Draws[15].Bounds(), (platform::RectF{240, 760, 48, 48}));
+}
+
+}  // namespace
+}  // namespace tinfold::ui

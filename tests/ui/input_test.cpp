@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "ui/button.hpp"
+#include "ui/graphic.hpp"
+#include "ui/scroll_rect.hpp"
+#include "ui/stage_fixture.hpp"
+
+namespace tinfold::ui {
+namespace {
+
+class Counter : public Component, public SceneInputHandler {
+ public:
+  int Backs = 0, Wheels = 0, Pans = 0;
+  bool OnBack() override {
+    ++Backs;
+    return true;
+  }
+  void OnWheel(const platform::WheelStep&) override { ++Wheels; }
+  void OnPan(const platform::PanStep&) override { ++Pans; }
+};
+
+// Each scene: a full-screen button named after the scene, counting its clicks.
+class InputTest : public testing::StageFixture {
+ protected:
+  std::map<std::string, int> clicks;
+  SceneManager& scenes = stage.Scenes();
+
+  void SetUp() override {
+    for (const char* name : {"Game", "Popup"}) {
+      scenes.Register(name, [this, name](Scene& s) {
+        auto& o = s.Root().CreateChild(name);
+        o.Rect().Stretch();
+        o.AddComponent<Image>();
+        o.AddComponent<Button>().OnClick.AddListener([this, name] { ++clicks[name]; });
+        o.AddComponent<Counter>();
+      });
+    }
+    Open("Game", nullptr);
+  }
+  Scene& OpenPopup() {
+    scenes.LoadScene("Popup", LoadMode::Additive);
+    Frame();
+    return *scenes.FindScene("Popup");
+  }
+};
+
+TEST_F(InputTest, OnlyTheTopmostSceneReceivesTouches) {
+  Tap({540, 960});
+  EXPECT_EQ(clicks["Game"], 1);
+  Scene& popup = OpenPopup();
+  Tap({540, 960});
+  EXPECT_EQ(clicks["Game"], 1);
+  EXPECT_EQ(clicks["Popup"], 1);
+  // With the popup's hit-testing off, the scene below takes touches again.
+  popup.SetHitTestingEnabled(false);
+  Tap({540, 960});
+  EXPECT_EQ(clicks["Game"], 2);
+  EXPECT_EQ(clicks["Popup"], 1);
+}
+
+TEST_F(InputTest, APressThatEndsElsewhereOrTurnsIntoADragIsNoTap) {
+  auto* button = scenes.ActiveScene()->FindObject("Game");
+  button->Rect().AnchorMin = button->Rect().AnchorMax = {0.5f, 0.5f};
+  button->Rect().SizeDelta = {400, 400};
+  Drag({540, 960}, {540, 1300}, 4);
+  EXPECT_EQ(clicks["Game"], 0) << "released off the button";
+  Drag({540, 960}, {540, 1100}, 4);
+  EXPECT_EQ(clicks["Game"], 1) << "released on it: a button alone does not drag";
+  Tap({100, 100});
+  EXPECT_EQ(clicks["Game"], 1) << "outside the button";
+  // Inside a scroll area the same movement scrolls and does not tap.
+  auto& list = scenes.ActiveScene()->Root().CreateChild("list");
+  list.Rect().Stretch();
+  list.AddComponent<ScrollRect>();
+  button->SetParent(list);
+  Drag({540, 960}, {540, 1100}, 4);
+  EXPECT_EQ(clicks["Game"], 1);
+  Drag({540, 960}, {545, 965}, 2);
+  EXPECT_EQ(clicks["Game"], 2) << "a wobble under the drag threshold is still a tap";
+}
+
+TEST_F(InputTest, TouchesThatBeganBelowAPopupStopReachingIt) {
+  input.PointerDown(0, {540, 960});
+  Frame();
+  OpenPopup();
+  input.PointerUp(0, {540, 960});
+  Frame();
+  EXPECT_EQ(clicks["Game"], 0);
+  EXPECT_EQ(clicks["Popup"], 0);
+}
+
+TEST_F(InputTest, PressSelectsTheControlUnderTheFirstFinger) {
+  input.PointerDown(0, {540, 960});
+  Frame();
+  EXPECT_EQ(stage.Events().Selected(), scenes.ActiveScene()->FindObject("Game"));
+}
+
+TEST_F(InputTest, EscapeWheelAndPanGoToTheActiveScene) {
+  Scene& popup = OpenPopup();
+  auto* game = scenes.FindScene("Game")->FindObject("Game")->GetComponent<Counter>();
+  auto* top = popup.FindObject("Popup")->GetComponent<Counter>();
+  input.AddKey("Escape");
+  input.AddWheel({{540, 960}, 1});
+  input.AddPan({{540, 960}, {10, 0}, true, false});
+  Frame();
+  EXPECT_EQ(game->Backs, 1) << "the popup is not yet active";
+  scenes.SetActiveScene(popup);
+  input.AddKey("Escape");
+  input.AddKey("Return");
+  Frame();
+  EXPECT_EQ(top->Backs, 1);
+  EXPECT_EQ(game->Wheels, 1);
+  EXPECT_EQ(game->Pans, 1);
+}
+
+TEST_F(InputTest, UnhandledBackIsReported) {
+  scenes.ActiveScene()->FindObject("Game")->GetComponent<Counter>()->SetEnabled(false);
+  int unhandled = 0;
+  stage.Events().OnUnhandledBack = [&] { ++unhandled; };
+  input.AddKey("Escape");
+  Frame();
+  EXPECT_EQ(unhandled, 1);
+}
+
+}  // namespace
+}  // namespace tinfold::ui
