@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/file_helpers.hpp"
+#include "content/remote_config.hpp"
+#include "content/remote_config_client.hpp"
+#include "content/signal.hpp"
+#include "content/social_records.hpp"
+#include "platform/preferences.hpp"
+
+namespace tinfold::content {
+
+// The remote tuning values and the shared social counters. Creating it puts the cached
+// values in force at once and starts the asynchronous initialisation: the social cache
+// files, then the remote values. Every failure of the outside services leaves what is in
+// force and shows nothing; none of them blocks the game.
+class RemoteDataService {
+ public:
+  static constexpr const char* RemoteConfigDocument = "remote_config.json";
+  // How old the last fetch may be before a new one goes to the network.
+  static constexpr std::chrono::hours CacheExpiration{12};
+
+  // `remoteConfig` is null when no content server is configured: the remote services
+  // then count as unavailable and the cached values stay for the whole run.
+  RemoteDataService(platform::Preferences& preferences, FileHelpers& files,
+                    std::unique_ptr<RemoteConfigClient> remoteConfig);
+
+  // The one instance of the process; its values are replaced in place.
+  content::RemoteConfig RemoteConfig;
+  Signal OnRemoteConfigLoaded;
+
+  // SocialData is replaced by a new object after each merge; DatabaseTmp changes in place.
+  content::SocialData SocialData;
+  content::DatabaseTmp DatabaseTmp;
+  Signal OnSocialLoaded;
+
+  // Raised when the start-up work of this service has nothing more to do (for tests
+  // and tools that wait for it).
+  Signal OnInitialised;
+
+  void SocialDataLoadCacheAsync(std::function<void()> done = {});
+  void DatabaseTmpLoadAsync(std::function<void()> done = {});
+  void SocialDataSaveAsync(std::function<void()> done = {});
+  void DatabaseTmpSaveAsync(std::function<void()> done = {});
+
+  void FetchRemoteConfigData();
+  void FetchComplete(Result<void> fetchTask);
+  // Called when the application quits.
+  void Cancel();
+
+  std::int32_t LikeCount(const std::string& name) const {
+    return DisplayedLikes(SocialData, DatabaseTmp, name);
+  }
+
+ private:
+  void Initialise();
+
+  platform::Preferences& preferences;
+  FileHelpers& files;
+  std::unique_ptr<RemoteConfigClient> remoteConfig;
+  AliveToken alive;
+};
+
+}  // namespace tinfold::content

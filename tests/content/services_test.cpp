@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "content/catalogue_container.hpp"
+#include "content/display_service.hpp"
+#include "content/game_service_container.hpp"
+#include "content_harness.hpp"
+
+namespace tinfold::content {
+namespace {
+
+using testing::ContainerBytes;
+using testing::ContentHarness;
+using testing::MakePicture;
+
+struct Alpha {
+  int Value = 1;
+};
+struct Beta {};
+
+TEST(GameServiceContainer, OneServicePerType) {
+  GameServiceContainer services;
+  EXPECT_EQ(services.GetService<Alpha>(), nullptr);
+  ASSERT_TRUE(services.AddService(std::make_shared<Alpha>()));
+  EXPECT_FALSE(services.AddService(std::make_shared<Alpha>()));
+  EXPECT_FALSE(services.AddService(std::shared_ptr<Beta>()));
+  ASSERT_NE(services.GetService<Alpha>(), nullptr);
+  EXPECT_EQ(services.GetService<Alpha>()->Value, 1);
+  EXPECT_TRUE(services.RemoveService<Alpha>());
+  EXPECT_EQ(services.GetService<Alpha>(), nullptr);
+}
+
+TEST(DisplayService, WidescreenAboveTheRatio) {
+  DisplayService display;
+  struct Case {
+    int W, H;
+    bool Wide;
+  } cases[] = {{1080, 1920, false},
+               {580, 1000, false},
+               {581, 1000, true},
+               {1920, 1080, true},
+               {100, 0, false}};
+  for (const auto& c : cases) {
+    display.Refresh(c.W, c.H);
+    EXPECT_EQ(display.Widescreen, c.Wide) << c.W << "x" << c.H;
+  }
+}
+
+TEST(CatalogueContainer, FindsEachRecordByItsPositionAndRefusesAShortFile) {
+  ContentHarness h;
+  auto bytes = ContainerBytes({MakePicture(3, 2), MakePicture(5, 4), MakePicture(7, 6, 5)});
+  h.Put("gamedata.bytes", bytes);
+  std::optional<Result<CatalogueContainer>> opened;
+  CatalogueContainer::OpenAsync(h.fs, "gamedata.bytes", [&](auto r) { opened = std::move(r); });
+  ASSERT_TRUE(h.Pump([&] { return opened.has_value(); }));
+  ASSERT_TRUE(*opened);
+  EXPECT_EQ((*opened)->Count(), 3u);
+  std::optional<Result<picture::PaintData>> third;
+  (*opened)->ReadRecordAsync(2, [&](auto r) { third = std::move(r); });
+  ASSERT_TRUE(h.Pump([&] { return third.has_value(); }));
+  ASSERT_TRUE(*third);
+  EXPECT_EQ((*third)->Width, 7);
+  EXPECT_EQ((*third)->Palette.size(), 5u);
+
+  // Cut inside the last record: the others still read, the last is an error.
+  bytes.resize(bytes.size() - 3);
+  h.Put("gamedata.bytes", bytes);
+  std::optional<Result<platform::Bytes>> first, last, past;
+  (*opened)->ReadRecordBytesAsync(0, [&](auto r) { first = std::move(r); });
+  (*opened)->ReadRecordBytesAsync(2, [&](auto r) { last = std::move(r); });
+  (*opened)->ReadRecordBytesAsync(3, [&](auto r) { past = std::move(r); });
+  ASSERT_TRUE(h.Pump([&] { return first && last && past; }));
+  EXPECT_TRUE(*first);
+  EXPECT_FALSE(*last);
+  EXPECT_FALSE(*past);
+}
+
+TEST(CatalogueContainer, RefusesABrokenTable) {
+  ContentHarness h;
+  struct Case {
+    const char* Name;
+    platform::Bytes Bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"negative count", {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"table cut short", {2, 0, 0, 0, 12, 0, 0, 0, 0, 0, 0, 0}},
+      {"offset into the table", {1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (auto& c : cases) {
+    h.Put("c.bytes", c.Bytes);
+    std::optional<Result<CatalogueContainer>> opened;
+    CatalogueContainer::OpenAsync(h.fs, "c.bytes", [&](auto r) { opened = std::move(r); });
+    ASSERT_TRUE(h.Pump([&] { return opened.has_value(); }));
+    EXPECT_FALSE(*opened) << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace tinfold::content
