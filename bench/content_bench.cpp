@@ -161,11 +161,12 @@ BENCHMARK(FirstStart)->Arg(0)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond
 
 void SecondStart(benchmark::State& state) {
   platform::SetLogSink([](platform::LogLevel, const std::string&) {});
-  Device device(Shipped());
+  Device device(BySize(state.range(0)));
   device.Start();
   for (auto _ : state) device.Start();
 }
-BENCHMARK(SecondStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The up-to-date test only: the three records loaded, then straight to the hand-over.
+BENCHMARK(SecondStart)->Arg(0)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts alone, each over every picture of the shipped catalogue.
 std::vector<picture::PaintData> DecodeAll() {

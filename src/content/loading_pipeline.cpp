@@ -194,8 +194,7 @@ void LoadingPipeline::Reimport() {
       });
 }
 
-void LoadingPipeline::RunThumbnails(std::size_t count,
-                                    std::function<ThumbnailJob(std::size_t)> job,
+void LoadingPipeline::RunThumbnails(std::size_t count, std::function<ThumbnailJob(std::size_t)> job,
                                     std::function<void(std::size_t k)> status,
                                     std::function<void()> then) {
   batch = ThumbnailBatch{};
@@ -223,7 +222,8 @@ void LoadingPipeline::LaunchThumbnails() {
 void LoadingPipeline::ThumbnailDone(std::size_t index) {
   --batch.InWork;
   batch.Finished[index] = true;
-  while (batch.Reported < batch.Count && batch.Finished[batch.Reported]) {
+  // After a cancellation the screen is going: pictures still in work finish silently.
+  while (!Cancelled() && batch.Reported < batch.Count && batch.Finished[batch.Reported]) {
     batch.Status(++batch.Reported);
     listener.ReleaseUnusedAssets();
   }
@@ -249,7 +249,7 @@ void LoadingPipeline::DrawThumbnail(std::size_t index, ThumbnailJob job) {
   });
   // Drawn and encoded on a worker, which touches nothing but its own copies.
   auto draw = [this, look = job.Look, entry = job.Entry, write](platform::Bytes record,
-                                                                 platform::Bytes progress) {
+                                                                platform::Bytes progress) {
     platform::RunAsync(
         context.Runner,
         [record = std::move(record), progress = std::move(progress), look, entry,

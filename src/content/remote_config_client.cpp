@@ -27,7 +27,9 @@ void RemoteConfigClient::SetDefaultsAsync(std::map<std::string, std::int64_t> va
 
 void RemoteConfigClient::Finish(FetchStatus outcome, std::function<void(Result<void>)> done) {
   status = outcome;
-  if (done) done(Result<void>{});
+  // A fetch that got no usable document is a faulted task, as a lost connection is.
+  if (done)
+    done(outcome == FetchStatus::Failure ? Result<void>(Fail("fetch failed")) : Result<void>{});
 }
 
 void RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration,

@@ -36,7 +36,8 @@ class RemoteConfigClient final : public RemoteValueSource {
                      std::string documentUrl);
 
   void SetDefaultsAsync(std::map<std::string, std::int64_t> defaults, std::function<void()> done);
-  // `done` gets whether the fetch task itself completed; LastFetchStatus() tells the outcome.
+  // `done` gets an error when no usable document came (no network, an HTTP error, a bad
+  // document); LastFetchStatus() tells the outcome either way.
   void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(Result<void>)> done);
   void ActivateAsync(std::function<void()> done);
 

@@ -37,6 +37,17 @@ RemoteDataService::RemoteDataService(platform::Preferences& preferences, FileHel
   SocialDataLoadCacheAsync([this]() { DatabaseTmpLoadAsync([this]() { Initialise(); }); });
 }
 
+std::unique_ptr<RemoteConfigClient> RemoteDataService::ContentServerClient(
+    const platform::Settings& settings, platform::WebClient& web,
+    platform::Preferences& preferences, const platform::Clock& clock,
+    platform::TaskRunner& runner) {
+  if (settings.ContentServerUrl.empty()) return nullptr;
+  std::string base = settings.ContentServerUrl;
+  if (base.back() != '/') base += '/';
+  return std::make_unique<RemoteConfigClient>(web, preferences, clock, runner,
+                                              base + RemoteConfigDocument);
+}
+
 void RemoteDataService::Initialise() {
   if (!remoteConfig) {
     platform::LogError("remote services unavailable (no content server configured); ",

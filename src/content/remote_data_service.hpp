@@ -10,6 +10,7 @@
 #include "content/signal.hpp"
 #include "content/social_records.hpp"
 #include "platform/preferences.hpp"
+#include "platform/settings.hpp"
 
 namespace tinfold::content {
 
@@ -27,6 +28,14 @@ class RemoteDataService {
   // then count as unavailable and the cached values stay for the whole run.
   RemoteDataService(platform::Preferences& preferences, FileHelpers& files,
                     std::unique_ptr<RemoteConfigClient> remoteConfig);
+
+  // The client of "remote_config.json" below the content server's base address (a
+  // setting ending in '/'); null when no server is configured.
+  static std::unique_ptr<RemoteConfigClient> ContentServerClient(const platform::Settings& settings,
+                                                                 platform::WebClient& web,
+                                                                 platform::Preferences& preferences,
+                                                                 const platform::Clock& clock,
+                                                                 platform::TaskRunner& runner);
 
   // The one instance of the process; its values are replaced in place.
   content::RemoteConfig RemoteConfig;

@@ -400,18 +400,23 @@ TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
 
 TEST(LoadingPipeline, CancelledStartStopsBeforeTheNextPictureAndDoesNotHandOver) {
   ContentHarness h;
-  PackageCatalogue(h,
-                   {{"a", MakePicture(4, 4)}, {"b", MakePicture(4, 4)}, {"c", MakePicture(4, 4)}});
+  std::vector<Entry> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back({"p" + std::to_string(i), MakePicture(4, 4)});
+  PackageCatalogue(h, entries);
   Start start(h);
   start.listener.onStatus = [&](const std::string& status) {
-    if (status == "Decompressing 1/3") start.pipeline.Cancel();
+    if (status == "Decompressing 1/12") start.pipeline.Cancel();
   };
   EXPECT_FALSE(start.Run());
   h.Settle();
   EXPECT_FALSE(start.listener.done);
-  EXPECT_TRUE(h.Has("thumbnails/a.png"));
-  EXPECT_FALSE(h.Has("thumbnails/b.png"));
-  EXPECT_EQ(start.listener.Texts().back(), "Decompressing 1/3");
+  EXPECT_TRUE(start.pipeline.Stopped());
+  EXPECT_EQ(start.listener.Texts().back(), "Decompressing 1/12");
+  // Only the pictures already in work when it was cancelled got that far.
+  std::size_t thumbnails = 0;
+  for (const auto& e : entries) thumbnails += h.Has("thumbnails/" + e.Name + ".png");
+  EXPECT_GE(thumbnails, 1u);
+  EXPECT_LE(thumbnails, 5u);
   EXPECT_EQ(h.prefs.GetString("dcs", "absent"), "");
 }
 

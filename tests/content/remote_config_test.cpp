@@ -77,7 +77,7 @@ TEST(RemoteDataService, WithoutNetworkTheDefaultsStay) {
   GameRun run(h);
   EXPECT_EQ(run.service->RemoteConfig.NotificationsTime, 2030);
   EXPECT_EQ(run.service->RemoteConfig.GiftMultiplier, 3);
-  EXPECT_EQ(run.loadedEvents, 1);  // the fetch task completed, with a failure status
+  EXPECT_EQ(run.loadedEvents, 0);  // raised only for a fetch that succeeded
   EXPECT_FALSE(h.prefs.Has("rc_gift1_pixels"));
 }
 
@@ -87,6 +87,7 @@ TEST(RemoteDataService, FetchedValuesAreCachedForTheNextRunAndRefetchedAfterTwel
                                              {{"ETag", "\"v1\""}}));
   {
     GameRun run(h);
+    EXPECT_EQ(run.loadedEvents, 1);
     EXPECT_EQ(run.service->RemoteConfig.GiftDelay, 9);
     EXPECT_EQ(run.service->RemoteConfig.Gift1Pixels, 200);
     EXPECT_EQ(run.service->RemoteConfig.GiftPercent, 5);  // missing remotely: the default

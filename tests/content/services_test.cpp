@@ -3,6 +3,8 @@
 #include "content/catalogue_container.hpp"
 #include "content/display_service.hpp"
 #include "content/game_service_container.hpp"
+#include "content/remote_data_service.hpp"
+#include "content/start_scene.hpp"
 #include "content_harness.hpp"
 
 namespace tinfold::content {
@@ -27,6 +29,32 @@ TEST(GameServiceContainer, OneServicePerType) {
   EXPECT_EQ(services.GetService<Alpha>()->Value, 1);
   EXPECT_TRUE(services.RemoveService<Alpha>());
   EXPECT_EQ(services.GetService<Alpha>(), nullptr);
+}
+
+TEST(StartScene, TutorialOnlyOnTheVeryFirstRun) {
+  platform::MemoryPreferences prefs;
+  EXPECT_STREQ(StartScene::First(prefs), "Tutorial");
+  prefs.SetString("game", "tinfold");
+  EXPECT_STREQ(StartScene::First(prefs), "Loading");
+  platform::MemoryPreferences older;
+  older.SetInt("savedFirstRun", 1);
+  EXPECT_STREQ(StartScene::First(older), "Loading");
+}
+
+TEST(RemoteDataService, TheDocumentLivesBelowTheContentServer) {
+  ContentHarness h;
+  platform::Settings settings;
+  EXPECT_EQ(RemoteDataService::ContentServerClient(settings, h.web, h.prefs, h.clock, h.runner),
+            nullptr);
+  settings.ContentServerUrl = "http://content.test/base";
+  auto client = RemoteDataService::ContentServerClient(settings, h.web, h.prefs, h.clock, h.runner);
+  ASSERT_NE(client, nullptr);
+  bool fetched = false;
+  client->FetchAsync(std::chrono::hours(12), [&](Result<void>) { fetched = true; });
+  ASSERT_TRUE(h.Pump([&] { return fetched; }));
+  ASSERT_EQ(h.web.Requests().size(), 1u);
+  EXPECT_EQ(h.web.Requests()[0].Url, "http://content.test/base/remote_config.json");
+  EXPECT_EQ(client->LastFetchStatus(), FetchStatus::Failure);
 }
 
 TEST(DisplayService, WidescreenAboveTheRatio) {
