@@ -2,12 +2,14 @@
 // image to cells and the container layout.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "catalog/container.hpp"
 #include "catalog/manifest.hpp"
 #include "catalog/picture_maker.hpp"
+#include "import/imageutil/lab.hpp"
 
 namespace tinfold::tool::catalog {
 namespace {
@@ -101,6 +103,69 @@ TEST(MakePictureTest, StaysWithinTheColourLimit) {
   EXPECT_LE(data->Palette.size(), 6u);
   EXPECT_GE(data->Palette.size(), 2u);
   for (auto ix : data->Indexs) EXPECT_LT(ix, data->Palette.size());
+}
+
+// Greys by their byte: 100, 110, 116 and 120 lie about 4, 2.4 and 4 ΔE apart in turn.
+constexpr std::uint32_t Grey(std::uint32_t g) {
+  return g << 16 | g << 8 | g;
+}
+
+TEST(MergeSimilarColorsTest, ACloseColourTakesTheNearestMoreFrequentOne) {
+  // 110 lies within reach of 100 and of 116 and goes to 116, the nearer one. The two
+  // near-blacks are equally frequent: the one seen first stays.
+  const std::uint32_t dark = 0x2f2f2f, darkBlue = 0x2f2f30;
+  auto image = Image(8, 2,
+                     {Grey(110), Grey(100), Grey(100), Grey(100), Grey(116), Grey(116), R, W,  //
+                      darkBlue, dark, dark, darkBlue, Grey(100), Grey(100), Grey(116), R});
+  EXPECT_EQ(MergeSimilarColors(image), 5u);
+  EXPECT_EQ(Colors(image),
+            (std::vector<std::uint32_t>{
+                Grey(116), Grey(100), Grey(100), Grey(100), Grey(116), Grey(116), R, W,  //
+                darkBlue, darkBlue, darkBlue, darkBlue, Grey(100), Grey(100), Grey(116), R}));
+}
+
+TEST(MergeSimilarColorsTest, AMergedColourPullsNoOthers) {
+  // 110 joins 100; 120 is close to 110 only, so it stays.
+  auto image = Image(6, 1, {Grey(100), Grey(110), Grey(120), Grey(100), Grey(110), Grey(100)});
+  EXPECT_EQ(MergeSimilarColors(image), 2u);
+  EXPECT_EQ(Colors(image), (std::vector<std::uint32_t>{Grey(100), Grey(100), Grey(120), Grey(100),
+                                                       Grey(100), Grey(100)}));
+  auto distinct = Image(3, 1, {R, G, B});
+  EXPECT_EQ(MergeSimilarColors(distinct), 3u);
+  EXPECT_EQ(distinct, Image(3, 1, {R, G, B}));
+}
+
+TEST(MakePictureTest, NoTwoPaletteColoursLookAlike) {
+  // A fine grey ramp asks for more colours than a player can tell apart, in both ways of
+  // reducing: flat art keeps its 64 greys until quantized, a photo is resampled first.
+  std::vector<std::uint32_t> ramp;
+  for (std::uint32_t i = 0; i < 64; ++i) ramp.push_back(Grey(40 + i));
+  for (const auto method : {Reduce::Mode, Reduce::Scale}) {
+    ManifestPicture entry;
+    entry.Width = 8;
+    entry.Height = 8;
+    entry.Colors = 24;
+    entry.Method = method;
+    auto data = MakePicture(Image(8, 8, ramp), entry);
+    ASSERT_TRUE(data.has_value()) << data.error().Message;
+    EXPECT_LE(data->Palette.size(), 24u);
+    EXPECT_GE(data->Palette.size(), 3u);
+    std::vector<imageutil::Lab> labs;
+    for (const auto& c : data->Palette) {
+      const auto b = picture::ToByteColor(c);
+      labs.push_back(imageutil::Lab::FromRGB(imageutil::PackColor(b.R, b.G, b.B)));
+    }
+    for (std::size_t i = 0; i < labs.size(); ++i) {
+      for (std::size_t j = i + 1; j < labs.size(); ++j) {
+        const float dl = labs[i].L - labs[j].L, da = labs[i].a - labs[j].a,
+                    db = labs[i].b - labs[j].b;
+        EXPECT_GE(dl * dl + da * da + db * db, MergeDeltaE * MergeDeltaE)
+            << "palette colours " << i << " and " << j;
+      }
+    }
+    const std::set<std::uint8_t> used(data->Indexs.begin(), data->Indexs.end());
+    EXPECT_EQ(used.size(), data->Palette.size()) << "every palette colour is painted somewhere";
+  }
 }
 
 const char* const ValidPicture =

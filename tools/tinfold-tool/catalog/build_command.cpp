@@ -28,10 +28,11 @@ constexpr const char* BuildUsage =
     "                \"PivotX\":22,\"PivotY\":20,\"Reduce\":\"mode\",\"Despeckle\":true},...]}\n"
     "Sources (PNG or JPEG) are relative to the manifest's folder. Each is reduced to\n"
     "Width x Height cells (\"mode\": the most frequent colour of each block, for flat art;\n"
-    "\"scale\": bilinear, for photos), quantized to at most Colors colours and, unless\n"
-    "Despeckle is false, rid of lone cells. Pivot rows count from the bottom row; the\n"
-    "pivot defaults to the centre. Categories lists the tabs in order, \"*NEW*\" marks new\n"
-    "pictures. The Checksum is a hash of the records and the entries.\n";
+    "\"scale\": bilinear, for photos), quantized to at most Colors colours that a player\n"
+    "can tell apart (closer ones are merged) and, unless Despeckle is false, rid of lone\n"
+    "cells. Pivot rows count from the bottom row; the pivot defaults to the centre.\n"
+    "Categories lists the tabs in order, \"*NEW*\" marks new pictures. The Checksum is a\n"
+    "hash of the records and the entries.\n";
 
 }  // namespace
 

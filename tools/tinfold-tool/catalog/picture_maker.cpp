@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <optional>
 
 #include "import/imageutil/color_map.hpp"
 #include "import/imageutil/image_util.hpp"
+#include "import/imageutil/lab.hpp"
 #include "import/imageutil/texture_ext.hpp"
 
 namespace tinfold::tool::catalog {
@@ -42,16 +44,22 @@ std::size_t ColorCount(const RgbImage& image) {
 }
 
 // The octree quantizer merges whole groups of colours and often ends well below the
-// limit it is given (a limit of 18 can give 5 colours). Raise the limit as long as the
-// result stays within `colors`, so each picture gets as many colours as it asked for.
+// limit it is given (a limit of 18 can give 5 colours), and some of the colours it keeps
+// are too close to tell apart. Raise the limit as long as the distinguishable colours
+// stay within `colors`, so each picture gets as many colours as it asked for.
 RgbImage Quantize(RgbImage cells, int colors) {
-  if (ColorCount(cells) <= static_cast<std::size_t>(colors)) return cells;
+  const auto limit = static_cast<std::size_t>(colors);
+  if (ColorCount(cells) <= limit) {
+    MergeSimilarColors(cells);
+    return cells;
+  }
   RgbImage best = cells;
   imageutil::ImageUtil::ColorQuantizer(best, colors, false);
-  for (int limit = colors + 1; limit <= 255; ++limit) {
+  MergeSimilarColors(best);
+  for (int octreeLimit = colors + 1; octreeLimit <= 255; ++octreeLimit) {
     RgbImage attempt = cells;
-    imageutil::ImageUtil::ColorQuantizer(attempt, limit, false);
-    if (ColorCount(attempt) > static_cast<std::size_t>(colors)) break;
+    imageutil::ImageUtil::ColorQuantizer(attempt, octreeLimit, false);
+    if (MergeSimilarColors(attempt) > limit) break;
     best = std::move(attempt);
   }
   return best;
@@ -127,6 +135,56 @@ void Despeckle(RgbImage& image) {
       Put(image, x, y, most->Color);
     }
   }
+}
+
+std::size_t MergeSimilarColors(RgbImage& image) {
+  const auto counts = imageutil::ImageUtil::PaletteCount(image.Pixels);
+  std::vector<std::size_t> order(counts.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  const auto entries = counts.Entries();
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return entries[a].Value > entries[b].Value;
+  });
+
+  struct Kept {
+    PackedColor Color;
+    imageutil::Lab InLab;
+  };
+  std::vector<Kept> kept;
+  imageutil::ColorMap target(counts.size());
+  bool changed = false;
+  const float limit = MergeDeltaE * MergeDeltaE;
+  for (const std::size_t i : order) {
+    const PackedColor c = entries[i].Color;
+    const auto lab = imageutil::Lab::FromRGB(c);
+    const Kept* nearest = nullptr;
+    float nearestDistance = limit;
+    for (const auto& k : kept) {
+      const float dl = lab.L - k.InLab.L, da = lab.a - k.InLab.a, db = lab.b - k.InLab.b;
+      const float d = dl * dl + da * da + db * db;
+      if (d < nearestDistance) {
+        nearest = &k;
+        nearestDistance = d;
+      }
+    }
+    if (nearest == nullptr) {
+      target[c] = c;
+      kept.push_back({c, lab});
+    } else {
+      target[c] = nearest->Color;
+      changed = true;
+    }
+  }
+  if (changed) {
+    for (int y = 0; y < image.Height; ++y) {
+      for (int x = 0; x < image.Width; ++x) {
+        const PackedColor c = At(image, x, y);
+        const PackedColor to = *target.Find(c);
+        if (to != c) Put(image, x, y, to);
+      }
+    }
+  }
+  return kept.size();
 }
 
 Result<picture::PaintData> MakePicture(const RgbImage& source, const ManifestPicture& entry) {
