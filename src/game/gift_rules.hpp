@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "content/remote_config.hpp"
+
+namespace tinfold::game {
+
+// The shown and spent amount of each gift: a pixel gift held n times is worth
+// Pixels + (n - 1) × Bonus (32-bit arithmetic), 0 when none is held; the colour
+// gift's amount is the number held.
+std::array<std::int32_t, 4> GiftAmounts(const std::array<std::int32_t, 4>& held,
+                                        const content::RemoteConfig& config);
+
+// The pixel gift hint, with the amount before the multiplier.
+std::string Gift123Text(std::int32_t amount);
+// The colour gift notice: the cells newly painted and the colour's number.
+std::string Gift4Text(std::int32_t painted, int colorIx);
+
+}  // namespace tinfold::game

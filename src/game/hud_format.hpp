@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "content/abbreviate_number.hpp"
+#include "picture/color.hpp"
+
+namespace tinfold::game {
+
+// The HUD's texts and colours, apart from the controls that show them.
+struct HudFormat {
+  // "hh:mm:ss" of the day part: 3725 → "01:02:05", 25 hours → "01:00:00".
+  static std::string Time(int seconds);
+  // A whole number with group separators: 1234567 → "1,234,567".
+  static std::string Grouped(long long value, const content::NumberCulture& culture = {});
+  // "{painted:N0}/{total:N0}" of the info panel.
+  static std::string PaintInfo(int paintedCount, int pixelTotal,
+                               const content::NumberCulture& culture = {});
+  // Grey 0.2 on colours of luminance 0.4 or more, else grey 0.8; alpha kept.
+  static picture::Color TextColor(const picture::Color& color);
+  // The badge of a level: 1 easy, 2 normal, 3 hard, 0 none.
+  static int LevelBadge(int level) { return level >= 1 && level <= 3 ? level : 0; }
+  // Left edge of the painted-count text: 8 without a badge, 220 with one.
+  static float PaintTextLeft(int level) { return level <= 0 ? 8.0f : 220.0f; }
+  // The progress bar's right inset: (1 - painted / total) × the parent's width.
+  static float ProgressRightInset(int paintedCount, int pixelTotal, float parentWidth);
+
+  HudFormat() = delete;
+};
+
+}  // namespace tinfold::game

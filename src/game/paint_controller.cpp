@@ -1,0 +1,117 @@
+#include "game/paint_controller.hpp"
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace tinfold::game {
+
+using picture::Int2;
+using platform::Vec2;
+
+void PaintController::Start(picture::PaintData& data) {
+  paintData = &data;
+  paintTools.emplace(data);
+  sharedIndexs = std::make_shared<const std::vector<std::uint8_t>>(data.Indexs);
+  chest.Start(*paintTools);
+}
+
+void PaintController::Paint(Vec2 position) {
+  if (!paintTools) return;
+  const Int2 pixel = FindNearEmpty(position);
+  if (!paintTools->CanPaint(pixel)) return;
+  view.InputPoint(pixel);
+  if (model.CurrentGift < 0) {
+    ToolPaint(pixel);
+  } else {
+    const auto gift = static_cast<std::size_t>(model.CurrentGift);
+    analytics.LogEvent("gifts", "gift_" + std::to_string(model.CurrentGift + 1), 1);
+    // The product in 32 bits, as the amounts are kept.
+    const auto count = static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(model.Gifts[gift]) *
+        static_cast<std::uint32_t>(content::RemoteConfig::Low32(remoteConfig.GiftMultiplier)));
+    GiftPaint(pixel, count);
+  }
+  view.PaintRefresh();
+  model.ColorIx = paintTools->PicIx(pixel);
+  gameController.UpdateColorInfo();
+  gameController.UpdatePaintInfo();
+}
+
+Int2 PaintController::FindNearEmpty(Vec2 position) const {
+  const Int2 pixel{static_cast<int>(std::floor(position.X)),
+                   static_cast<int>(std::floor(position.Y))};
+  if (paintTools->CanPaint(pixel)) return pixel;
+  std::optional<Int2> best;
+  float bestDistance = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < NearCell.size(); ++i) {
+    const Int2 candidate{pixel.X + NearCell[i].X, pixel.Y + NearCell[i].Y};
+    if (!paintTools->CanPaint(candidate)) continue;
+    // Measured to the pixel's outer corner plus the direction, not to its centre.
+    const float dx = position.X - (static_cast<float>(pixel.X) + NearPos[i].X);
+    const float dy = position.Y - (static_cast<float>(pixel.Y) + NearPos[i].Y);
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = candidate;
+    }
+  }
+  return best.value_or(pixel);
+}
+
+void PaintController::ToolPaint(Int2 pixel) {
+  chest.BeginPaint(pixel, remoteConfig);
+  if (Bucket) paintTools->Fill(pixel);
+  if (Bomb) {
+    paintTools->Area(pixel, BombStep);
+    const auto& c = paintData->Palette[static_cast<std::size_t>(paintTools->PicIx(pixel))];
+    view.AreaHighlight(pixel, picture::Color{c.R + 0.2f, c.G + 0.2f, c.B + 0.2f, c.A + 1.0f},
+                       BombStep);
+  }
+  chest.EndPaint();
+  if (chest.GiftId >= 0) gameController.OnOpenChest(chest.GiftId);
+}
+
+void PaintController::GiftPaint(Int2 pixel, int count) {
+  paintTools->SpreadPaint(pixel, count);
+  gameController.OnGiftDone();
+}
+
+void PaintController::ColorFill(int colorIx) {
+  if (!paintTools) return;
+  paintTools->ColorFill(colorIx);
+  view.PaintRefresh();
+  model.ColorIx = colorIx;
+  gameController.OnGiftDone();
+  gameController.UpdateColorInfo();
+  gameController.UpdatePaintInfo();
+}
+
+void PaintController::Search(int colorIx) {
+  if (!paintTools) return;
+  const auto cell = paintTools->FindEmptyPixelByColorIx(colorIx);
+  gameController.UpdateColorInfo(colorIx);
+  if (cell) view.ZoomInAnimation(Vec2{static_cast<float>(cell->X), static_cast<float>(cell->Y)});
+}
+
+void PaintController::StartGame() {
+  if (!paintTools) return;
+  const auto cell = paintTools->FindEmptyPixel(Int2{paintData->Width / 2, paintData->Height / 2});
+  if (cell) view.ZoomInAnimation(Vec2{static_cast<float>(cell->X), static_cast<float>(cell->Y)});
+}
+
+int PaintController::NumberInIx(int ix) const {
+  return paintTools->Painted(ix) ? -1 : paintTools->PicIx(ix);
+}
+
+std::shared_ptr<const CellLabels> PaintController::LabelSnapshot() const {
+  if (!paintData || !paintData->Process) return nullptr;
+  auto labels = std::make_shared<CellLabels>();
+  labels->Width = paintData->Width;
+  labels->Height = paintData->Height;
+  labels->Indexs = sharedIndexs;
+  labels->Marks = *paintData->Process;
+  return labels;
+}
+
+}  // namespace tinfold::game

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <optional>
+
+#include "content/remote_config.hpp"
+#include "engagement/analytics.hpp"
+#include "game/cell_labels.hpp"
+#include "game/chest.hpp"
+#include "game/paint_listener.hpp"
+#include "game/view_interfaces.hpp"
+#include "picture/game_view_model.hpp"
+#include "picture/paint_tools.hpp"
+
+namespace tinfold::game {
+
+// Turns a tap on the picture into a painting action: picks the cell, rolls the
+// chest, runs the switched-on tools or the pixel gift being applied, uploads the
+// marks, selects the tapped colour and hands over for the recount.
+class PaintController {
+ public:
+  static constexpr float CrossP = 0.707106f;
+  // Offsets of the eight neighbours and the centre, by direction, and their cells.
+  static constexpr std::array<platform::Vec2, 9> NearPos{{{-CrossP, CrossP},
+                                                          {0, 1},
+                                                          {CrossP, CrossP},
+                                                          {-1, 0},
+                                                          {0, 0},
+                                                          {1, 0},
+                                                          {-CrossP, -CrossP},
+                                                          {0, -1},
+                                                          {CrossP, -CrossP}}};
+  static constexpr std::array<picture::Int2, 9> NearCell{
+      {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
+  static constexpr int BombStep = 3;
+
+  PaintController(picture::GameViewModel& model, PaintListener& gameController, PaintView& view,
+                  Chest& chest, const content::RemoteConfig& remoteConfig,
+                  engagement::Analytics& analytics)
+      : model(model),
+        gameController(gameController),
+        view(view),
+        chest(chest),
+        remoteConfig(remoteConfig),
+        analytics(analytics) {}
+
+  // When the scene's body starts: takes the open picture (with its Process) and
+  // makes the tools; the chest starts with them.
+  void Start(picture::PaintData& paintData);
+  bool Started() const { return paintTools.has_value(); }
+
+  // The tool toggles, read at the time of each tap.
+  bool Bucket = true;
+  bool Bomb = false;
+
+  // The tap action, at a position in picture units.
+  void Paint(platform::Vec2 position);
+  // The tapped cell when open, else the open neighbour nearest to the touch in its
+  // direction (lower index on ties), else the tapped cell.
+  picture::Int2 FindNearEmpty(platform::Vec2 position) const;
+  void ToolPaint(picture::Int2 pixel);
+  void GiftPaint(picture::Int2 pixel, int count);
+  // The colour gift.
+  void ColorFill(int colorIx);
+  // A colour button: shows the colour and zooms to its first open cell.
+  void Search(int colorIx);
+  // The first zoom, to the open cell nearest the centre in spiral order.
+  void StartGame();
+  // -1 when cell id ix is painted, else its palette index.
+  int NumberInIx(int ix) const;
+  // The label source of a label refresh (see CellLabels).
+  std::shared_ptr<const CellLabels> LabelSnapshot() const;
+
+  picture::PaintTools& Tools() { return *paintTools; }
+  picture::PaintData* Data() const { return paintData; }
+
+ private:
+  picture::GameViewModel& model;
+  PaintListener& gameController;
+  PaintView& view;
+  Chest& chest;
+  const content::RemoteConfig& remoteConfig;
+  engagement::Analytics& analytics;
+
+  picture::PaintData* paintData = nullptr;
+  std::optional<picture::PaintTools> paintTools;
+  std::shared_ptr<const std::vector<std::uint8_t>> sharedIndexs;
+};
+
+}  // namespace tinfold::game

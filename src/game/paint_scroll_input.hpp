@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "game/paint_view_state.hpp"
+#include "platform/input.hpp"
+
+namespace tinfold::game {
+
+// Reads the touches on the picture: one finger drags it or taps a cell, two
+// fingers pinch to zoom about their midpoint. A touch that was ever dragged, or
+// during which a second finger came down, never paints. While the zoom animation
+// runs, touches are ignored.
+class PaintScrollInput {
+ public:
+  // Pixels a finger moves before the touch becomes a drag, as the engine's event
+  // system counts it.
+  static constexpr float DragThreshold = 10.0f;
+  static constexpr float WheelZoomStep = 1.1f;  // zoom factor per wheel notch
+
+  using TapHandler = std::function<void(platform::Vec2 position)>;
+
+  // `onPaint` gets the positions of taps in paint mode (PaintController::Paint).
+  PaintScrollInput(PaintViewState& paintView, TapHandler onPaint)
+      : paintView(paintView), onPaint(std::move(onPaint)) {}
+
+  // The scene area in which touches count, pixels.
+  platform::RectF BodyRect;
+  // Whether the scroll view is the selected object (a popup or button takes it).
+  bool Selected = true;
+
+  void Update(const platform::Input& input, double dt);
+  bool IsPaintTouch() const { return isPaintTouch; }
+
+ private:
+  void OneTouch(const platform::Touch& touch, double dt);
+  void Pinch(const platform::Touch& a, const platform::Touch& b);
+  void Desktop(const platform::Input& input, double dt);
+  void EndDrag();
+
+  PaintViewState& paintView;
+  TapHandler onPaint;
+  bool isPaintTouch = true;
+  std::optional<int> dragFinger;
+  float travelled = 0;
+  bool dragging = false;
+};
+
+}  // namespace tinfold::game

@@ -1,0 +1,339 @@
+#include "game/game_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include "codec/png_decoder.hpp"
+#include "content/content_harness.hpp"
+#include "engagement/recorded_analytics.hpp"
+#include "game/game_fakes.hpp"
+#include "picture/progress_file.hpp"
+
+namespace tinfold::game {
+namespace {
+
+using content::testing::ContainerBytes;
+using content::testing::ContentHarness;
+using content::testing::MakePicture;
+using content::testing::RecordBytes;
+
+template <class T>
+std::shared_ptr<T> Borrow(T& object) {
+  return std::shared_ptr<T>(&object, [](T*) {});
+}
+
+// The game scene on the headless platform: a catalogue of two pictures, an
+// imported one, the four services and recording views.
+struct GameFixture {
+  GameFixture() {
+    for (const char* folder : {"process", "thumbnails", "import"}) {
+      harness.fs.CreateFolder(folder, [](Result<void>) {});
+    }
+    harness.runner.Queue().Drain();
+    harness.Put("gamedata.bytes", ContainerBytes({MakePicture(6, 4), MakePicture(8, 5, 4)}));
+    harness.Put("import/ipx_1.bytes", RecordBytes(MakePicture(5, 5, 2)));
+    gameService.Data.Pictures.Set("first", content::Picture{6, 4, 3, 1, false, 0, 0});
+    gameService.Data.Pictures.Set("second", content::Picture{8, 5, 4, 2, true, 4, 2});
+    gameService.Import.Pictures.Set("ipx_1", content::Picture{5, 5, 2, -1, false, 0, 0});
+    player.TutorialDisplayed = true;
+    (void)container.AddService(Borrow(gameService));
+    (void)container.AddService(Borrow(player));
+    (void)container.AddService(Borrow(display));
+    (void)container.AddService(Borrow(remote));
+    navigator.Container = &container;
+    Settle();
+  }
+
+  GameController& Open(const std::string& name) {
+    navigator.Params = GameParameters{name};
+    controller =
+        std::make_unique<GameController>(GamePlatform{harness.fs, harness.runner, harness.scheduler,
+                                                      harness.clock, analytics, random},
+                                         navigator, GameViews{hud, paintView, &chestView});
+    EXPECT_TRUE(controller->Awake());
+    controller->Start();
+    EXPECT_TRUE(Pump([&] { return controller->CurrentState() == GameController::State::Playing; }));
+    return *controller;
+  }
+  void PaintAll(GameController& c) {
+    auto& data = *c.PaintData;
+    for (int y = 0; y < data.Height; ++y) {
+      for (int x = 0; x < data.Width; ++x) {
+        c.Painter().Paint({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+      }
+    }
+  }
+  // Drains the main queue, moving game time on by a microsecond a frame, so the
+  // waiting itself does not count as play time.
+  bool Pump(const std::function<bool()>& done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      if (harness.runner.Queue().Drain() == 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+      }
+      harness.scheduler.Tick(1e-6);
+    }
+    return true;
+  }
+  void Settle() {
+    for (int quiet = 0; quiet < 200;) {
+      if (harness.runner.Queue().Drain() == 0) {
+        ++quiet;
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      } else {
+        quiet = 0;
+      }
+      harness.scheduler.Tick(1e-6);
+    }
+  }
+  bool Loaded(const std::string& scene) {
+    return Pump([&] {
+      return std::find(navigator.Loaded.begin(), navigator.Loaded.end(), scene) !=
+             navigator.Loaded.end();
+    });
+  }
+
+  ContentHarness harness;
+  content::GameService gameService{harness.files};
+  content::PlayerService player{harness.prefs, harness.clock};
+  content::DisplayService display;
+  content::RemoteDataService remote{harness.prefs, harness.files, nullptr};
+  content::GameServiceContainer container;
+  testing::FakeNavigator navigator;
+  testing::FakeGameView hud;
+  testing::FakePaintView paintView;
+  testing::FakeChestView chestView;
+  testing::ScriptedRandom random;
+  engagement::RecordedAnalytics analytics;
+  std::unique_ptr<GameController> controller;
+};
+
+TEST(GameControllerTest, WithoutArgumentsOrServicesTheGameStartsOver) {
+  GameFixture f;
+  GameController c(
+      {f.harness.fs, f.harness.runner, f.harness.scheduler, f.harness.clock, f.analytics, f.random},
+      f.navigator, {f.hud, f.paintView, &f.chestView});
+  EXPECT_FALSE(c.Awake());
+  f.navigator.Params = GameParameters{"first"};
+  f.navigator.Container = nullptr;
+  EXPECT_FALSE(c.Awake());
+  EXPECT_EQ(f.navigator.Loaded, (std::vector<std::string>{"Loading", "Loading"}));
+}
+
+TEST(GameControllerTest, OpensACataloguePictureByItsPlaceInTheCatalogue) {
+  GameFixture f;
+  f.player.TutorialDisplayed = false;
+  f.remote.SocialData.PictureSocial.Set("second", content::PictureSocial{41, 0, 0, 0});
+  f.remote.DatabaseTmp.user_likes.push_back("second");
+  auto& c = f.Open("second");
+  EXPECT_FALSE(f.navigator.Params.has_value());  // the parameters object is gone
+  EXPECT_EQ(c.PaintData->Width, 8);
+  EXPECT_EQ(c.GameViewModel.Level, 2);
+  EXPECT_EQ(c.GameViewModel.PixelTotal, 40);
+  EXPECT_TRUE(f.hud.Active);
+  EXPECT_EQ(f.hud.ShownLevel, 2);
+  EXPECT_EQ(f.hud.PaintInfos.back(), (std::pair<int, int>{0, 40}));
+  EXPECT_TRUE(f.hud.Animations.empty());
+  // The first game shows the help once.
+  EXPECT_EQ(f.navigator.Popups, std::vector<std::string>{"Game Help"});
+  EXPECT_TRUE(f.player.TutorialDisplayed);
+  EXPECT_EQ(f.hud.LikeToggle, true);
+  EXPECT_EQ(f.hud.LikeCount, 42);
+  // 0.8 s later the gift buttons start and the view zooms to the centre cell.
+  f.harness.scheduler.Advance(0.9);
+  EXPECT_TRUE(f.hud.InitedGifts.has_value());
+  EXPECT_EQ(f.paintView.Zooms, (std::vector<platform::Vec2>{{4, 2}}));
+}
+
+TEST(GameControllerTest, ImportedPictureReadsItsFileAndHasNoLevel) {
+  GameFixture f;
+  auto& c = f.Open("ipx_1");
+  EXPECT_EQ(c.PaintData->Width, 5);
+  EXPECT_EQ(c.GameViewModel.Level, -1);
+  EXPECT_EQ(f.hud.ShownLevel, -1);
+}
+
+TEST(GameControllerTest, ResumesSavedProgressAndAnimatesOnlyAfterTheFirstRecount) {
+  GameFixture f;
+  std::vector<std::uint8_t> marks(24, 0);
+  marks[0] = marks[1] = 255;
+  f.harness.Put("process/first.bytes", *picture::ProgressFile::Encode(marks));
+  auto& c = f.Open("first");
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 2);
+  EXPECT_TRUE(f.hud.Animations.empty());
+  // With both tools off a tap paints nothing and shows "-0".
+  c.BucketValueChange(false);
+  c.Painter().Paint({3.5f, 3.5f});
+  ASSERT_EQ(f.hud.Animations.size(), 1u);
+  EXPECT_EQ(f.hud.Animations[0], "-0");
+  c.BucketValueChange(true);
+  c.Painter().Paint({3.5f, 3.5f});
+  EXPECT_EQ(f.hud.Animations.back(), "-1");
+  EXPECT_EQ(f.analytics.Events().back().Parameter, "color_splash");
+}
+
+TEST(GameControllerTest, LeavingAnUnpaintedPictureWritesNothing) {
+  GameFixture f;
+  f.Open("first");
+  f.controller->OnBack();
+  ASSERT_TRUE(f.Loaded("Lobby"));
+  EXPECT_FALSE(f.harness.Has("process/first.bytes"));
+  EXPECT_FALSE(f.harness.Has("thumbnails/first.png"));
+  EXPECT_FALSE(f.gameService.Save.Pictures.Contains("first"));
+}
+
+TEST(GameControllerTest, PeriodicSaveCreatesTheRecordAndCountsAStart) {
+  GameFixture f;
+  auto& c = f.Open("second");
+  c.Painter().Paint({0.5f, 0.5f});
+  f.harness.scheduler.Advance(120.0);
+  ASSERT_TRUE(f.Pump([&] { return f.harness.Has("gamesave.json"); }));
+  f.Settle();
+  ASSERT_TRUE(f.harness.Has("process/second.bytes"));
+  const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/second.png"]);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->Width, 600);  // a big picture on a narrow screen
+  EXPECT_EQ(png->Height, 300);
+  const auto* save = f.gameService.Save.Pictures.Find("second");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->Size, 40);
+  EXPECT_TRUE(save->Start.IsSet());
+  EXPECT_FALSE(save->End.IsSet());
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"second"});
+  EXPECT_NE(f.harness.Text("db_tmp.json").find("second"), std::string::npos);
+}
+
+TEST(GameControllerTest, LeavingCreatesTheRecordWithoutCountingAStart) {
+  GameFixture f;
+  f.display.Widescreen = true;
+  auto& c = f.Open("first");
+  c.Painter().Paint({0.5f, 0.5f});
+  c.OnBack();
+  ASSERT_TRUE(f.Loaded("Lobby"));
+  ASSERT_TRUE(f.gameService.Save.Pictures.Contains("first"));
+  EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+  const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->Width, 400);
+}
+
+TEST(GameControllerTest, TimeCountsOnAcrossVisits) {
+  GameFixture f;
+  {
+    auto& c = f.Open("first");
+    c.Painter().Paint({0.5f, 0.5f});
+    f.harness.scheduler.Advance(59.0);
+    c.OnBack();
+    ASSERT_TRUE(f.Loaded("Lobby"));
+  }
+  f.navigator.Loaded.clear();
+  auto& c = f.Open("first");
+  EXPECT_EQ(c.GameViewModel.Time, 59);
+  EXPECT_EQ(f.hud.Times.back(), 59);
+  f.harness.scheduler.Advance(61.0);
+  EXPECT_EQ(f.hud.Times.back(), 120);
+}
+
+TEST(GameControllerTest, PaintingTheLastCellFinishesThePicture) {
+  GameFixture f;
+  auto& c = f.Open("first");
+  c.Painter().Paint({0.5f, 0.5f});
+  f.harness.scheduler.Advance(121.0);  // a periodic save writes the progress file
+  ASSERT_TRUE(f.Pump([&] { return f.harness.Has("process/first.bytes"); }));
+  f.Settle();
+  f.PaintAll(c);
+  ASSERT_TRUE(f.Loaded("Win"));
+  EXPECT_FALSE(f.harness.Has("process/first.bytes"));
+  const auto* save = f.gameService.Save.Pictures.Find("first");
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(save->End.IsSet());
+  ASSERT_TRUE(f.navigator.Params.has_value());
+  auto* win = std::get_if<WinParameters>(&*f.navigator.Params);
+  ASSERT_NE(win, nullptr);
+  EXPECT_EQ(win->PictureName, "first");
+  // The thumbnail is the full-colour picture, cut to 580 × 380.
+  const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->Width, 580);
+  // Win is opened once, however often the finished picture is recounted.
+  c.UpdatePaintInfo();
+  f.Settle();
+  EXPECT_EQ(std::count(f.navigator.Loaded.begin(), f.navigator.Loaded.end(), "Win"), 1);
+  // Neither a periodic save nor leaving writes the deleted progress file again.
+  f.harness.scheduler.Advance(120.0);
+  c.OnBack();
+  f.Settle();
+  EXPECT_FALSE(f.harness.Has("process/first.bytes"));
+  EXPECT_EQ(std::count(f.navigator.Loaded.begin(), f.navigator.Loaded.end(), "Lobby"), 0);
+}
+
+TEST(GameControllerTest, WinWhileAPopupIsPendingDoesNothing) {
+  GameFixture f;
+  auto& c = f.Open("first");
+  c.OnInfoClick();
+  EXPECT_EQ(f.navigator.Popups.back(), "Information");
+  c.OnGiftHelpClick();  // one popup at a time
+  EXPECT_EQ(f.navigator.Popups.size(), 1u);
+  c.OnWinClick();
+  f.Settle();
+  EXPECT_TRUE(f.navigator.Loaded.empty());
+  EXPECT_FALSE(f.gameService.Save.Pictures.Contains("first"));
+}
+
+TEST(GameControllerTest, PixelGiftFromChestToSpentGift) {
+  GameFixture f;
+  f.remote.RemoteConfig.Gift1Pixels = 50;
+  f.remote.RemoteConfig.Gift1Bonus = 20;
+  f.remote.RemoteConfig.GiftMultiplier = 1;
+  auto& c = f.Open("second");
+  c.OnOpenChest(0);
+  c.OnOpenChest(0);
+  EXPECT_EQ(f.player.Gifts[0], 2);
+  EXPECT_EQ(c.GameViewModel.Gifts[0], 70);
+  EXPECT_EQ(f.hud.Collecting, (std::vector<int>{0, 0}));
+  // Closing the hint keeps the gift; the use is counted all the same.
+  c.OnGift(0);
+  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored box to\nfill 70 pixels around it!");
+  c.CancelGift();
+  EXPECT_FALSE(f.hud.Gift123.has_value());
+  EXPECT_EQ(f.player.GiftUsedCount, 1);
+  EXPECT_EQ(c.GameViewModel.Gifts[0], 70);
+  // Used: the next tap spreads (all 40 cells here) and both gifts are spent.
+  c.OnGift(0);
+  c.Painter().Paint({4.5f, 2.5f});
+  EXPECT_EQ(f.player.Gifts[0], 0);
+  EXPECT_EQ(c.GameViewModel.Gifts[0], 0);
+  EXPECT_EQ(c.GameViewModel.CurrentGift, -1);
+  EXPECT_EQ(f.player.GiftUsedCount, 2);
+  EXPECT_TRUE(f.Loaded("Win"));
+}
+
+TEST(GameControllerTest, ColourGiftFillsARandomOpenColour) {
+  GameFixture f;
+  auto& c = f.Open("second");
+  c.OnOpenChest(3);
+  f.random.Draws = {2};  // the third open colour, index 2
+  c.OnGift(3);
+  EXPECT_EQ(c.GameViewModel.ColorIx, 2);
+  EXPECT_EQ(f.player.Gifts[3], 0);
+  EXPECT_EQ(f.random.Ranges.back(), (std::pair<int, int>{0, 4}));
+  ASSERT_EQ(f.hud.Gift4.size(), 1u);
+  EXPECT_EQ(f.hud.Gift4[0], "Filled 10 cells of color #3");
+  EXPECT_EQ(f.hud.HiddenNumbers, std::vector<int>{2});
+  EXPECT_EQ(f.analytics.Events().back().Parameter, "gift_4");
+}
+
+TEST(GameControllerTest, LikeToggleUpdatesBothLists) {
+  GameFixture f;
+  auto& c = f.Open("first");
+  c.LikeValueChange(true);
+  EXPECT_EQ(f.hud.LikeCount, 1);
+  EXPECT_EQ(f.remote.DatabaseTmp.likes, std::vector<std::string>{"first"});
+  EXPECT_EQ(f.remote.DatabaseTmp.user_likes, std::vector<std::string>{"first"});
+  c.LikeValueChange(false);
+  EXPECT_EQ(f.hud.LikeCount, 0);
+  EXPECT_TRUE(f.remote.DatabaseTmp.likes.empty());
+}
+
+}  // namespace
+}  // namespace tinfold::game
