@@ -114,6 +114,10 @@ inline constexpr const char* RoundedRect = "RoundedRect";
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";
+// A finished picture with a pixel shape: "_MainTex" and "_Palette" as Picture, every
+// cell of the "_Width" × "_Height" grid drawn through the Alpha8 mask "_Shape" (its
+// colour where the mask is 255, white where it is 0). Tinted.
+inline constexpr const char* PictureShape = "PictureShape";
 // Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad,
 // in the tint colour.
 inline constexpr const char* Grid = "Grid";
@@ -215,7 +219,7 @@ class Graphics {
 
   // What the screen shows now, RGBA, bottom row first (for screenshots).
   virtual std::vector<std::uint8_t> ReadScreen() = 0;
-  // Drops caches of textures nobody holds any more (text glyph caches included).
+  // Drops caches of textures nobody holds any more (and of set words of text).
   virtual void ReleaseUnusedAssets() = 0;
 };
 

@@ -1,0 +1,181 @@
+#include "app/app.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <random>
+
+#include "app/screen_host.hpp"
+#include "app/script_runner.hpp"
+#include "codec/png_encoder.hpp"
+#include "platform/desktop/curl_web_client.hpp"
+#include "platform/desktop/folder_locator.hpp"
+#include "platform/desktop/posix_file_system.hpp"
+#include "platform/desktop/settings_loader.hpp"
+#include "platform/desktop/sqlite_preferences.hpp"
+#include "platform/log.hpp"
+#include "platform/sdl/text_renderer.hpp"
+
+namespace tinfold::app {
+
+Result<std::unique_ptr<App>> App::Create(const AppOptions& options,
+                                         std::chrono::steady_clock::time_point started) {
+  std::unique_ptr<App> app(new App());
+  app->started = started;
+  if (auto ok = app->Init(options); !ok) return std::unexpected(ok.error());
+  return app;
+}
+
+Result<void> App::Init(const AppOptions& opts) {
+  options = opts;
+  // Headless runs draw through SDL's offscreen driver (EGL on Mesa's software renderer).
+  if (options.Headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+  platform::FolderOptions folderOptions;
+  folderOptions.DataDir = options.DataDir;
+  folderOptions.AssetsDir = options.Assets;
+  auto folders = platform::LocateFolders(folderOptions);
+  if (!folders) return std::unexpected(folders.error());
+
+  pool = std::make_unique<platform::PooledTaskRunner>();
+  tasks = std::make_unique<SettlingTaskRunner>(*pool);
+  preferences =
+      platform::OpenPreferencesOrMemory(folders->Data + "/" + platform::PreferencesFileName);
+  files = std::make_unique<platform::PosixFileSystem>(folders->Data, *tasks);
+  curl = std::make_unique<platform::CurlWebClient>(tasks->WebRunner());
+  web = std::make_unique<CountedWebClient>(*curl, *tasks);
+
+  platform::sdl::WindowOptions windowOptions;
+  windowOptions.Width = options.ScreenWidth;
+  windowOptions.Height = options.ScreenHeight;
+  windowOptions.Headless = options.Headless;
+  auto created = platform::sdl::SdlWindow::Create(windowOptions);
+  if (!created) return std::unexpected(created.error());
+  window = std::move(*created);
+
+  auto fontFolders = platform::sdl::FontFiles::SystemFontFolders();
+  fontFolders.insert(fontFolders.begin(), folders->Packaged + "/fonts");
+  auto text = platform::sdl::TextRenderer::Create(platform::sdl::FontFiles::Find(fontFolders));
+  if (!text) platform::LogError("text: ", text.error().Message);
+  auto gl = platform::sdl::GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
+  if (!gl) return std::unexpected(gl.error());
+  graphics = std::move(*gl);
+  loop = std::make_unique<FrameLoop>(*window, *graphics, scheduler, *tasks);
+  loop->SetDrawHeadlessFrames(options.FrameStats);
+  loop->SetSettleFrames(!options.Script.empty());
+
+  context.Folders = *folders;
+  context.Settings = platform::LoadSettings(*folders, platform::UserSettingsPath());
+  context.Tasks = tasks.get();
+  context.Scheduler = &scheduler;
+  context.Files = files.get();
+  context.Web = web.get();
+  context.Clock = &clock;
+  context.Preferences = preferences.get();
+  context.Window = window.get();
+  context.Graphics = graphics.get();
+  context.Input = &window->Input();
+  context.Seed = options.Seed ? *options.Seed : std::random_device{}();
+  context.Headless = options.Headless;
+  context.ImportPhoto = options.Import;
+
+  platform::LogInfo("drawing with ", window->Renderer());
+
+  screens = CreateScreens(context);
+  loop->SetHost(screens.get());
+  loop->SetAfterFrame([this] { NoteSceneShown(); });
+  return {};
+}
+
+void App::NoteSceneShown() {
+  if (!options.FrameStats || !screens) return;
+  auto scene = screens->ActiveScene();
+  if (scene == lastScene) return;
+  lastScene = scene;
+  auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started);
+  sceneShown.emplace_back(scene, ms.count());
+}
+
+App::~App() {
+  Shutdown();
+}
+
+void App::Shutdown() {
+  if (shutDown || !window) return;
+  shutDown = true;
+  // The screens save what they hold while everything they use still exists.
+  window->RunQuitListeners();
+  if (options.FrameStats) {
+    std::cout << "tinfold frame stats: " << FrameStats() << '\n';
+    for (const auto& [scene, ms] : sceneShown) {
+      std::cout << "tinfold first frame of " << scene << " drawn at " << ms << " ms\n";
+    }
+  }
+  // Writes started on the way out finish, and their continuations run, while
+  // everything they use still exists.
+  tasks->WaitJobs(std::chrono::seconds(10));
+  tasks->Queue().Drain();
+  loop->SetHost(nullptr);
+  screens.reset();
+}
+
+int App::Run() {
+  int status = 0;
+  if (!options.Script.empty()) {
+    std::ifstream in(options.Script, std::ios::binary);
+    if (!in) {
+      std::cerr << "tinfold: cannot read the script " << options.Script << '\n';
+      return 2;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ScriptRunner runner(*this, std::cout, std::cerr);
+    screens->AddScriptCommands(runner);
+    status = static_cast<int>(runner.Run(text));
+  } else {
+    loop->RunInteractive();
+  }
+  Shutdown();
+  return status;
+}
+
+void App::Frame(const std::function<void(platform::InputState&)>& inject) {
+  loop->Frame(ScriptRunner::FrameTime, inject);
+}
+
+std::string App::ActiveScene() const {
+  return screens ? screens->ActiveScene() : std::string();
+}
+
+std::vector<ControlInfo> App::Controls() const {
+  return screens ? screens->Controls() : std::vector<ControlInfo>{};
+}
+
+Result<void> App::Screenshot(const std::string& path) {
+  auto pixels = loop->Capture();
+  auto size = window->ScreenSize();
+  // The window is opaque: its alpha channel is not part of what it shows.
+  std::vector<std::uint8_t> rgb;
+  rgb.reserve(pixels.size() / 4 * 3);
+  for (std::size_t i = 0; i + 3 < pixels.size(); i += 4) {
+    rgb.insert(rgb.end(), {pixels[i], pixels[i + 1], pixels[i + 2]});
+  }
+  auto png = codec::EncodePng(rgb, static_cast<int>(size.X), static_cast<int>(size.Y), 3);
+  if (!png) return std::unexpected(png.error());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+  if (!out) return Fail("cannot write the screenshot " + path);
+  return {};
+}
+
+bool App::QuitRequested() const {
+  return window->QuitRequested();
+}
+void App::RequestQuit() {
+  window->RequestQuit();
+}
+std::string App::FrameStats() const {
+  return loop->Stats().Text();
+}
+
+}  // namespace tinfold::app

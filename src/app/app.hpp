@@ -1,0 +1,76 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_context.hpp"
+#include "app/app_options.hpp"
+#include "app/frame_loop.hpp"
+#include "app/script_target.hpp"
+#include "app/settling_task_runner.hpp"
+#include "platform/desktop/system_clock.hpp"
+#include "platform/main_queue.hpp"
+#include "platform/manual_scheduler.hpp"
+
+namespace tinfold::app {
+
+class ScreenHost;
+
+// The whole program: platform services, window, frame loop and the screens.
+class App final : public ScriptTarget {
+ public:
+  // `started`: when the process started, for the start-up times of --frame-stats.
+  static Result<std::unique_ptr<App>> Create(
+      const AppOptions& options,
+      std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now());
+  ~App() override;
+
+  // Runs the window until it closes, or the script to its end; the exit status.
+  int Run();
+
+  // ScriptTarget
+  void Frame(const std::function<void(platform::InputState&)>& inject) override;
+  std::string ActiveScene() const override;
+  std::vector<ControlInfo> Controls() const override;
+  Result<void> Screenshot(const std::string& path) override;
+  bool QuitRequested() const override;
+  void RequestQuit() override;
+  std::string FrameStats() const override;
+
+  const AppContext& Context() const { return context; }
+
+ private:
+  App() = default;
+  Result<void> Init(const AppOptions& options);
+  void NoteSceneShown();
+  void Shutdown();
+
+  AppOptions options;
+  // Declared in the order of construction; destroyed in reverse, the screens first.
+  std::unique_ptr<platform::PooledTaskRunner> pool;
+  std::unique_ptr<SettlingTaskRunner> tasks;
+  platform::ManualScheduler scheduler{0.02};
+  platform::SystemClock clock;
+  std::unique_ptr<platform::Preferences> preferences;
+  std::unique_ptr<platform::FileSystem> files;
+  std::unique_ptr<platform::WebClient> curl;
+  std::unique_ptr<platform::WebClient> web;  // counted, around curl
+  std::unique_ptr<platform::sdl::SdlWindow> window;
+  std::unique_ptr<platform::sdl::GlGraphics> graphics;
+  std::unique_ptr<FrameLoop> loop;
+  AppContext context;
+  std::unique_ptr<ScreenHost> screens;
+  bool shutDown = false;
+  // Start-up timing: the first frame drawn of each scene, in ms since the start.
+  std::chrono::steady_clock::time_point started;
+  std::string lastScene;
+  std::vector<std::pair<std::string, double>> sceneShown;
+};
+
+// The scenes of the game on top of the platform (shell.cpp).
+std::unique_ptr<ScreenHost> CreateScreens(AppContext& context);
+
+}  // namespace tinfold::app

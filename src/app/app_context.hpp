@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/clock.hpp"
+#include "platform/file_system.hpp"
+#include "platform/folders.hpp"
+#include "platform/frame_scheduler.hpp"
+#include "platform/graphics.hpp"
+#include "platform/input.hpp"
+#include "platform/preferences.hpp"
+#include "platform/settings.hpp"
+#include "platform/tasks.hpp"
+#include "platform/web_client.hpp"
+#include "platform/window.hpp"
+
+namespace tinfold::app {
+
+// Which implementation serves which platform interface, for the screens to use.
+// Everything here outlives the screens.
+struct AppContext {
+  platform::Folders Folders;
+  platform::Settings Settings;
+  platform::TaskRunner* Tasks = nullptr;
+  platform::FrameScheduler* Scheduler = nullptr;
+  platform::FileSystem* Files = nullptr;
+  platform::WebClient* Web = nullptr;
+  platform::Clock* Clock = nullptr;
+  platform::Preferences* Preferences = nullptr;
+  platform::Window* Window = nullptr;
+  platform::Graphics* Graphics = nullptr;
+  platform::Input* Input = nullptr;
+  std::uint32_t Seed = 0;
+  bool Headless = false;
+  std::string ImportPhoto;  // --import
+};
+
+}  // namespace tinfold::app

@@ -1,0 +1,98 @@
+#include "app/app_options.hpp"
+
+#include <charconv>
+
+namespace tinfold::app {
+namespace {
+
+Result<int> ParseInt(const std::string& text, long long low, long long high) {
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) {
+    return Fail("not a number from " + std::to_string(low) + " to " + std::to_string(high) + ": '" +
+                text + "'");
+  }
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+Result<std::pair<int, int>> ParseScreenSize(const std::string& text) {
+  auto x = text.find_first_of("xX");
+  if (x == std::string::npos) return Fail("screen size must be WxH, like 540x960: '" + text + "'");
+  auto w = ParseInt(text.substr(0, x), 1, 16384);
+  auto h = ParseInt(text.substr(x + 1), 1, 16384);
+  if (!w || !h) return Fail("screen size must be WxH, like 540x960: '" + text + "'");
+  return std::pair{*w, *h};
+}
+
+std::string UsageText() {
+  return "usage: tinfold [OPTIONS]\n"
+         "\n"
+         "Tinfold, a colour-by-number painting game.\n"
+         "\n"
+         "options:\n"
+         "  --screen WxH       window size in pixels (default 540x960)\n"
+         "  --data-dir DIR     folder of the player's data\n"
+         "                     (default $XDG_DATA_HOME/tinfold or ~/.local/share/tinfold)\n"
+         "  --assets DIR       folder of the packaged files\n"
+         "  --headless         run without a window, in game time (needs --script)\n"
+         "  --script FILE      commands to run, one a line (see docs/ARCHITECTURE.md)\n"
+         "  --seed N           seed of the game's random numbers\n"
+         "  --import PHOTO     open a photo in the import screen\n"
+         "  --frame-stats      print frame times when the program ends\n"
+         "  --help             show this text\n"
+         "  --version          show the version\n";
+}
+
+Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
+  AppOptions options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto& arg = args[i];
+    auto value = [&]() -> Result<std::string> {
+      if (i + 1 >= args.size()) return Fail(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      options.Help = true;
+    } else if (arg == "--version") {
+      options.Version = true;
+    } else if (arg == "--headless") {
+      options.Headless = true;
+    } else if (arg == "--frame-stats") {
+      options.FrameStats = true;
+    } else if (arg == "--screen" || arg == "--data-dir" || arg == "--assets" || arg == "--script" ||
+               arg == "--seed" || arg == "--import") {
+      auto v = value();
+      if (!v) return std::unexpected(v.error());
+      if (arg == "--screen") {
+        auto size = ParseScreenSize(*v);
+        if (!size) return std::unexpected(size.error());
+        options.ScreenWidth = size->first;
+        options.ScreenHeight = size->second;
+      } else if (arg == "--data-dir") {
+        options.DataDir = *v;
+      } else if (arg == "--assets") {
+        options.Assets = *v;
+      } else if (arg == "--script") {
+        options.Script = *v;
+      } else if (arg == "--import") {
+        options.Import = *v;
+      } else {
+        long long seed = 0;
+        auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seed);
+        if (ec != std::errc() || end != v->data() + v->size() || seed < 0 || seed > 0xffffffffLL) {
+          return Fail("--seed needs a number from 0 to 4294967295: '" + *v + "'");
+        }
+        options.Seed = static_cast<std::uint32_t>(seed);
+      }
+    } else {
+      return Fail("unknown option '" + arg + "' (see --help)");
+    }
+  }
+  if (options.Help || options.Version) return options;
+  if (options.Headless && options.Script.empty()) return Fail("--headless needs --script FILE");
+  return options;
+}
+
+}  // namespace tinfold::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/result.hpp"
+
+namespace tinfold::app {
+
+// The command line of the game.
+struct AppOptions {
+  int ScreenWidth = 540;
+  int ScreenHeight = 960;
+  std::string DataDir;  // empty: $XDG_DATA_HOME/tinfold, else ~/.local/share/tinfold
+  std::string Assets;   // empty: found beside the program or in the install prefix
+  bool Headless = false;
+  std::string Script;  // --headless only
+  std::optional<std::uint32_t> Seed;
+  std::string Import;  // a photo to open in the import screen
+  bool FrameStats = false;
+  bool Help = false;
+  bool Version = false;
+};
+
+// Parses argv[1..]; errors name the offending option.
+Result<AppOptions> ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+// "540x960" → (540, 960); both sides 1..16384.
+Result<std::pair<int, int>> ParseScreenSize(const std::string& text);
+
+}  // namespace tinfold::app

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/graphics.hpp"
+#include "platform/input.hpp"
+#include "platform/result.hpp"
+
+namespace tinfold::app {
+
+// A control the player could press now: visible and interactable, on the active scene.
+struct ControlInfo {
+  std::string Name;      // its scene object's name
+  platform::RectF Rect;  // screen pixels, y from the top
+};
+
+// What a script drives: the running program, or a fake in tests.
+class ScriptTarget {
+ public:
+  virtual ~ScriptTarget() = default;
+  // One frame of 1/60 s game time; `inject` adds this frame's input first.
+  virtual void Frame(const std::function<void(platform::InputState&)>& inject) = 0;
+  virtual std::string ActiveScene() const = 0;
+  virtual std::vector<ControlInfo> Controls() const = 0;
+  // A PNG of exactly what the window shows now.
+  virtual Result<void> Screenshot(const std::string& path) = 0;
+  virtual bool QuitRequested() const = 0;
+  virtual void RequestQuit() = 0;
+  // Frame time figures, one line (the "frame-stats" command).
+  virtual std::string FrameStats() const { return {}; }
+};
+
+}  // namespace tinfold::app

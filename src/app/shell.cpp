@@ -1,0 +1,116 @@
+#include <SDL2/SDL.h>
+
+#include "app/app.hpp"
+#include "app/screen_host.hpp"
+#include "content/loading/entry_controller.hpp"
+#include "content/loading/startup_scenes.hpp"
+#include "engagement/analytics.hpp"
+#include "game/view/game_scene.hpp"
+#include "lobby/lobby_scene.hpp"
+#include "popups/confirm/confirm_popup.hpp"
+#include "popups/game/game_popups.hpp"
+#include "platform/log.hpp"
+#include "ui/canvas_group.hpp"
+#include "ui/geometry.hpp"
+#include "ui/rect_mask.hpp"
+#include "ui/scene.hpp"
+#include "ui/selectable.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::app {
+namespace {
+
+// The game's scenes on the screen toolkit, starting at the entry scene.
+class Shell final : public ScreenHost {
+ public:
+  explicit Shell(AppContext& context)
+      : context(context),
+        platform{*context.Preferences,
+                 *context.Files,
+                 *context.Web,
+                 *context.Clock,
+                 *context.Tasks,
+                 *context.Window,
+                 context.Graphics,
+                 context.Settings,
+                 context.Folders.PackagedUrl(),
+                 OpenLink(context.Headless)},
+        stage(*context.Scheduler, context.Graphics, context.Input, context.Window->ScreenSize(),
+              false) {
+    auto& scenes = stage.Scenes();
+    content::RegisterStartupScenes(scenes, platform);
+    // Later screens register here, before the placeholder looks for a lobby.
+    lobby::RegisterLobbyScene(scenes, lobbyPlatform);
+    game::view::RegisterGameScene(scenes, {*context.Files, *context.Tasks, *context.Clock,
+                                           analytics, {}, context.Seed});
+    popups::RegisterGamePopups(scenes);
+    popups::RegisterConfirmPopup(scenes);
+    content::RegisterPlaceholderLobby(scenes);
+    // Escape on a screen that has nothing to go back to ends the program.
+    stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
+    scenes.LoadScene(content::EntryController::SceneName);
+  }
+
+  void Update(double dt) override {
+    auto size = context.Window->ScreenSize();
+    if (size.X != stage.ScreenSize().X || size.Y != stage.ScreenSize().Y) stage.SetScreenSize(size);
+    stage.Update(dt);
+  }
+
+  void Draw(platform::Graphics&) override { stage.Draw(); }
+
+  std::string ActiveScene() const override {
+    auto* scene = const_cast<ui::Stage&>(stage).Scenes().ActiveScene();
+    return scene ? scene->Name() : std::string();
+  }
+
+  // The controls a finger could press: on the scene with the input, shown and interactable.
+  std::vector<ControlInfo> Controls() const override {
+    std::vector<ControlInfo> controls;
+    auto* scene = const_cast<ui::Stage&>(stage).Scenes().InputScene();
+    if (!scene) return controls;
+    std::vector<ui::Selectable*> selectables;
+    scene->Root().GetComponentsInChildren(selectables);
+    auto screen = context.Window->ScreenSize();
+    for (auto* s : selectables) {
+      if (!s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
+      // The part a finger can reach: inside the screen and every clipping parent,
+      // and not faded out.
+      auto rect = ui::Intersect(s->Owner().Rect().ScreenRect(), {0, 0, screen.X, screen.Y});
+      bool faded = false;
+      for (auto* o = s->Owner().Parent(); o; o = o->Parent()) {
+        if (o->GetComponent<ui::RectMask>()) rect = ui::Intersect(rect, o->Rect().ScreenRect());
+        if (auto* group = o->GetComponent<ui::CanvasGroup>(); group && group->Alpha <= 0) {
+          faded = true;
+        }
+      }
+      if (faded || !rect || rect->Width <= 0 || rect->Height <= 0) continue;
+      controls.push_back({s->Owner().Name, *rect});
+    }
+    return controls;
+  }
+
+ private:
+  static std::function<void(const std::string&)> OpenLink(bool headless) {
+    if (headless) {
+      return [](const std::string&) { platform::LogInfo("a link would open now"); };
+    }
+    return [](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
+    };
+  }
+
+  AppContext& context;
+  content::StartupPlatform platform;
+  lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
+  engagement::NullAnalytics analytics;  // until the analytics sink is composed here
+  ui::Stage stage;
+};
+
+}  // namespace
+
+std::unique_ptr<ScreenHost> CreateScreens(AppContext& context) {
+  return std::make_unique<Shell>(context);
+}
+
+}  // namespace tinfold::app

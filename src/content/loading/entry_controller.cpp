@@ -1,0 +1,29 @@
+#include "content/loading/entry_controller.hpp"
+
+#include <string>
+
+#include "content/constants.hpp"
+#include "platform/log.hpp"
+#include "ui/scene_manager.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::content {
+
+const char* EntryController::NextScene(const platform::Preferences& preferences) {
+  if (preferences.Has(SavedFirstRunKey) || preferences.Has(GameKey)) return Constants::LoadingScene;
+  return Constants::TutorialScene;
+}
+
+void EntryController::Start() {
+  auto& scenes = GetStage()->Scenes();
+  std::string next = NextScene(preferences);
+  // Without a tutorial screen the first run goes straight to loading, where the
+  // tutorial would have led: the lobby needs the services the loading scene makes.
+  if (next == Constants::TutorialScene && !scenes.IsRegistered(next)) {
+    platform::LogError("no scene is named \"", next, "\"; going on to ", Constants::LoadingScene);
+    next = Constants::LoadingScene;
+  }
+  scenes.LoadScene(next);
+}
+
+}  // namespace tinfold::content

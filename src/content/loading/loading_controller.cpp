@@ -1,0 +1,115 @@
+#include "content/loading/loading_controller.hpp"
+
+#include "content/constants.hpp"
+#include "content/display_service.hpp"
+#include "content/game_service.hpp"
+#include "content/loading/game_services.hpp"
+#include "content/loading/loading_view.hpp"
+#include "content/player_service.hpp"
+#include "content/remote_config_client.hpp"
+#include "content/remote_data_service.hpp"
+#include "platform/log.hpp"
+#include "ui/scene.hpp"
+#include "ui/scene_manager.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::content {
+
+LoadingController::~LoadingController() = default;
+
+void LoadingController::Awake() {
+  auto& scenes = GetStage()->Scenes();
+  // The holder of the one background-music player, which must not start on its own.
+  ui::SceneObject* audio = nullptr;
+  for (auto* scene : scenes.LoadedScenes()) {
+    if ((audio = scene->FindObject(AudioObjectName))) break;
+  }
+  if (!audio) audio = scenes.Persistent().FindObject(AudioObjectName);
+  if (!audio) {
+    audio = &GetScene()->Root().CreateChild(AudioObjectName);
+    GetStage()->KeepAcrossLoads(*audio);
+  }
+
+  // Services are made once per process; a second loading scene finds them.
+  auto* existing = scenes.FindWithTag(Constants::ServicesTag);
+  services = existing ? existing->GetComponent<GameServices>() : nullptr;
+  if (!services) services = &CreateServices();
+}
+
+GameServices& LoadingController::CreateServices() {
+  auto& holder = GetScene()->Root().CreateChild(GameServices::ObjectName);
+  holder.AddTag(Constants::ServicesTag);
+  GetStage()->KeepAcrossLoads(holder);
+  auto& s = holder.AddComponent<GameServices>();
+  s.Files = std::make_unique<FileHelpers>(platform.Files, platform.Web, platform.PackagedUrl);
+
+  auto game = std::make_shared<GameService>(*s.Files, platform.Settings, platform.OpenLink);
+  // The game's frame rate and input mode, as the game service sets them at its creation.
+  platform.Window.SetTargetFrameRate(60);
+  platform.Window.SetMultiTouch(true);
+  auto player = std::make_shared<PlayerService>(platform.Preferences, platform.Clock);
+  std::unique_ptr<RemoteConfigClient> remoteConfig;
+  if (!platform.Settings.ContentServerUrl.empty()) {
+    remoteConfig = std::make_unique<RemoteConfigClient>(
+        platform.Web, platform.Preferences, platform.Clock, platform.Tasks,
+        platform.Settings.ContentServerUrl + RemoteDataService::RemoteConfigDocument);
+  }
+  auto remote =
+      std::make_shared<RemoteDataService>(platform.Preferences, *s.Files, std::move(remoteConfig));
+  auto display = std::make_shared<DisplayService>();
+
+  // The registration order of the start-up; the native, notification, audio and
+  // attribution services join here, in that order, as their screens are built.
+  for (auto added : {s.Services.AddService(game), s.Services.AddService(player),
+                     s.Services.AddService(remote), s.Services.AddService(display)}) {
+    if (!added) platform::LogError("service container: ", added.error().Message);
+  }
+
+  // On quit: the player state is stored, the remote work stopped.
+  // Weak: the window's listener list must not keep the services past their holder.
+  s.QuitSubscription =
+      platform.Window.OnQuit([player = std::weak_ptr(player), remote = std::weak_ptr(remote)] {
+        if (auto p = player.lock()) p->Save();
+        if (auto r = remote.lock()) r->Cancel();
+      });
+  return s;
+}
+
+void LoadingController::Start() {
+  auto* game = services->Services.GetService<GameService>();
+  auto* player = services->Services.GetService<PlayerService>();
+  auto* display = services->Services.GetService<DisplayService>();
+  if (!game || !player || !display) {
+    platform::LogError("loading: services missing; opening the lobby");
+    LoadDone();
+    return;
+  }
+  pipeline = std::make_unique<LoadingPipeline>(
+      LoadingContext{*game, *player, *display, *services->Files, platform.Preferences,
+                     platform.Clock, platform.Tasks, GetStage()->Scheduler()},
+      *this);
+  auto size = GetStage()->ScreenSize();
+  pipeline->Start(static_cast<int>(size.X), static_cast<int>(size.Y));
+}
+
+void LoadingController::OnDestroy() {
+  if (pipeline) pipeline->Cancel();
+}
+
+void LoadingController::Status(float percent, const std::string& status) {
+  if (view) view->Status(percent, status);
+}
+
+void LoadingController::Failed(const std::string& message) {
+  platform::LogError("loading: ", message);
+}
+
+void LoadingController::ReleaseUnusedAssets() {
+  if (platform.Graphics) platform.Graphics->ReleaseUnusedAssets();
+}
+
+void LoadingController::LoadDone() {
+  GetStage()->Scenes().LoadScene(Constants::LobbyScene);
+}
+
+}  // namespace tinfold::content

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/clock.hpp"
+#include "platform/file_system.hpp"
+#include "platform/graphics.hpp"
+#include "platform/preferences.hpp"
+#include "platform/settings.hpp"
+#include "platform/tasks.hpp"
+#include "platform/web_client.hpp"
+#include "platform/window.hpp"
+
+namespace tinfold::content {
+
+// What the start-up scenes take from the platform. All of it outlives the scenes.
+struct StartupPlatform {
+  platform::Preferences& Preferences;
+  platform::FileSystem& Files;
+  platform::WebClient& Web;
+  const platform::Clock& Clock;
+  platform::TaskRunner& Tasks;
+  platform::Window& Window;
+  platform::Graphics* Graphics = nullptr;  // null in logic tests
+  platform::Settings Settings;
+  std::string PackagedUrl;  // the packaged files' folder as an address, ending in '/'
+  std::function<void(const std::string& url)> OpenLink;
+};
+
+}  // namespace tinfold::content

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "finished/screen_navigator.hpp"
+#include "platform/graphics.hpp"
+#include "popups/parameters.hpp"
+
+namespace tinfold::finished {
+
+// The "Color Picker" popup. The picker starts at Color (the colour chosen last time),
+// the swatch keeps showing that colour while the player edits; reset goes back to
+// OriginalColor (the view record's) and keeps the popup open; OK hands the picker's
+// colour to OnOk and closes; close changes nothing.
+class ColorPickerController {
+ public:
+  ColorPickerController(popups::ColorPickerParameters params, ScreenNavigator& navigator)
+      : params(std::move(params)), navigator(navigator), current(this->params.Color) {}
+
+  platform::Color Swatch() const { return params.Color; }
+  platform::Color Current() const { return current; }
+  // The picker control's edits.
+  void SetCurrent(platform::Color color) { current = color; }
+
+  void OnResetClick() { current = params.OriginalColor; }
+  void OnOkClick() {
+    if (params.OnOk) params.OnOk(current);
+    navigator.ClosePopup();
+  }
+  void OnCloseClick() { navigator.ClosePopup(); }
+
+ private:
+  popups::ColorPickerParameters params;
+  ScreenNavigator& navigator;
+  platform::Color current;
+};
+
+}  // namespace tinfold::finished

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "content/game_service.hpp"
+#include "content/player_service.hpp"
+#include "content/remote_data_service.hpp"
+#include "engagement/analytics.hpp"
+#include "finished/picture_sharer.hpp"
+#include "finished/screen_navigator.hpp"
+#include "finished/view_loader.hpp"
+#include "platform/clock.hpp"
+#include "platform/frame_scheduler.hpp"
+
+namespace tinfold::finished {
+
+// What the finished-picture screens and popups use. Everything outlives the screens:
+// the services live for the process, the rest belongs to the platform.
+struct FinishedServices {
+  content::GameService& Game;
+  content::PlayerService& Player;
+  content::RemoteDataService& Remote;
+  engagement::Analytics& Analytics;
+  const platform::Clock& Clock;
+  platform::FrameScheduler& Scheduler;
+  ViewLoader& Loader;
+  PictureSharer& Sharer;
+  ScreenNavigator& Navigator;
+};
+
+}  // namespace tinfold::finished

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "finished/shape_masks.hpp"
+#include "finished/view_data.hpp"
+#include "picture/color.hpp"
+#include "platform/file_system.hpp"
+#include "platform/result.hpp"
+#include "platform/share.hpp"
+#include "platform/tasks.hpp"
+
+namespace tinfold::finished {
+
+// What a share shows: the picture with its current colours and shape.
+struct ShareRequest {
+  ViewData View;
+  std::vector<picture::Color> Colors;
+  ShapeKind Shape = ShapeKind::Square;
+};
+
+struct ShareOutcome {
+  std::string Location;  // where the file is, as the player is told
+  bool Opened = false;   // the system's handler took it
+  std::string Message;   // the line shown to the player
+};
+
+// The sharing half of the native service: renders the picture, encodes it as PNG, writes
+// "shared/screenshot.png" (replacing the previous one atomically) and hands it to the
+// system. Rendering and encoding run on a worker from copies; the write is the file
+// system's; `done` runs on the main thread. A failed render or write is an error and
+// nothing is opened; a missing handler still leaves the file and says where it is.
+class PictureSharer {
+ public:
+  static constexpr const char* SharedFolder = "shared";
+  static constexpr const char* SharedFile = "shared/screenshot.png";
+
+  // `target` may be null: the file is then written and the player is told where it is.
+  PictureSharer(platform::FileSystem& files, platform::TaskRunner& runner,
+                platform::ShareTarget* target)
+      : files(files), runner(runner), target(target) {}
+
+  void ShareAsync(ShareRequest request, std::function<void(Result<ShareOutcome>)> done);
+
+  static std::string OpenedMessage(const std::string& location);
+  static std::string SavedMessage(const std::string& location);
+
+ private:
+  platform::FileSystem& files;
+  platform::TaskRunner& runner;
+  platform::ShareTarget* target;
+};
+
+}  // namespace tinfold::finished

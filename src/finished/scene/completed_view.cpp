@@ -1,0 +1,144 @@
+#include "finished/scene/completed_view.hpp"
+
+#include "content/constants.hpp"
+#include "finished/scene/picture_area.hpp"
+#include "finished/scene/screen_chrome.hpp"
+#include "platform/log.hpp"
+#include "popups/popup_helpers.hpp"
+#include "ui/graphic.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::finished {
+
+namespace {
+
+ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* label,
+                       ui::Color color) {
+  auto& panel = ui::widgets::Panel(parent, name, {200, 96}, color, 48, false);
+  panel.Owner().Rect().Place({0, 0.5f}, {0, 0}, {200, 96});
+  auto& text = ui::widgets::Label(panel.Owner(), "Label", label, 44, ui::Skin::AccentText);
+  text.Owner().Rect().Stretch();
+  text.Bold = true;
+  return panel.Owner();
+}
+
+}  // namespace
+
+CompletedView::~CompletedView() = default;
+
+void CompletedView::Awake() {
+  auto& scenes = GetStage()->Scenes();
+  auto params = popups::PopupHelpers::TakeSceneParameters<popups::CompletedParameters>(scenes);
+  if (params) context = ScreenContext::Find(*GetStage(), platform);
+  if (!params || !context) {
+    if (params) scenes.LoadScene(content::Constants::LoadingScene);
+    return;
+  }
+  Build();
+  controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
+                                                     static_cast<CompletedScreen&>(*this));
+  body->SetActive(false);
+}
+
+void CompletedView::Build() {
+  auto& root = Owner();
+  root.Rect().Stretch();
+  const auto screen = GetStage()->ScreenSize();
+  const float s = ui::FitScale(screen);
+  const float o = context->Display().OffsetY;
+  chrome::Background(root);
+
+  chrome::HeaderBackground(root, s, o);
+  auto& left = chrome::HeaderPart(root, "HeaderLeft", true, 400, s, o);
+  chrome::ButtonAt(left, "Back", "Back", 40, 30, 260).OnClick.AddListener([this] {
+    controller->OnBackClick();
+  });
+  auto& right = chrome::HeaderPart(root, "HeaderRight", false, 860, s, o);
+  chrome::ButtonAt(right, "Info", "Info", 0, 30, 240).OnClick.AddListener([this] {
+    controller->OnInfoClick();
+  });
+  chrome::ButtonAt(right, "Shape", "Shapes", 270, 30, 280).OnClick.AddListener([this] {
+    controller->OnShapeClick();
+  });
+  chrome::ButtonAt(right, "Share", "Share", 580, 30, 240).OnClick.AddListener([this] {
+    controller->OnShareClick();
+  });
+
+  // The body between the header and the footer, in design units scaled by s.
+  body = &root.CreateChild("Body");
+  auto& b = body->Rect();
+  b.AnchorMin = b.AnchorMax = b.Pivot = {0.5f, 1};
+  b.AnchoredPosition = {0, -(chrome::HeaderHeight * s + o)};
+  b.SizeDelta = {screen.X / s, (screen.Y - o - (chrome::HeaderHeight + FooterHeight) * s) / s};
+  b.LocalScale = {s, s};
+  area = &PictureArea::Build(*body);
+
+  auto& footer = root.CreateChild("Footer");
+  footer.Rect().Place({0.5f, 0}, {0, 0}, {screen.X / s, FooterHeight});
+  footer.Rect().LocalScale = {s, s};
+  auto& info = footer.CreateChild("Info");
+  info.Rect().Place({0.5f, 0.5f}, {0, 0}, {1240, FooterHeight});
+  easyGO = &Badge(info, "Easy", "Easy", {0.30f, 0.80f, 0.55f, 1});
+  normalGO = &Badge(info, "Normal", "Normal", {0.99f, 0.65f, 0.25f, 1});
+  hardGO = &Badge(info, "Hard", "Hard", {0.98f, 0.36f, 0.45f, 1});
+  for (auto* badge : {easyGO, normalGO, hardGO}) badge->SetActive(false);
+  pixelInfoText = &ui::widgets::Label(info, "PixelInfo", "", 44);
+  pixelInfoText->Anchor = ui::TextAnchor::MiddleLeft;
+  pixelInfoText->Owner().Rect().Place({0, 0.5f}, {220, 0}, {360, 120});
+  timeText = &ui::widgets::Label(info, "Time", "", 44);
+  timeText->Owner().Rect().Place({0, 0.5f}, {600, 0}, {260, 120});
+  likeToggle = &ui::widgets::PillToggle(info, "Like", {160, 120});
+  likeToggle->Owner().Rect().Place({1, 0.5f}, {-180, 0}, {160, 120});
+  likeToggle->OnValueChanged.AddListener([this](bool isOn) { controller->LikeValueChange(isOn); });
+  auto& heart = ui::widgets::Label(info, "Heart", "\u2665", 64, {0.98f, 0.36f, 0.45f, 1});
+  heart.Face = platform::Font::Numbers;
+  heart.Owner().Rect().Place({1, 0.5f}, {-350, 0}, {80, 120});
+  likeText = &ui::widgets::Label(info, "LikeCount", "", 44);
+  likeText->Anchor = ui::TextAnchor::MiddleLeft;
+  likeText->Owner().Rect().Place({1, 0.5f}, {0, 0}, {160, 120});
+  notice = &Notice::Build(root, s);
+}
+
+void CompletedView::Start() {
+  if (controller) controller->Start();
+}
+
+void CompletedView::BodyActive() {
+  body->SetActive(true);
+}
+
+void CompletedView::Show(const ViewData& view, const CompletedTexts& texts) {
+  if (platform.Graphics) {
+    auto made = PictureMaterial::Create(*platform.Graphics, view);
+    if (!made) {
+      platform::LogWarning("completed: the picture cannot be drawn: ", made.error().Message);
+    } else {
+      material = std::move(*made);
+      area->SetPicture(view, material->Index, material->Material);
+    }
+  }
+  if (!material) area->SetPicture(view, nullptr, platform::Material(platform::shaders::Picture));
+  easyGO->SetActive(texts.Badges.Easy);
+  normalGO->SetActive(texts.Badges.Normal);
+  hardGO->SetActive(texts.Badges.Hard);
+  auto& r = pixelInfoText->Owner().Rect();
+  r.AnchoredPosition = {texts.CellCountInset, r.AnchoredPosition.Y};
+  pixelInfoText->SetText(texts.CellCount);
+  timeText->SetText(texts.Time);
+}
+
+void CompletedView::ShowLikeToggle(bool isOn) {
+  likeToggle->SetIsOnWithoutNotify(isOn);
+}
+
+void CompletedView::ShowLikeCount(const std::string& text) {
+  likeText->SetText(text);
+}
+
+void CompletedView::ShowShareResult(const ShareOutcome& outcome) {
+  notice->Show(outcome.Message);
+}
+
+}  // namespace tinfold::finished

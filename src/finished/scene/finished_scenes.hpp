@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/clock.hpp"
+#include "platform/file_system.hpp"
+#include "platform/graphics.hpp"
+#include "platform/share.hpp"
+#include "platform/tasks.hpp"
+#include "ui/scene_manager.hpp"
+
+namespace tinfold::finished {
+
+// What the finished-picture scenes take from the platform besides the services.
+// Outlives the scene manager.
+struct FinishedPlatform {
+  platform::FileSystem& Files;
+  platform::TaskRunner& Tasks;
+  const platform::Clock& Clock;
+  platform::Graphics* Graphics = nullptr;  // null: nothing is drawn (logic tests)
+  platform::ShareTarget* Share = nullptr;  // null: the shared file is only written
+};
+
+// Registers the scenes "Win", "Completed" and "Shape" and the popups "Like Picture",
+// "Rate Game", "Color Picker" and "Alert".
+void RegisterFinishedScenes(ui::SceneManager& scenes, FinishedPlatform& platform);
+
+}  // namespace tinfold::finished

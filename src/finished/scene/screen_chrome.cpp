@@ -1,0 +1,75 @@
+#include "finished/scene/screen_chrome.hpp"
+
+#include "ui/graphic.hpp"
+#include "ui/skin.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::finished {
+namespace chrome {
+
+void Background(ui::SceneObject& root) {
+  auto& background = root.CreateChild("Background");
+  background.Rect().Stretch();
+  auto& fill = background.AddComponent<ui::Image>();
+  fill.Tint = ui::Skin::Background;
+  fill.RaycastTarget = false;
+}
+
+ui::SceneObject& HeaderBackground(ui::SceneObject& root, float s, float offsetY) {
+  auto& bg = ui::widgets::Panel(root, "HeaderBg", {100, 100}, ui::Skin::Panel, 0, true).Owner();
+  auto& r = bg.Rect();
+  r.AnchorMin = {0, 1};
+  r.AnchorMax = {1, 1};
+  r.Pivot = {0.5f, 1};
+  // The extension above covers the layout offset (a notch) in the header's colour.
+  r.SizeDelta = {0, HeaderHeight * s + offsetY};
+  r.AnchoredPosition = {0, 0};
+  bg.GetComponent<ui::Image>()->ShadowOffset = {0, -6};
+  return bg;
+}
+
+ui::SceneObject& HeaderPart(ui::SceneObject& root, const char* name, bool left, float width,
+                            float s, float offsetY) {
+  auto& part = root.CreateChild(name);
+  part.Rect().Place({left ? 0.0f : 1.0f, 1}, {0, -offsetY}, {width, HeaderHeight});
+  part.Rect().LocalScale = {s, s};
+  return part;
+}
+
+ui::Button& ButtonAt(ui::SceneObject& parent, const char* name, const char* label, float x, float y,
+                     float width, float height) {
+  auto& button = ui::widgets::TextButton(parent, name, label, {width, height});
+  auto& r = button.Owner().Rect();
+  r.AnchorMin = r.AnchorMax = {0, 0};
+  r.Pivot = {0, 0};
+  r.AnchoredPosition = {x, y};
+  return button;
+}
+
+}  // namespace chrome
+
+Notice& Notice::Build(ui::SceneObject& root, float s) {
+  auto& holder = root.CreateChild("Notice");
+  holder.Rect().Place({0.5f, 0}, {0, 40 * s}, {1200, 120});
+  holder.Rect().LocalScale = {s, s};
+  auto& notice = holder.AddComponent<Notice>();
+  notice.text = &ui::widgets::Label(holder, "Text", "", 40, ui::Skin::TextColor);
+  notice.text->Owner().Rect().Stretch();
+  notice.text->Wrap = true;
+  holder.SetActive(false);
+  return notice;
+}
+
+void Notice::Show(const std::string& message) {
+  text->SetText(message);
+  left = ShownSeconds;
+  Owner().SetActive(true);
+}
+
+void Notice::Update(double dt) {
+  if (left <= 0) return;
+  left -= dt;
+  if (left <= 0) Owner().SetActive(false);
+}
+
+}  // namespace tinfold::finished

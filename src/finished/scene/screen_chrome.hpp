@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+
+#include "ui/button.hpp"
+#include "ui/component.hpp"
+#include "ui/scene_object.hpp"
+#include "ui/text.hpp"
+
+namespace tinfold::finished {
+
+// The parts the finished-picture screens share: the page background, a header bar
+// with a left and a right part, buttons in the game's look, and a line that tells
+// the player where a shared picture went.
+namespace chrome {
+
+// Layout units of the header bar (the design is 1280 × 2272).
+inline constexpr float HeaderHeight = 200;
+
+void Background(ui::SceneObject& root);
+// The header's full-width background, moved down by the layout offset o (pixels).
+ui::SceneObject& HeaderBackground(ui::SceneObject& root, float s, float offsetY);
+// A part of the header, pinned to the top-left (left) or top-right corner.
+ui::SceneObject& HeaderPart(ui::SceneObject& root, const char* name, bool left, float width,
+                            float s, float offsetY);
+// A rounded button placed in `parent` at (x, y) from its lower-left corner.
+ui::Button& ButtonAt(ui::SceneObject& parent, const char* name, const char* label, float x, float y,
+                     float width, float height = 140);
+
+}  // namespace chrome
+
+// A message at the bottom of the screen for a few seconds (where a shared file went).
+class Notice final : public ui::Component {
+ public:
+  static constexpr double ShownSeconds = 5;
+  static Notice& Build(ui::SceneObject& root, float s);
+  void Show(const std::string& message);
+  const std::string& Message() const { return text->Content; }
+
+ protected:
+  void Update(double dt) override;
+
+ private:
+  ui::Text* text = nullptr;
+  double left = 0;
+};
+
+}  // namespace tinfold::finished

@@ -1,0 +1,180 @@
+#include "finished/scene/shape_view.hpp"
+
+#include "content/constants.hpp"
+#include "finished/scene/picture_area.hpp"
+#include "finished/scene/screen_chrome.hpp"
+#include "platform/log.hpp"
+#include "popups/popup_helpers.hpp"
+#include "ui/button.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::finished {
+
+namespace {
+
+constexpr float NumberSize = 130;
+constexpr float NumberGap = 16;
+
+ui::Color ToUi(const picture::Color& c) {
+  return ui::Color{c.R, c.G, c.B, c.A};
+}
+
+}  // namespace
+
+ShapeView::~ShapeView() = default;
+
+void ShapeView::Awake() {
+  auto& scenes = GetStage()->Scenes();
+  auto params = popups::PopupHelpers::TakeSceneParameters<popups::ShapeParameters>(scenes);
+  if (params) context = ScreenContext::Find(*GetStage(), platform);
+  if (!params || !context) {
+    if (params) scenes.LoadScene(content::Constants::LoadingScene);
+    return;
+  }
+  if (platform.Graphics) {
+    auto made = CreateShapeTextures(*platform.Graphics);
+    if (made) {
+      textures = *made;
+    } else {
+      platform::LogWarning("shape: no shape textures: ", made.error().Message);
+    }
+  }
+  Build();
+  controller = std::make_unique<ShapeController>(context->Services(), params->PictureName,
+                                                 static_cast<ShapeScreen&>(*this));
+  body->SetActive(false);
+}
+
+void ShapeView::Build() {
+  auto& root = Owner();
+  root.Rect().Stretch();
+  const auto screen = GetStage()->ScreenSize();
+  const float s = ui::FitScale(screen);
+  const float o = context->Display().OffsetY;
+  chrome::Background(root);
+
+  chrome::HeaderBackground(root, s, o);
+  auto& left = chrome::HeaderPart(root, "HeaderLeft", true, 400, s, o);
+  chrome::ButtonAt(left, "Back", "Back", 40, 30, 260).OnClick.AddListener([this] {
+    controller->OnBackClick();
+  });
+  auto& right = chrome::HeaderPart(root, "HeaderRight", false, 600, s, o);
+  chrome::ButtonAt(right, "Reset", "Reset", 0, 30, 260).OnClick.AddListener([this] {
+    controller->OnResetClick();
+  });
+  chrome::ButtonAt(right, "Share", "Share", 300, 30, 260).OnClick.AddListener([this] {
+    controller->OnShareClick();
+  });
+
+  body = &root.CreateChild("Body");
+  auto& b = body->Rect();
+  b.AnchorMin = b.AnchorMax = b.Pivot = {0.5f, 1};
+  b.AnchoredPosition = {0, -(chrome::HeaderHeight * s + o)};
+  b.SizeDelta = {screen.X / s, (screen.Y - o - (chrome::HeaderHeight + FooterHeight) * s) / s};
+  b.LocalScale = {s, s};
+  area = &PictureArea::Build(*body);
+
+  auto& footer =
+      ui::widgets::Panel(root, "Footer", {screen.X / s, FooterHeight}, ui::Skin::Panel, 0, true)
+          .Owner();
+  footer.Rect().Place({0.5f, 0}, {0, 0}, {screen.X / s, FooterHeight});
+  footer.Rect().LocalScale = {s, s};
+
+  // The shape buttons, one per mask, in the order of the masks.
+  auto& shapesRT = footer.CreateChild("Shapes");
+  shapesRT.Rect().Place({0.5f, 1}, {0, -20}, {6 * 180, 160});
+  for (std::size_t i = 0; i < AllShapes.size(); ++i) {
+    auto& button = ui::widgets::TextButton(shapesRT, "Shape" + std::to_string(i), "", {160, 160},
+                                           ui::Skin::Panel);
+    button.Owner().Rect().Place({0, 0.5f}, {static_cast<float>(i) * 180 + 10, 0}, {160, 160});
+    auto& icon = button.Owner().CreateChild("Icon");
+    icon.Rect().Stretch(24);
+    auto& image = icon.AddComponent<ui::Image>();
+    image.Sprite = textures[i];
+    image.Tint = ui::Skin::Accent;
+    image.RaycastTarget = false;
+    button.OnClick.AddListener([this, i] { controller->OnShapeClick(i); });
+  }
+
+  auto& numbers = ui::widgets::ScrollView(footer, "Numbers", {1240, 170}, false);
+  numbers.Owner().Rect().Place({0.5f, 0}, {0, 30}, {1240, 170});
+  numbersRT = numbers.Content;
+  notice = &Notice::Build(root, s);
+}
+
+void ShapeView::Start() {
+  if (controller) controller->Start();
+}
+
+void ShapeView::BodyActive() {
+  body->SetActive(true);
+}
+
+void ShapeView::Show(const ViewData& view, const ShapeColors& colors) {
+  if (platform.Graphics) {
+    auto made = PictureMaterial::Create(*platform.Graphics, view, platform::shaders::PictureShape);
+    if (made) {
+      material = std::move(*made);
+      // The material starts with the square, the look of every other screen.
+      material->ApplyShape(textures[0]);
+    } else {
+      platform::LogWarning("shape: the picture cannot be drawn: ", made.error().Message);
+    }
+  }
+  if (material) {
+    area->SetPicture(view, material->Index, material->Material);
+  } else {
+    area->SetPicture(view, nullptr, platform::Material(platform::shaders::PictureShape));
+  }
+
+  const float width = static_cast<float>(colors.Count()) * (NumberSize + NumberGap) + NumberGap;
+  auto& content = numbersRT->Rect();
+  content.AnchorMin = content.AnchorMax = content.Pivot = {0, 0.5f};
+  content.SizeDelta = {width, NumberSize};
+  for (std::size_t i = 0; i < colors.Count(); ++i) {
+    auto& button = ui::widgets::TextButton(*numbersRT, "Number" + std::to_string(i + 1), "",
+                                           {NumberSize, NumberSize});
+    button.Owner().Rect().Place({0, 0.5f},
+                                {NumberGap + static_cast<float>(i) * (NumberSize + NumberGap), 0},
+                                {NumberSize, NumberSize});
+    button.OnClick.AddListener([this, i] { controller->OnNumberClick(i); });
+    NumberButton entry;
+    entry.Background = button.Owner().GetComponent<ui::Image>();
+    entry.Label = &ui::widgets::Label(button.Owner(), "Text", NumberLabel::Text(i), 48);
+    entry.Label->Owner().Rect().Stretch();
+    entry.Label->Face = platform::Font::Numbers;
+    numberButtons.push_back(entry);
+    UpdateNumber(i, colors.Current(i));
+  }
+}
+
+void ShapeView::ApplyShape(ShapeKind shape) {
+  if (!material) return;
+  for (std::size_t i = 0; i < AllShapes.size(); ++i) {
+    if (AllShapes[i] == shape) material->ApplyShape(textures[i]);
+  }
+  area->Picture().Material = material->Material;
+}
+
+void ShapeView::ApplyPalette(const ShapeColors::PaletteImage& texels) {
+  if (!material) return;
+  if (auto applied = material->ApplyPalette(texels); !applied) {
+    platform::LogWarning("shape: palette not applied: ", applied.error().Message);
+  }
+  area->Picture().Material = material->Material;
+}
+
+void ShapeView::UpdateNumber(std::size_t ix, const picture::Color& color) {
+  if (ix >= numberButtons.size()) return;
+  auto& button = numberButtons[ix];
+  if (button.Background) button.Background->Tint = ToUi(color);
+  button.Label->TextColor = ToUi(NumberLabel::For(color));
+}
+
+void ShapeView::ShowShareResult(const ShareOutcome& outcome) {
+  notice->Show(outcome.Message);
+}
+
+}  // namespace tinfold::finished

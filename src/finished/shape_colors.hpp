@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/color.hpp"
+
+namespace tinfold::finished {
+
+// The number buttons' label rule: a dark grey label on light colours, a light grey one
+// on dark colours.
+struct NumberLabel {
+  static constexpr picture::Color Dark{0.2f, 0.2f, 0.2f, 1.0f};
+  static constexpr picture::Color Light{0.8f, 0.8f, 0.8f, 1.0f};
+
+  // 0.299 r + 0.587 g + 0.114 b, in single precision, left to right.
+  static float Luminance(const picture::Color& c);
+  static picture::Color ForLuminance(float luminance) { return luminance >= 0.4f ? Dark : Light; }
+  static picture::Color For(const picture::Color& background) {
+    return ForLuminance(Luminance(background));
+  }
+  // The label of palette index ix: ix + 1.
+  static std::string Text(std::size_t ix) { return std::to_string(ix + 1); }
+};
+
+// The colours the shape screen draws with: the view record's palette, each entry
+// recoloured on its own through the colour picker, and reset to the palette. Nothing
+// of it is stored; a new screen starts from the palette again.
+class ShapeColors {
+ public:
+  // The palette image: 256 × 1 texels of R, G, B.
+  static constexpr std::size_t PaletteTexels = 256;
+  using PaletteImage = std::array<std::uint8_t, PaletteTexels * 3>;
+
+  explicit ShapeColors(std::vector<picture::Color> palette);
+
+  std::size_t Count() const { return original.size(); }
+  const picture::Color& Original(std::size_t ix) const { return original.at(ix); }
+  const picture::Color& Current(std::size_t ix) const { return current.at(ix); }
+  const std::vector<picture::Color>& Currents() const { return current; }
+
+  // False for an index outside the palette, which changes nothing.
+  bool Recolor(std::size_t ix, const picture::Color& color);
+  void Reset();
+
+  // Texel i holds current colour i below the palette count; the rest stay black, as a
+  // texture is created. Colours become bytes by clamping, times 255, halves to even.
+  PaletteImage Image() const;
+
+ private:
+  std::vector<picture::Color> original;
+  std::vector<picture::Color> current;
+};
+
+}  // namespace tinfold::finished

@@ -1,0 +1,84 @@
+#include "finished/shape_controller.hpp"
+
+#include <utility>
+
+#include "content/constants.hpp"
+#include "engagement/analytics_events.hpp"
+
+namespace tinfold::finished {
+
+namespace {
+
+platform::Color ToPlatform(const picture::Color& c) {
+  return platform::Color{c.R, c.G, c.B, c.A};
+}
+picture::Color ToPicture(const platform::Color& c) {
+  return picture::Color{c.R, c.G, c.B, c.A};
+}
+
+}  // namespace
+
+ShapeController::ShapeController(FinishedServices services, std::string pictureName,
+                                 ShapeScreen& view)
+    : services(services), pictureName(std::move(pictureName)), view(view) {}
+
+void ShapeController::Start() {
+  services.Loader.LoadAsync(services.Game.Data, pictureName,
+                            alive.Guard([this](Result<finished::ViewData> record) {
+                              if (record) Loaded(std::move(*record));
+                            }));
+}
+
+void ShapeController::Loaded(finished::ViewData record) {
+  viewData = std::move(record);
+  colors.emplace(viewData->Palette);
+  view.BodyActive();
+  showNext =
+      services.Scheduler.AfterFrames(1, alive.Guard([this] { view.Show(*viewData, *colors); }));
+}
+
+void ShapeController::OnShapeClick(std::size_t id) {
+  if (id >= AllShapes.size()) return;
+  shape = AllShapes[id];
+  view.ApplyShape(shape);
+}
+
+void ShapeController::OnNumberClick(std::size_t ix) {
+  if (!colors || ix >= colors->Count()) return;
+  if (services.Navigator.ParametersPending()) return;
+  popups::ColorPickerParameters params;
+  params.OriginalColor = ToPlatform(colors->Original(ix));
+  params.Color = ToPlatform(colors->Current(ix));
+  params.OnOk = alive.Guard([this, ix](platform::Color c) { Recolored(ix, ToPicture(c)); });
+  services.Navigator.ShowColorPicker(std::move(params));
+}
+
+void ShapeController::Recolored(std::size_t ix, const picture::Color& color) {
+  if (!colors || !colors->Recolor(ix, color)) return;
+  view.UpdateNumber(ix, color);
+  view.ApplyPalette(colors->Image());
+}
+
+void ShapeController::OnResetClick() {
+  if (!colors) return;
+  colors->Reset();
+  view.ApplyPalette(colors->Image());
+  for (std::size_t i = 0; i < colors->Count(); ++i) view.UpdateNumber(i, colors->Current(i));
+}
+
+void ShapeController::OnShareClick() {
+  services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
+  if (!viewData || !colors) return;
+  services.Sharer.ShareAsync(ShareRequest{*viewData, colors->Currents(), shape},
+                             alive.Guard([this](Result<ShareOutcome> outcome) {
+                               if (outcome) view.ShowShareResult(*outcome);
+                             }));
+}
+
+void ShapeController::OnBackClick() {
+  if (services.Navigator.ParametersPending()) return;
+  services.Navigator.ReleaseUnusedAssets();
+  services.Navigator.LoadCompleted(popups::CompletedParameters{pictureName});
+}
+
+}  // namespace tinfold::finished

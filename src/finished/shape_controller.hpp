@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "content/signal.hpp"
+#include "finished/finished_services.hpp"
+#include "finished/shape_colors.hpp"
+#include "finished/shape_masks.hpp"
+#include "finished/view_data.hpp"
+#include "platform/frame_scheduler.hpp"
+
+namespace tinfold::finished {
+
+class ShapeScreen {
+ public:
+  virtual ~ShapeScreen() = default;
+  virtual void BodyActive() = 0;
+  // One frame after BodyActive: the picture and one number button per palette colour,
+  // labelled NumberLabel::Text(i) in NumberLabel::For(colour).
+  virtual void Show(const ViewData& view, const ShapeColors& colors) = 0;
+  // The material's "_Shape" becomes the mask of `shape`.
+  virtual void ApplyShape(ShapeKind shape) = 0;
+  // The palette image changed: applied and set again as "_Palette".
+  virtual void ApplyPalette(const ShapeColors::PaletteImage& texels) = 0;
+  // Number button ix repaints itself in `color` (UpdateColor).
+  virtual void UpdateNumber(std::size_t ix, const picture::Color& color) = 0;
+  virtual void ShowShareResult(const ShareOutcome& outcome) = 0;
+};
+
+// The shape screen's logic: the chosen shape, the recolouring through the colour picker,
+// reset, sharing what is shown, and the way back. Nothing of it is stored.
+class ShapeController {
+ public:
+  ShapeController(FinishedServices services, std::string pictureName, ShapeScreen& view);
+
+  const std::string& PictureName() const { return pictureName; }
+  const std::optional<finished::ViewData>& ViewData() const { return viewData; }
+  // Empty until the view record is loaded.
+  const std::optional<ShapeColors>& Colors() const { return colors; }
+  ShapeKind Shape() const { return shape; }
+
+  void Start();
+  void OnShapeClick(std::size_t id);
+  void OnNumberClick(std::size_t ix);
+  void OnResetClick();
+  void OnShareClick();
+  void OnBackClick();
+
+ private:
+  void Loaded(finished::ViewData view);
+  void Recolored(std::size_t ix, const picture::Color& color);
+
+  FinishedServices services;
+  std::string pictureName;
+  ShapeScreen& view;
+  std::optional<finished::ViewData> viewData;
+  std::optional<ShapeColors> colors;
+  // The shape the material starts with until the first choice.
+  ShapeKind shape = ShapeKind::Square;
+  platform::ScheduleHandle showNext;
+  content::AliveToken alive;
+};
+
+}  // namespace tinfold::finished

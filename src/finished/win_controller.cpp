@@ -1,0 +1,106 @@
+#include "finished/win_controller.hpp"
+
+#include <utility>
+
+#include "content/constants.hpp"
+#include "engagement/analytics_events.hpp"
+#include "finished/win_rules.hpp"
+
+namespace tinfold::finished {
+
+WinController::WinController(FinishedServices services, std::string pictureName, WinScreen& view)
+    : services(services), pictureName(std::move(pictureName)), view(view) {}
+
+void WinController::Start() {
+  auto loaded = alive.Guard([this](Result<finished::ViewData> record) {
+    if (record) Loaded(std::move(*record));
+  });
+  if (content::Constants::IsImportName(pictureName)) {
+    services.Analytics.LogEvent(engagement::events::FinishImage,
+                                engagement::events::FinishParameter(true, 0), 1);
+    services.Loader.LoadImportAsync(pictureName, loaded);
+    return;
+  }
+  const auto* entry = services.Game.Data.Pictures.Find(pictureName);
+  auto parameter = engagement::events::FinishParameter(false, entry ? entry->Level : 0);
+  if (!parameter.empty()) {
+    services.Analytics.LogEvent(engagement::events::FinishImage, parameter, 1);
+  }
+  services.Loader.LoadDataAsync(services.Game.Data, pictureName, loaded);
+  const auto* save = services.Game.Save.Pictures.Find(pictureName);
+  services.Remote.DatabaseTmp.AddPainted(pictureName,
+                                         save ? std::optional(save->Time) : std::nullopt);
+}
+
+void WinController::Loaded(finished::ViewData record) {
+  viewData = std::move(record);
+  view.Show(*viewData);
+  view.ShowStatus(WinRules::StatusMessage(StatusPercent()));
+}
+
+std::int32_t WinController::StatusPercent() const {
+  if (!viewData) return 0;
+  return WinRules::StatusPercent(viewData->Width, viewData->Height,
+                                 services.Game.Save.Pictures.Find(pictureName),
+                                 services.Remote.SocialData.PictureSocial.Find(pictureName));
+}
+
+void WinController::OnRevealEnded() {
+  view.ShowNextStep();
+  showContinue = services.Scheduler.After(WinRules::ContinueShownAfter, alive.Guard([this] {
+    continueShowing = true;
+    view.ShowContinue(true);
+  }));
+  autoContinue = services.Scheduler.After(WinRules::AutoContinueAfter, alive.Guard([this] {
+    if (continueShowing) OnContinueClick();
+  }));
+}
+
+void WinController::OnContinueClick() {
+  if (!continueShowing || continued) return;
+  continued = true;
+  continueShowing = false;
+  autoContinue.Cancel();
+  view.ShowContinue(false);
+  view.ShowEnd();
+  followUp = services.Scheduler.After(WinRules::FollowUpAfter, alive.Guard([this] { FollowUp(); }));
+}
+
+void WinController::FollowUp() {
+  FollowUpInputs in;
+  in.RateCount = services.Player.RateCount;
+  in.RateDate = services.Player.RateDate;
+  in.Now = services.Clock.Now();
+  in.AlreadyLiked = services.Remote.DatabaseTmp.IsLiked(pictureName);
+  in.ParametersPending = services.Navigator.ParametersPending();
+  switch (DecideFollowUp(in)) {
+    case FollowUpPopup::LikePicture:
+      services.Navigator.ShowLikePicture(popups::LikePictureParameters{pictureName});
+      break;
+    case FollowUpPopup::RateGame:
+      services.Navigator.ShowRateGame(popups::RateGameParameters{pictureName});
+      break;
+    case FollowUpPopup::None:
+      break;
+  }
+}
+
+void WinController::OnInfoClick() {
+  if (services.Navigator.ParametersPending()) return;
+  services.Navigator.ShowInformation(popups::InformationParameters{pictureName, {}});
+}
+
+void WinController::OnShareClick() {
+  services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
+  if (!viewData) return;
+  ShareRequest request{*viewData, viewData->Palette, ShapeKind::Square};
+  services.Sharer.ShareAsync(std::move(request), alive.Guard([this](Result<ShareOutcome> outcome) {
+    if (outcome) view.ShowShareResult(*outcome);
+  }));
+}
+
+void WinController::OnBackClick() {
+  services.Navigator.LoadScene(content::Constants::LobbyScene);
+}
+
+}  // namespace tinfold::finished

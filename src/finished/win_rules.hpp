@@ -1,0 +1,72 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "content/game_records.hpp"
+#include "content/social_records.hpp"
+#include "platform/clock.hpp"
+#include "platform/result.hpp"
+
+namespace tinfold::finished {
+
+// The win screen's numbers and decisions, free of any drawing.
+struct WinRules {
+  // Seconds of game time.
+  static constexpr double RevealSeconds = 0.4;     // zoom-out, and later the fit-in
+  static constexpr double ContinueShownAfter = 3;  // from the end of the zoom-out
+  static constexpr double AutoContinueAfter = 12;  // likewise, if still not pressed
+  static constexpr double FollowUpAfter = 0.8;     // from the continue
+
+  // The box the picture is fitted into at the end, and the reveal's end size.
+  static constexpr float PictureBoxWidth = 1000;
+  static constexpr float PictureBoxHeight = 1200;
+  static constexpr float RevealEndSize = 600;
+  static constexpr float RevealStartSize = 100000;
+
+  // Uniform scales of a Width × Height picture box: an extreme close-up at the start
+  // of the reveal, the size at the marker after it, and the final fit into the box.
+  static float RevealStartScale(std::int32_t width, std::int32_t height);
+  static float RevealEndScale(std::int32_t width, std::int32_t height);
+  static float FitScale(std::int32_t width, std::int32_t height);
+
+  // Cells per minute, in single precision, rounded half to even.
+  static std::int64_t PlayerSpeed(std::int32_t width, std::int32_t height, std::int32_t seconds);
+  // Average cells per minute of the `painted` finishers who spent `seconds` in total.
+  static std::int64_t AverageSpeed(std::int32_t width, std::int32_t height, std::int32_t painted,
+                                   std::int32_t seconds);
+
+  // How many percent faster than the average the player was; 0 when not faster or
+  // unknown. The excess is a whole multiple of 100 percent: the integer quotient
+  // (mine − average) / average, truncated, times 100, so 3000 against 2000 cells a
+  // minute is 0 ("Good job!") and 3000 against 600 is 400.
+  static std::int32_t StatusPercent(std::int32_t width, std::int32_t height,
+                                    const content::PictureSave* save,
+                                    const content::PictureSocial* social);
+  static std::string StatusMessage(std::int32_t percent);
+};
+
+enum class FollowUpPopup { None, LikePicture, RateGame };
+
+struct FollowUpInputs {
+  std::int32_t RateCount = 0;
+  std::string RateDate;  // "MM/dd/yyyy" or empty
+  platform::LocalTime Now;
+  bool AlreadyLiked = false;       // the picture is in user_likes
+  bool ParametersPending = false;  // another opening is under way
+};
+
+// "MM/dd/yyyy" exactly (two, two and four digits), a day that exists.
+Result<std::chrono::local_days> ParseRateDate(std::string_view text);
+
+// Like mode: the player rated five stars once, or was asked fewer than 8 whole days
+// ago. A stored date that does not parse is an error, and no popup opens.
+Result<bool> IsLikeMode(std::int32_t rateCount, const std::string& rateDate,
+                        const platform::LocalTime& now);
+
+// Which popup the win screen opens 0.8 s after the continue.
+FollowUpPopup DecideFollowUp(const FollowUpInputs& in);
+
+}  // namespace tinfold::finished

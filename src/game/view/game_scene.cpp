@@ -1,0 +1,91 @@
+#include "game/view/game_scene.hpp"
+
+#include <random>
+
+#include "ui/scene.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::game::view {
+
+GameScene::~GameScene() = default;
+
+void GameScene::Awake() {
+  ui::Stage* stage = GetStage();
+  ui::Scene* scene = GetScene();
+  if (!stage || !scene) return;
+  navigator = std::make_unique<SceneNavigator>(stage->Scenes());
+  random =
+      std::make_unique<SeededRandom>(platform.Seed != 0 ? platform.Seed : std::random_device{}());
+
+  ui::SceneObject& hudObject = scene->Root().CreateChild("GameView");
+  hud = &hudObject.AddComponent<view::GameView>();
+  hud->Build();
+  paintView = &hud->Body().AddComponent<PaintView>(stage->Scheduler(), platform.Tasks);
+  hud->paintView = paintView;
+
+  controller = std::make_unique<GameController>(
+      GamePlatform{platform.Files, platform.Tasks, stage->Scheduler(), platform.Clock,
+                   platform.Analytics, *random, platform.NetworkAvailable},
+      *navigator, GameViews{*hud, paintView->State(), &paintView->Overlays()});
+  // Without its arguments or services the controller has started "Loading".
+  awake = controller->Awake();
+  if (awake) Wire();
+}
+
+void GameScene::Wire() {
+  GameController& c = *controller;
+  if (c.DisplayService) {
+    hud->OffsetY = c.DisplayService->OffsetY;
+  }
+  GameViewActions& a = hud->Actions;
+  a.Back = [&c] { c.OnBack(); };
+  a.Info = [&c] { c.OnInfoClick(); };
+  a.Help = [&c] { c.OpenHelp(); };
+  a.GiftHelp = [&c] { c.OnGiftHelpClick(); };
+  a.CancelGift = [&c] { c.CancelGift(); };
+  a.Like = [&c](bool isOn) { c.LikeValueChange(isOn); };
+  a.Bucket = [&c](bool isOn) { c.BucketValueChange(isOn); };
+  a.Bomb = [&c](bool isOn) { c.BombValueChange(isOn); };
+  a.Gift = [&c](int giftId) { c.OnGift(giftId); };
+  a.SelectColor = [&c, analytics = &platform.Analytics](int colorIx) {
+    analytics->LogEvent("ingame", "select_color", 1);
+    c.Painter().Search(colorIx);
+  };
+  // The tools start as the toggles show them.
+  c.Painter().Bucket = hud->BucketToggle().IsOn();
+  c.Painter().Bomb = hud->BombToggle().IsOn();
+
+  paintView->OnPaint = [&c](platform::Vec2 position) { c.Painter().Paint(position); };
+  paintView->Labels = [&c] { return c.Painter().LabelSnapshot(); };
+  paintView->OnModeChanged = [this](bool paintMode) { hud->ShowMode(paintMode); };
+  hud->OnGameActive = [this] {
+    if (!controller->PaintData) return;
+    hud->SetPalette(controller->PaintData->Palette);
+    paintView->StartPicture(*controller->PaintData);
+  };
+}
+
+void GameScene::Start() {
+  if (awake) controller->Start();
+}
+
+void GameScene::Update(double) {
+  // The record could not be read: say so where the picture would be; back still works.
+  if (!errorShown && controller && controller->LoadError()) {
+    errorShown = true;
+    hud->ShowMessage(LoadFailedText);
+  }
+}
+
+void GameScene::OnDestroy() {
+  // The controller goes first: its timers and continuations end before the views.
+  controller.reset();
+}
+
+void RegisterGameScene(ui::SceneManager& scenes, GameScenePlatform platform) {
+  scenes.Register(GameScene::SceneName, [platform](ui::Scene& scene) {
+    scene.Root().CreateChild("GameController").AddComponent<GameScene>(platform);
+  });
+}
+
+}  // namespace tinfold::game::view

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engagement/analytics.hpp"
+#include "game/game_controller.hpp"
+#include "game/random_source.hpp"
+#include "game/view/game_view.hpp"
+#include "game/view/paint_view.hpp"
+#include "game/view/scene_navigator.hpp"
+#include "platform/clock.hpp"
+#include "platform/file_system.hpp"
+#include "platform/tasks.hpp"
+#include "ui/component.hpp"
+#include "ui/scene_manager.hpp"
+
+namespace tinfold::game::view {
+
+// What the scene "Game" takes from the program; all of it outlives the scenes.
+struct GameScenePlatform {
+  platform::FileSystem& Files;
+  platform::TaskRunner& Tasks;
+  const platform::Clock& Clock;
+  engagement::Analytics& Analytics;
+  std::function<bool()> NetworkAvailable = {};  // empty: always online
+  std::uint32_t Seed = 0;                       // 0: a fresh seed for every game
+};
+
+// The scene's composition: the HUD and the picture view wired to the game
+// controller, which runs on the scene's scheduler and navigates through the scene
+// manager. Lives on the scene object "GameController".
+class GameScene final : public ui::Component {
+ public:
+  static constexpr const char* SceneName = "Game";
+  static constexpr const char* LoadFailedText = "This picture could not be opened.";
+
+  explicit GameScene(GameScenePlatform platform) : platform(std::move(platform)) {}
+  ~GameScene() override;
+
+  GameController* Controller() const { return controller.get(); }
+  view::GameView* Hud() const { return hud; }
+  PaintView* Picture() const { return paintView; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update(double dt) override;
+  void OnDestroy() override;
+
+ private:
+  void Wire();
+
+  GameScenePlatform platform;
+  std::unique_ptr<SceneNavigator> navigator;
+  std::unique_ptr<SeededRandom> random;
+  std::unique_ptr<GameController> controller;
+  view::GameView* hud = nullptr;
+  PaintView* paintView = nullptr;
+  bool awake = false;
+  bool errorShown = false;
+};
+
+// Registers the scene "Game" with the scene manager; the program calls it once.
+void RegisterGameScene(ui::SceneManager& scenes, GameScenePlatform platform);
+
+}  // namespace tinfold::game::view

@@ -1,0 +1,110 @@
+#include "game/view/hud_panels.hpp"
+
+#include "content/abbreviate_number.hpp"
+#include "game/hud_format.hpp"
+#include "game/view/hud_controls.hpp"
+#include "ui/skin.hpp"
+
+namespace tinfold::game::view {
+
+namespace {
+
+ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* label,
+                       ui::Color color) {
+  ui::Image& plate = hud::Plate(parent, name, {190, 76}, color, 38);
+  plate.Owner().Rect().Place({0, 0.5f}, {8, 0}, {190, 76});
+  hud::AddText(plate.Owner(), "Label", label, 40, {1, 1, 1, 1}, {190, 76}, true);
+  plate.Owner().SetActive(false);
+  return plate.Owner();
+}
+
+ui::Color ToUi(const picture::Color& c) {
+  return {c.R, c.G, c.B, c.A};
+}
+
+}  // namespace
+
+void InfoPanel::Build() {
+  ui::SceneObject& o = Owner();
+  easyGO = &Badge(o, "EasyBadge", "Easy", {0.35f, 0.75f, 0.55f, 1});
+  normalGO = &Badge(o, "NormalBadge", "Normal", {0.96f, 0.66f, 0.28f, 1});
+  hardGO = &Badge(o, "HardBadge", "Hard", {0.93f, 0.40f, 0.45f, 1});
+  pixelInfoText =
+      &hud::AddText(o, "PixelInfoText", "0/0", 44, ui::Skin::TextColor, {560, 70}, true);
+  pixelInfoText->Anchor = ui::TextAnchor::MiddleLeft;
+  pixelInfoText->Owner().Rect().Place({0, 0.5f}, {8, 30}, {560, 70});
+  timeText = &hud::AddText(o, "TimeText", "00:00:00", 40, ui::Skin::MutedText, {560, 60});
+  timeText->Anchor = ui::TextAnchor::MiddleLeft;
+  timeText->Owner().Rect().Place({0, 0.5f}, {8, -36}, {560, 60});
+}
+
+void InfoPanel::ShowLevel(int level) {
+  const int badge = HudFormat::LevelBadge(level);
+  easyGO->SetActive(badge == 1);
+  normalGO->SetActive(badge == 2);
+  hardGO->SetActive(badge == 3);
+  const float left = HudFormat::PaintTextLeft(level);
+  for (ui::Text* text : {pixelInfoText, timeText}) {
+    auto& r = text->Owner().Rect();
+    r.AnchoredPosition.X = left;
+  }
+}
+
+void InfoPanel::ShowPaint(int paintedCount, int pixelTotal) {
+  pixelInfoText->SetText(HudFormat::PaintInfo(paintedCount, pixelTotal));
+}
+
+void InfoPanel::ShowTime(int time) {
+  timeText->SetText(HudFormat::Time(time));
+}
+
+void StatePanel::Build() {
+  ui::SceneObject& o = Owner();
+  ui::Image& swatch = hud::Plate(o, "ColorGroup", {230, 110}, {1, 1, 1, 1}, 55, true);
+  swatch.Owner().Rect().Place({0, 0.5f}, {8, 0}, {230, 110});
+  colorGO = &swatch.Owner();
+  colorBg = &swatch;
+  colorIxText =
+      &hud::AddText(*colorGO, "ColorIxText", "#1", 46, ui::Skin::TextColor, {120, 90}, true);
+  colorIxText->Owner().Rect().Place({0, 0.5f}, {14, 0}, {120, 90});
+  colorCountText =
+      &hud::AddText(*colorGO, "ColorCountText", "0", 40, ui::Skin::TextColor, {110, 90});
+  colorCountText->Owner().Rect().Place({1, 0.5f}, {-14, 0}, {110, 90});
+  colorCountText->Anchor = ui::TextAnchor::MiddleRight;
+  colorGO->SetActive(false);
+
+  // The bar's parent is the track; the bar is stretched in it with a right inset.
+  ui::Image& track = hud::Plate(o, "ProgressTrack", {BarWidth, 36}, {0.90f, 0.91f, 0.96f, 1}, 18);
+  track.Owner().Rect().Place({1, 0.5f}, {-8, 22}, {BarWidth, 36});
+  ui::Image& bar = hud::Plate(track.Owner(), "ProgressBar", {0, 0}, ui::Skin::Accent, 18);
+  bar.Owner().Rect().Stretch();
+  processRT = &bar.Owner();
+  processText = &hud::AddText(o, "ProcessText", "0", 40, ui::Skin::MutedText, {BarWidth, 56});
+  processText->Owner().Rect().Place({1, 0.5f}, {-8, -32}, {BarWidth, 56});
+  processText->Anchor = ui::TextAnchor::MiddleRight;
+}
+
+void StatePanel::ShowProcess(int paintedCount, int pixelTotal) {
+  const float parentWidth = processRT->Parent()->Rect().Size().X;
+  auto& r = processRT->Rect();
+  // Stretched: SizeDelta.X = -inset with the pivot at the left keeps the left edge.
+  r.Pivot = {0, 0.5f};
+  r.AnchoredPosition = {0, 0};
+  r.SizeDelta.X = -HudFormat::ProgressRightInset(paintedCount, pixelTotal, parentWidth);
+  processRT->SetActive(paintedCount > 0);
+  processText->SetText(content::AbbreviateNumber(static_cast<float>(pixelTotal - paintedCount)));
+}
+
+void StatePanel::ShowColorInfo(int colorIx, int colorCount, picture::Color color) {
+  const bool show = colorCount > 0 && colorIx >= 0;
+  colorGO->SetActive(show);
+  if (!show) return;
+  colorBg->Tint = ToUi(color);
+  const ui::Color text = ToUi(HudFormat::TextColor(color));
+  colorIxText->TextColor = text;
+  colorCountText->TextColor = text;
+  colorIxText->SetText("#" + std::to_string(colorIx + 1));
+  colorCountText->SetText(content::AbbreviateNumber(static_cast<float>(colorCount)));
+}
+
+}  // namespace tinfold::game::view

@@ -1,0 +1,94 @@
+#include "game/view/number_labels.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tinfold::game::view {
+
+namespace {
+
+// The number in one four-character cell of a text, or 0 for blanks.
+int CellNumber(const std::string& text, std::size_t at) {
+  int number = 0;
+  for (std::size_t i = at; i < at + 4 && i < text.size(); ++i) {
+    const char c = text[i];
+    if (c >= '0' && c <= '9') number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+}  // namespace
+
+std::vector<NumberLabels::Label> NumberLabels::Parse(const std::string& text1,
+                                                     const std::string& text2, picture::Int2 origin,
+                                                     picture::Int2 regionSize) {
+  std::vector<Label> labels;
+  std::size_t start1 = 0, start2 = 0;
+  for (int line = 0; line < regionSize.Y; ++line) {
+    const std::size_t end1 = std::min(text1.find('\n', start1), text1.size());
+    const std::size_t end2 = std::min(text2.find('\n', start2), text2.size());
+    const int y = origin.Y + regionSize.Y - 1 - line;
+    for (int cell = 0; cell < regionSize.X; ++cell) {
+      const std::size_t at = static_cast<std::size_t>(cell) * 4;
+      // The first text holds one-digit labels, the second the longer ones.
+      int number = at < end1 - start1 ? CellNumber(text1, start1 + at) : 0;
+      if (number == 0 && at < end2 - start2) number = CellNumber(text2, start2 + at);
+      if (number > 0) labels.push_back({{origin.X + cell, y}, number});
+    }
+    if (end1 >= text1.size() && end2 >= text2.size()) break;
+    start1 = std::min(end1 + 1, text1.size());
+    start2 = std::min(end2 + 1, text2.size());
+  }
+  return labels;
+}
+
+void NumberLabels::Draw(const ui::DrawContext& ctx, const NumberRenderer& renderer,
+                        const picture::PaintData& paintData, const PictureRect& visible,
+                        float cellPixels, float alpha) {
+  if (alpha <= 0 || cellPixels < MinCellPixels || !paintData.Process) return;
+  const auto& process = *paintData.Process;
+  const auto& regions = renderer.Regions();
+  platform::Material material(platform::shaders::Sprite);
+  for (std::size_t r = 0; r < regions.size(); ++r) {
+    const NumberRegion& region = regions[r];
+    Parsed& cache = parsed[r];
+    const picture::Int2 origin{static_cast<int>(std::lround(region.Position().X)),
+                               static_cast<int>(std::lround(region.Position().Y))};
+    if (cache.Text1 != region.Text1() || cache.Text2 != region.Text2() ||
+        !(cache.Origin == origin)) {
+      cache.Text1 = region.Text1();
+      cache.Text2 = region.Text2();
+      cache.Origin = origin;
+      cache.Labels = Parse(cache.Text1, cache.Text2, origin, region.Size());
+    }
+    const picture::Color ink = region.TextColor();
+    const ui::Color tint{ink.R, ink.G, ink.B, ink.A * alpha};
+    if (tint.A <= 0) continue;
+    for (const Label& label : cache.Labels) {
+      const auto [x, y] = label.Cell;
+      if (x < 0 || y < 0 || x >= paintData.Width || y >= paintData.Height) continue;
+      if (static_cast<float>(x + 1) < visible.XMin || static_cast<float>(x) > visible.XMax ||
+          static_cast<float>(y + 1) < visible.YMin || static_cast<float>(y) > visible.YMax) {
+        continue;
+      }
+      if (process[static_cast<std::size_t>(y * paintData.Width + x)] != 0) continue;
+      const bool three = label.Number >= 100;
+      const float height = three ? ThreeDigitHeight : DigitHeight;  // picture units
+      TextSprites& set = three ? smallSprites : sprites;
+      auto texture = set.Get(ctx.Graphics, std::to_string(label.Number), cellPixels * height);
+      if (!texture) continue;
+      // Picture units per texel: one screen pixel per texel at the rendered size,
+      // scaled a little at a slightly different zoom.
+      const float k = height / set.RenderedSize();
+      const float w = static_cast<float>(texture->Width()) * k;
+      const float h = static_cast<float>(texture->Height()) * k;
+      material.SetTexture("_MainTex", texture);
+      ctx.DrawRect(material,
+                   ui::Rect{static_cast<float>(x) + 0.5f - w * 0.5f,
+                            static_cast<float>(y) + 0.5f - h * 0.5f, w, h},
+                   tint);
+    }
+  }
+}
+
+}  // namespace tinfold::game::view

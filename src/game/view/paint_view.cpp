@@ -1,0 +1,185 @@
+#include "game/view/paint_view.hpp"
+
+#include <algorithm>
+
+#include "platform/log.hpp"
+#include "ui/scene.hpp"
+#include "ui/scene_object.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::game::view {
+
+using platform::Vec2;
+
+namespace {
+
+std::shared_ptr<platform::Texture> MakeTexture(platform::Graphics& graphics, int width, int height,
+                                               platform::TextureFormat format,
+                                               std::span<const std::uint8_t> texels) {
+  auto texture = graphics.CreateTexture(width, height, format, texels);
+  if (!texture) {
+    platform::LogWarning("game: a picture texture could not be made: ", texture.error().Message);
+    return nullptr;
+  }
+  return *texture;
+}
+
+}  // namespace
+
+PaintView::PaintView(platform::FrameScheduler& frameScheduler, platform::TaskRunner& runner)
+    : scheduler(frameScheduler),
+      state(frameScheduler, this),
+      renderer(
+          frameScheduler, runner, state,
+          [this]() -> std::shared_ptr<const CellLabels> { return Labels ? Labels() : nullptr; }),
+      input(state, [this](Vec2 position) {
+        if (OnPaint) OnPaint(position);
+      }) {}
+
+PaintView::~PaintView() {
+  renderer.Cancel();
+}
+
+void PaintView::OnDestroy() {
+  // Leaving the scene cancels the label worker still building.
+  renderer.Cancel();
+  fixedStep.Cancel();
+}
+
+void PaintView::StartPicture(picture::PaintData& data) {
+  paintData = &data;
+  ui::Stage* stage = GetStage();
+  const Vec2 screen = stage ? stage->ScreenSize() : Vec2{1080, 1920};
+  const float layoutScale = stage ? stage->ScaleFactor() : 1.0f;
+  state.Start(screen, Owner().Rect().ScreenRect(), layoutScale, {data.Width, data.Height},
+              &renderer);
+  CreateTextures();
+  fixedStep = scheduler.EveryFixedStep([this] { state.FixedStep(); });
+}
+
+void PaintView::CreateTextures() {
+  ui::Stage* stage = GetStage();
+  platform::Graphics* graphics = stage ? stage->GetGraphics() : nullptr;
+  if (!graphics || !paintData) return;
+  const int w = paintData->Width, h = paintData->Height;
+  indexTexture = MakeTexture(*graphics, w, h, platform::TextureFormat::Red8, paintData->Indexs);
+  // Texel i is palette colour i; the texels past the palette stay as made (zero).
+  std::vector<std::uint8_t> palette(256 * 3, 0);
+  const std::size_t colours = std::min<std::size_t>(paintData->Palette.size(), 256);
+  for (std::size_t i = 0; i < colours; ++i) {
+    const auto c = picture::ToByteColor(paintData->Palette[i]);
+    palette[i * 3] = c.R;
+    palette[i * 3 + 1] = c.G;
+    palette[i * 3 + 2] = c.B;
+  }
+  paletteTexture = MakeTexture(*graphics, 256, 1, platform::TextureFormat::Rgb8, palette);
+  processTexture =
+      MakeTexture(*graphics, w, h, platform::TextureFormat::Alpha8,
+                  paintData->Process ? std::span<const std::uint8_t>(*paintData->Process)
+                                     : std::span<const std::uint8_t>());
+}
+
+void PaintView::ShowMode(const game::PaintMode& newMode) {
+  const bool changed = !modeKnown || newMode.Paint != mode.Paint;
+  mode = newMode;
+  modeKnown = true;
+  if (changed && OnModeChanged) OnModeChanged(mode.Paint);
+}
+
+void PaintView::InputPoint(picture::Int2 pixel) {
+  overlays.InputPoint(pixel);
+}
+
+void PaintView::PaintRefresh() {
+  if (!processTexture || !paintData || !paintData->Process) return;
+  if (auto uploaded = processTexture->Upload(*paintData->Process); !uploaded) {
+    platform::LogWarning("game: the paint mask could not be uploaded: ", uploaded.error().Message);
+  }
+}
+
+void PaintView::AreaHighlight(picture::Int2 pixel, picture::Color color, int step) {
+  overlays.AreaHighlight(pixel, color, step);
+}
+
+std::optional<Vec2> PaintView::MarkerScreenPoint() const {
+  const auto marker = overlays.Marker();
+  if (!marker || !paintData) return std::nullopt;
+  return state.Viewport().PositionToScreenPoint(
+      Vec2{static_cast<float>(marker->X) + 0.5f, static_cast<float>(marker->Y) + 0.5f});
+}
+
+bool PaintView::HitTest(float x, float y) const {
+  return Owner().Rect().LocalRect().Contains({x, y});
+}
+
+bool PaintView::HasInput() const {
+  ui::Stage* stage = GetStage();
+  return stage && stage->GetInput() && GetScene() && stage->Scenes().InputScene() == GetScene();
+}
+
+void PaintView::Update(double dt) {
+  if (!paintData) return;
+  if (HasInput()) {
+    ui::Stage* stage = GetStage();
+    input.BodyRect = Owner().Rect().ScreenRect();
+    // Touches count while the body took the press; a button over it takes its own.
+    ui::SceneObject* selected = stage->Events().Selected();
+    input.Selected = selected == &Owner() || selected == nullptr;
+    input.Update(*stage->GetInput(), dt);
+  }
+  state.Update(dt);
+  overlays.Update(dt);
+  const float target = mode.Paint ? 1.0f : 0.0f;
+  const float step = static_cast<float>(dt) / FadeSeconds;
+  overlayAlpha = overlayAlpha < target ? std::min(target, overlayAlpha + step)
+                                       : std::max(target, overlayAlpha - step);
+}
+
+void PaintView::Draw(ui::DrawContext& ctx) {
+  if (!paintData || !indexTexture || !paletteTexture || !processTexture) return;
+  const auto& viewport = state.Viewport();
+  // Picture units (y up) to screen pixels (y down), from the viewport's own mapping.
+  const Vec2 origin = viewport.PositionToScreenPoint({0, 0});
+  const Vec2 right = viewport.PositionToScreenPoint({1, 0});
+  const Vec2 up = viewport.PositionToScreenPoint({0, 1});
+  ui::DrawContext pic{ctx.Graphics, ctx.Skins,
+                      platform::Transform2D{right.X - origin.X, right.Y - origin.Y, up.X - origin.X,
+                                            up.Y - origin.Y, origin.X, origin.Y},
+                      ctx.Alpha, ui::Intersect(ctx.Clip, Owner().Rect().ScreenRect())};
+  const float cellPixels = right.X - origin.X;
+  const ui::Rect whole{0, 0, static_cast<float>(paintData->Width),
+                       static_cast<float>(paintData->Height)};
+
+  platform::Material grey(platform::shaders::Picture);
+  grey.SetTexture("_MainTex", indexTexture)
+      .SetTexture("_Palette", paletteTexture)
+      .SetTexture("_Process", processTexture);
+  pic.DrawRect(grey, whole, ui::Color{1, 1, 1, state.GreyAlpha()});
+
+  if (overlayAlpha > 0) {
+    if (auto visible = state.Rect()) {
+      labels.Draw(pic, renderer, *paintData, *visible, cellPixels, overlayAlpha);
+    }
+  }
+
+  platform::Material painted(platform::shaders::PicturePainted);
+  painted.SetTexture("_MainTex", indexTexture)
+      .SetTexture("_Palette", paletteTexture)
+      .SetTexture("_Process", processTexture);
+  pic.DrawRect(painted, whole, ui::Color{1, 1, 1, 1});
+
+  if (overlayAlpha > 0) {
+    const auto grid = state.GridSize();
+    platform::Material lines(platform::shaders::Grid);
+    lines.SetFloat("_Width", static_cast<float>(grid.X))
+        .SetFloat("_Height", static_cast<float>(grid.Y));
+    pic.DrawRect(
+        lines,
+        ui::Rect{static_cast<float>(mode.GridPosition.X), static_cast<float>(mode.GridPosition.Y),
+                 static_cast<float>(grid.X), static_cast<float>(grid.Y)},
+        ui::Color{GridColor.R, GridColor.G, GridColor.B, GridColor.A * overlayAlpha});
+  }
+  overlays.Draw(pic, cellPixels);
+}
+
+}  // namespace tinfold::game::view

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "game/number_renderer.hpp"
+#include "game/paint_scroll_input.hpp"
+#include "game/paint_view_state.hpp"
+#include "game/view/number_labels.hpp"
+#include "game/view/picture_overlays.hpp"
+#include "picture/paint_data.hpp"
+#include "platform/frame_scheduler.hpp"
+#include "platform/graphics.hpp"
+#include "platform/tasks.hpp"
+#include "ui/component.hpp"
+#include "ui/pointer_events.hpp"
+
+namespace tinfold::game::view {
+
+// The picture in the scene's body: the grey layer (every cell, a light grey of its
+// colour where unpainted) and the paint layer (painted cells in colour) drawn from
+// the index texture, the palette row and the paint mask through the picture
+// shaders; the number labels, the cell grid in paint mode, the touch marker, the
+// bomb highlight and the chest. It owns the zoom and pan state and the touch
+// reading of the body; a press on the body makes it the selected control, which is
+// what lets one finger drag and tap and two fingers pinch.
+class PaintView final : public ui::Component, public ui::PointerHandler, public PaintSurface {
+ public:
+  // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
+  static constexpr picture::Color GridColor{0.2f, 0.2f, 0.2f, 0.28f};
+  static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
+
+  PaintView(platform::FrameScheduler& scheduler, platform::TaskRunner& runner);
+  ~PaintView() override;
+
+  // The taps in paint mode (PaintController::Paint) and the labels' source; set
+  // before the picture starts.
+  std::function<void(platform::Vec2 position)> OnPaint;
+  NumberRenderer::LabelSource Labels;
+  // Told when the view switches between overview and paint mode.
+  std::function<void(bool paintMode)> OnModeChanged;
+
+  // The picture has loaded and the body is shown: textures, zoom limits, labels.
+  void StartPicture(picture::PaintData& paintData);
+  bool Started() const { return paintData != nullptr; }
+
+  PaintViewState& State() { return state; }
+  const PaintViewState& State() const { return state; }
+  NumberRenderer& Renderer() { return renderer; }
+  PictureOverlays& Overlays() { return overlays; }
+  bool InPaintMode() const { return mode.Paint; }
+  // Where the touch marker is on screen (pixels, y down): the cell's centre.
+  std::optional<platform::Vec2> MarkerScreenPoint() const;
+  // The three textures, for tests and tools.
+  const std::shared_ptr<platform::Texture>& IndexTexture() const { return indexTexture; }
+  const std::shared_ptr<platform::Texture>& PaletteTexture() const { return paletteTexture; }
+  const std::shared_ptr<platform::Texture>& ProcessTexture() const { return processTexture; }
+
+  // PaintSurface
+  void ShowMode(const game::PaintMode& mode) override;
+  void InputPoint(picture::Int2 pixel) override;
+  void PaintRefresh() override;
+  void AreaHighlight(picture::Int2 pixel, picture::Color color, int step) override;
+
+  bool HitTest(float x, float y) const override;
+  void Draw(ui::DrawContext& ctx) override;
+
+ protected:
+  void Update(double dt) override;
+  void OnDestroy() override;
+
+ private:
+  bool HasInput() const;
+  void CreateTextures();
+
+  platform::FrameScheduler& scheduler;
+  PaintViewState state;
+  NumberRenderer renderer;
+  PaintScrollInput input;
+  NumberLabels labels;
+  PictureOverlays overlays;
+  picture::PaintData* paintData = nullptr;
+  game::PaintMode mode;
+  bool modeKnown = false;
+  float overlayAlpha = 0;  // labels and grid, fading with the mode
+  std::shared_ptr<platform::Texture> indexTexture, paletteTexture, processTexture;
+  platform::ScheduleHandle fixedStep;
+};
+
+}  // namespace tinfold::game::view

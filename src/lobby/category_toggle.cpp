@@ -1,0 +1,60 @@
+#include "lobby/category_toggle.hpp"
+
+#include "ui/graphic.hpp"
+#include "ui/scene_object.hpp"
+#include "ui/skin.hpp"
+#include "ui/text.hpp"
+#include "ui/toggle.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::lobby {
+
+float CategoryToggle::WidthFor(const std::string& text) {
+  // About half an em a letter at the tab's font size, plus the pill's rounding.
+  return 120.0f + 27.0f * static_cast<float>(text.size());
+}
+
+CategoryToggle& CategoryToggle::Create(ui::SceneObject& parent, float width) {
+  ui::SceneObject& object = parent.CreateChild("Category");
+  object.Rect().SizeDelta = {width, Height};
+  auto& hit = object.AddComponent<ui::Image>();
+  hit.Tint = {1, 1, 1, 0};  // the touch area of the tab
+  auto& self = object.AddComponent<CategoryToggle>();
+
+  ui::Image& off = ui::widgets::Panel(object, "Normal", {width, Height}, {1, 1, 1, 0}, 60, false);
+  off.RaycastTarget = false;
+  off.Owner().Rect().Stretch();
+  self.normalLabel = &ui::widgets::Label(off.Owner(), "Label", "", 50, ui::Skin::MutedText);
+  self.normalLabel->Owner().Rect().Stretch();
+
+  ui::Image& on = ui::widgets::Panel(object, "Active", {width, Height}, ui::Skin::Accent, 60, true);
+  on.RaycastTarget = false;
+  on.Owner().Rect().Stretch(6);
+  self.activeLabel = &ui::widgets::Label(on.Owner(), "Label", "", 50, ui::Skin::AccentText);
+  self.activeLabel->Bold = true;
+  self.activeLabel->Owner().Rect().Stretch();
+
+  self.normal = &off.Owner();
+  self.active = &on.Owner();
+  self.toggle = &object.AddComponent<ui::Toggle>();
+  self.toggle->Checkmark = self.active;
+  self.toggle->TargetGraphic = &hit;
+  return self;
+}
+
+void CategoryToggle::Initialize(const std::string& text, ui::ToggleGroup& group,
+                                std::function<void(const std::string&)> onSelected) {
+  label = text;
+  normalLabel->SetText(text);
+  activeLabel->SetText(text);
+  selected = std::move(onSelected);
+  toggle->SetGroup(&group);
+  toggle->OnValueChanged.AddListener([this](bool isOn) {
+    normal->SetActive(!isOn);
+    if (isOn && selected) selected(label);
+  });
+  normal->SetActive(!toggle->IsOn());
+  active->SetActive(toggle->IsOn());
+}
+
+}  // namespace tinfold::lobby

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "lobby/lobby_services.hpp"
+#include "lobby/pictures_view.hpp"
+
+namespace tinfold::lobby {
+
+// The lobby's pages, in pager order.
+enum LobbyPage : int {
+  LibraryPage = 0,
+  MyArtPage = 1,
+  ImportPage = 2,
+  SettingsPage = 3,
+  PageCount = 4,
+};
+
+// Collects the services and owns the grid of picture buttons that the list pages
+// share. The page controllers read both from here.
+class LobbyController {
+ public:
+  LobbyController(LobbyServices& services, ListScroll& scroll)
+      : services(services), picturesView(services, scroll) {}
+
+  LobbyServices& Services() { return services; }
+  class PicturesView& PicturesView() {
+    return picturesView;
+  }
+
+  // The scene starts: the grid takes the display's layout and starts.
+  void Start() {
+    picturesView.Widescreen = services.Display.Widescreen;
+    picturesView.Start();
+    gridShown = true;
+  }
+  // Hidden from the scene's opening until Start.
+  bool GridShown() const { return gridShown; }
+
+ private:
+  LobbyServices& services;
+  class PicturesView picturesView;
+  bool gridShown = false;
+};
+
+}  // namespace tinfold::lobby

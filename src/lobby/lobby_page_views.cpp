@@ -1,0 +1,150 @@
+#include "lobby/lobby_page_views.hpp"
+
+#include "lobby/category_toggle.hpp"
+#include "ui/button.hpp"
+#include "ui/canvas_group.hpp"
+#include "ui/graphic.hpp"
+#include "ui/scroll_rect.hpp"
+#include "ui/skin.hpp"
+#include "ui/text.hpp"
+#include "ui/toggle.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::lobby {
+
+void BuildPageFrame(ui::SceneObject& page, const std::string& title, float headerHeight) {
+  ui::SceneObject& header = page.CreateChild("Header");
+  auto& h = header.Rect();
+  h.AnchorMin = {0, 1};
+  h.AnchorMax = {1, 1};
+  h.Pivot = {0.5f, 1};
+  h.SizeDelta = {0, headerHeight};
+  ui::Text& label = ui::widgets::Label(header, "Title", title, 84, ui::Skin::TextColor);
+  label.Bold = true;
+  label.Owner().Rect().Place({0.5f, 1}, {0, -40}, {1200, 130});
+
+  ui::SceneObject& body = page.CreateChild("Body");
+  auto& b = body.Rect();
+  b.AnchorMin = {0, 0};
+  b.AnchorMax = {1, 1};
+  b.Pivot = {0.5f, 0};
+  b.SizeDelta = {0, -headerHeight};
+}
+
+// The grid.
+
+void PicturesGridView::BuildButtons(ui::SceneObject& content) {
+  if (!buttons.empty()) return;
+  int i = 0;
+  for (const auto& button : grid.Pool()) {
+    ui::SceneObject& object = content.CreateChild("Picture" + std::to_string(i++));
+    buttons.push_back(&object.AddComponent<PictureButtonView>(*button));
+  }
+}
+
+void PicturesGridView::LateUpdate(double) {
+  for (auto* button : buttons) button->SyncIfChanged();
+}
+
+// Library.
+
+void LibraryPageView::Awake() {
+  ui::SceneObject* header = Owner().Find("Header");
+  if (!header) return;
+
+  // The category bar: a row of tabs that scrolls sideways when it is wider than the page.
+  ui::SceneObject& bar = header->CreateChild("Categories");
+  bar.Rect().Place({0.5f, 1}, {0, -200}, {1240, CategoryToggle::Height + 20});
+  ui::SceneObject& viewport = bar.CreateChild("Viewport");
+  viewport.Rect().Stretch();
+  viewport.AddComponent<ui::RectMask>();
+  ui::SceneObject& content = viewport.CreateChild("Content");
+  auto& group = content.AddComponent<ui::ToggleGroup>();
+  float x = 0;
+  for (const auto& category : catalogue.Categories) {
+    const float width = CategoryToggle::WidthFor(category);
+    CategoryToggle& tab = CategoryToggle::Create(content, width);
+    tab.Owner().Rect().Place({0, 0.5f}, {x, 0}, {width, CategoryToggle::Height});
+    tab.Initialize(category, group, [this](const std::string& selected) {
+      controller.OnCategorySelected(selected);
+    });
+    tabs.push_back(&tab);
+    x += width + 16;
+  }
+  auto& c = content.Rect();
+  c.AnchorMin = c.AnchorMax = c.Pivot = {0, 0.5f};
+  c.SizeDelta = {x, CategoryToggle::Height};
+  auto& scroll = bar.AddComponent<ui::ScrollRect>();
+  scroll.Viewport = &viewport;
+  scroll.Content = &content;
+  scroll.Vertical = false;
+
+  // The finished-pictures toggle shows the stored flag without acting on it.
+  ui::SceneObject& row = header->CreateChild("Finished");
+  row.Rect().Place({0.5f, 1}, {0, -370}, {1200, 140});
+  ui::Text& label =
+      ui::widgets::Label(row, "Label", "Show finished pictures", 52, ui::Skin::MutedText);
+  label.Anchor = ui::TextAnchor::MiddleRight;
+  label.Owner().Rect().Place({1, 0.5f}, {-200, 0}, {900, 100});
+  ui::Toggle& finished = ui::widgets::PillToggle(row, "Toggle");
+  finished.Owner().Rect().Place({1, 0.5f}, {-20, 0}, {160, 96});
+  finished.SetIsOnWithoutNotify(player.IsFilterCompleted);
+  finished.OnValueChanged.AddListener([this](bool isOn) { controller.OnCompleted(isOn); });
+
+  const int first = LibraryController::InitialCategoryIndex(player.CategorySelected,
+                                                            static_cast<int>(tabs.size()));
+  if (first >= 0) {
+    tabs[static_cast<std::size_t>(first)]->Toggle().SetIsOn(true);
+    // A tab the group turned on by itself has not told the controller.
+    controller.OnCategorySelected(catalogue.Categories[static_cast<std::size_t>(first)]);
+  }
+}
+
+// My art and imports.
+
+void ListPageView::Awake() {
+  ui::SceneObject* header = Owner().Find("Header");
+  ui::SceneObject* body = Owner().Find("Body");
+  if (!header || !body) return;
+  if (onImport) {
+    ui::Button& import = ui::widgets::TextButton(*header, "Import", "+ Photo", {300, 130});
+    import.Owner().Rect().Place({1, 1}, {-40, -40}, {300, 130});
+    import.OnClick.AddListener([this] { onImport();
+  });
+}
+ui::Text& text = ui::widgets::Label(*body, "Empty", emptyNote, 56, ui::Skin::MutedText);
+text.Wrap = true;
+text.Owner().Rect().Place({0.5f, 0.5f}, {0, 200}, {1000, 400});
+note = &text.Owner();
+note->SetActive(false);
+}  // namespace tinfold::lobby
+
+void ListPageView::Update(double) {
+  // Decided once, when the page first settles; not updated afterwards.
+  if (note) note->SetActive(controller.Ready() && controller.ShowEmptyState());
+}
+
+// Settings.
+
+void SettingsPageView::Awake() {
+  BuildPageFrame(Owner(), "Settings", ListHeaderHeight);
+  ui::SceneObject* body = Owner().Find("Body");
+  if (!body) return;
+  struct Entry {
+    const char* Name;
+    const char* Label;
+    void (SettingsController::*Handler)();
+  };
+  const Entry entries[] = {{"Help", "How to play", &SettingsController::OnHelpClick},
+                           {"Rate", "Rate the game", &SettingsController::OnRateClick},
+                           {"Terms", "Terms of service", &SettingsController::OnTOSClick}};
+  float y = -120;
+  for (const auto& entry : entries) {
+    ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});
+    button.Owner().Rect().Place({0.5f, 1}, {0, y}, {820, 170});
+    button.OnClick.AddListener([this, handler = entry.Handler] { (controller.*handler)(); });
+    y -= 230;
+  }
+}
+
+}  // namespace tinfold::lobby

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/graphics.hpp"
+#include "platform/tasks.hpp"
+#include "ui/scene_manager.hpp"
+
+namespace tinfold::lobby {
+
+// What the lobby scene takes from the platform besides the services. Outlives the scenes.
+struct LobbyPlatform {
+  platform::TaskRunner& Tasks;
+  platform::Graphics* Graphics = nullptr;  // null: no thumbnails are loaded
+  // The import page's button (the photo import flow); none: the button is hidden.
+  std::function<void()> OnImportClick;
+};
+
+// Registers the scene "Lobby": the four pages in a pager, the shared picture grid and
+// the settings buttons. `platform` must outlive the scene manager.
+void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform);
+
+}  // namespace tinfold::lobby

@@ -1,0 +1,224 @@
+#include "lobby/lobby_screen.hpp"
+
+#include "content/constants.hpp"
+#include "content/loading/game_services.hpp"
+#include "lobby/lobby_page_views.hpp"
+#include "lobby/pictures_scroll.hpp"
+#include "lobby/stage_navigator.hpp"
+#include "platform/log.hpp"
+#include "ui/canvas_group.hpp"
+#include "ui/graphic.hpp"
+#include "ui/pager.hpp"
+#include "ui/scene.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::lobby {
+
+namespace {
+
+constexpr const char* PageNames[PageCount] = {"LibraryPage", "MyArtPage", "ImportPage",
+                                              "SettingsPage"};
+
+// For a build whose container has no analytics service.
+engagement::NullAnalytics noAnalytics;
+
+}  // namespace
+
+LobbyScreen::LobbyScreen(LobbyPlatform& platform) : platform(platform) {}
+LobbyScreen::~LobbyScreen() = default;
+
+PicturesPage* LobbyScreen::Page(int page) const {
+  switch (page) {
+    case LibraryPage:
+      return library.get();
+    case MyArtPage:
+      return myArt.get();
+    case ImportPage:
+      return imports.get();
+    default:
+      return nullptr;
+  }
+}
+
+bool LobbyScreen::FindServices() {
+  auto& scenes = GetStage()->Scenes();
+  auto* holder = scenes.FindWithTag(content::Constants::ServicesTag);
+  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  if (!found || !found->Files) return false;
+  auto& container = found->Services;
+  auto* game = container.GetService<content::GameService>();
+  auto* player = container.GetService<content::PlayerService>();
+  auto* remote = container.GetService<content::RemoteDataService>();
+  auto* display = container.GetService<content::DisplayService>();
+  if (!game || !player || !remote || !display) return false;
+  auto* analytics = container.GetService<engagement::Analytics>();
+  TextureFactory textures;
+  if (platform.Graphics) textures = GraphicsTextures(*platform.Graphics);
+  services = std::make_unique<LobbyServices>(LobbyServices{
+      *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
+      platform.Tasks, GetStage()->Scheduler(), *navigator, std::move(textures)});
+  return true;
+}
+
+void LobbyScreen::Awake() {
+  navigator = std::make_unique<StageNavigator>(GetStage()->Scenes(), platform.Graphics);
+  if (!FindServices()) {
+    // The application starts over through the loading scene, which makes the services.
+    platform::LogWarning("lobby: no services; loading them first");
+    navigator->LoadScene(content::Constants::LoadingScene);
+    return;
+  }
+  Build();
+  view->Open();
+  pager->Owner().SetActive(false);
+  indicator->SetActive(false);
+  gridScroll->Owner().SetActive(false);
+}
+
+void LobbyScreen::Build() {
+  ui::SceneObject& root = Owner();
+  root.Rect().Stretch();
+  ui::SceneObject& background = root.CreateChild("Background");
+  background.Rect().Stretch();
+  auto& fill = background.AddComponent<ui::Image>();
+  fill.Tint = ui::Skin::Background;
+  fill.RaycastTarget = false;
+
+  pager = &ui::widgets::PagerView(root, "Pager", {1280, 2072});
+  for (int i = 0; i < PageCount; ++i) pages[i] = &pager->Content->CreateChild(PageNames[i]);
+
+  ui::Image& footerFill = ui::widgets::Panel(root, "FooterBg", {1280, LobbyView::FooterHeight},
+                                             ui::Skin::Panel, 0, true);
+  footerFill.ShadowOffset = {0, 6};
+  footerBg = &footerFill.Owner();
+  footer = &root.CreateChild("Footer");
+  indicator = &footer->CreateChild("PageIndicator");
+  indicator->Rect().Place({0.5f, 0.5f}, {0, 0}, {600, 120});
+  auto& dots = indicator->AddComponent<ui::PageIndicator>();
+  dots.Target = pager;
+  pager->Indicator = &dots;
+
+  // The grid, hidden until the lobby starts; it waits in the tallest page body so that
+  // its pool covers any page it moves to.
+  BuildPageFrame(*pages[LibraryPage], "Library", LibraryHeaderHeight);
+  BuildPageFrame(*pages[MyArtPage], "My Art", ListHeaderHeight);
+  BuildPageFrame(*pages[ImportPage], "My Photos", ListHeaderHeight);
+  ui::SceneObject& grid = PageBody(MyArtPage).CreateChild("Pictures");
+  grid.Rect().Stretch();
+  ui::SceneObject& viewport = grid.CreateChild("Viewport");
+  viewport.Rect().Stretch();
+  viewport.AddComponent<ui::RectMask>();
+  ui::SceneObject& content = viewport.CreateChild("Content");
+  auto& c = content.Rect();
+  c.AnchorMin = c.AnchorMax = c.Pivot = {0.5f, 1};
+  c.SizeDelta = {1280, 0};
+  auto& scroll = grid.AddComponent<PicturesScroll>();
+  scroll.Pager = pager;
+  scroll.Viewport = &viewport;
+  scroll.Content = &content;
+  scroll.Horizontal = false;
+  gridScroll = &scroll;
+
+  scrollList = std::make_unique<ScrollRectList>(scroll);
+  controller = std::make_unique<LobbyController>(*services, *scrollList);
+  library = std::make_unique<LibraryController>(*controller);
+  myArt = std::make_unique<MyArtController>(*controller);
+  imports = std::make_unique<ImportController>(*controller);
+  settings = std::make_unique<SettingsController>(*services);
+  gridView = &grid.AddComponent<PicturesGridView>(controller->PicturesView());
+  scroll.OnValueChanged.AddListener(
+      [this](ui::Vec2 position) { controller->PicturesView().Scrolled(position); });
+  for (int page = LibraryPage; page <= ImportPage; ++page) {
+    Page(page)->OnGridMoved = [this, page] {
+      gridScroll->Owner().SetParent(PageBody(page));
+      gridScroll->Owner().Rect().Stretch();
+    };
+  }
+
+  // The page views build their controls when their page is first shown.
+  pages[LibraryPage]->AddComponent<LibraryPageView>(*library, services->Player,
+                                                    services->Game.Data);
+  pages[MyArtPage]->AddComponent<ListPageView>(
+      *myArt, "My Art", "Pictures you have started and not finished show up here.",
+      std::function<void()>{});
+  pages[ImportPage]->AddComponent<ListPageView>(
+      *imports, "My Photos",
+      platform.OnImportClick ? "Turn a photo into a picture to paint: tap + Photo."
+                             : "Photos you turn into pictures show up here.",
+      platform.OnImportClick);
+  pages[SettingsPage]->AddComponent<SettingsPageView>(*settings);
+
+  view.emplace(services->Player, static_cast<LobbyPager&>(*this), static_cast<LobbyPages&>(*this));
+  pager->OnSelectionPageChanged.AddListener([this](int page) { view->OnPageChanged(page); });
+  pager->OnSelectionChangeEnd.AddListener([this](int page) { view->OnPageChangeEnd(page); });
+}
+
+ui::SceneObject& LobbyScreen::PageBody(int page) const {
+  ui::SceneObject* body = pages[static_cast<std::size_t>(page)]->Find("Body");
+  return body ? *body : *pages[static_cast<std::size_t>(page)];
+}
+
+void LobbyScreen::ApplyLayout() {
+  const platform::Vec2 screen = GetStage()->ScreenSize();
+  laidOutFor = screen;
+  const LobbyLayout layout = ComputeLobbyLayout(screen, services->Display.OffsetY);
+  auto bottom = [](ui::SceneObject& object, platform::Vec2 size, platform::Vec2 scale, float y) {
+    auto& r = object.Rect();
+    r.AnchorMin = r.AnchorMax = r.Pivot = {0.5f, 0};
+    r.AnchoredPosition = {0, y};
+    r.SizeDelta = size;
+    r.LocalScale = scale;
+  };
+  bottom(*footerBg, {1280, LobbyView::FooterHeight}, layout.FooterBgScale, 0);
+  bottom(*footer, {1280, LobbyView::FooterHeight}, layout.FooterScale, 0);
+  bottom(pager->Owner(), layout.PagerSize, {layout.PagerScale, layout.PagerScale},
+         layout.PagerBottom);
+  // The pager lays its pages out each frame; sized here too, for the grid's first pool.
+  for (auto* page : pages) page->Rect().SizeDelta = layout.PagerSize;
+}
+
+void LobbyScreen::Start() {
+  if (!controller) return;
+  ApplyLayout();
+  controller->Start();
+  gridView->BuildButtons(*gridScroll->Content);
+  gridScroll->Owner().SetActive(true);
+  view->Start(GetStage()->ScreenSize(), services->Display.OffsetY);
+}
+
+void LobbyScreen::Update(double) {
+  if (!controller) return;
+  if (GetStage()->ScreenSize() != laidOutFor) ApplyLayout();
+  view->CheckSettled();
+}
+
+void LobbyScreen::SetStartingScreen(int page) {
+  pager->SetStartingScreen(page);
+}
+
+int LobbyScreen::CurrentPage() const {
+  return pager->CurrentPage();
+}
+
+void LobbyScreen::Show() {
+  pager->Owner().SetActive(true);
+  indicator->SetActive(true);
+}
+
+void LobbyScreen::SetPageActive(int page, bool active) {
+  if (page >= 0 && page < PageCount) pages[static_cast<std::size_t>(page)]->SetActive(active);
+}
+
+void LobbyScreen::ShowPictures(int page) {
+  if (PicturesPage* list = Page(page)) list->ShowPictures();
+}
+
+void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {
+  scenes.Register(content::Constants::LobbyScene, [&platform](ui::Scene& scene) {
+    scene.Root().CreateChild("Lobby").AddComponent<LobbyScreen>(platform);
+  });
+}
+
+}  // namespace tinfold::lobby

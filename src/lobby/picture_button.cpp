@@ -1,0 +1,155 @@
+#include "lobby/picture_button.hpp"
+
+#include <utility>
+
+#include "codec/decode_image.hpp"
+#include "content/abbreviate_number.hpp"
+#include "content/constants.hpp"
+#include "engagement/analytics_events.hpp"
+#include "lobby/pictures_view.hpp"
+#include "platform/log.hpp"
+
+namespace tinfold::lobby {
+
+namespace {
+
+// What a button shows for bytes that are no image: a plain texture made before decoding,
+// as the engine's image loader leaves it. Having a texture, the button is not retried.
+std::shared_ptr<platform::Texture> Placeholder(const TextureFactory& textures) {
+  imageutil::RgbImage blank{2, 2, std::vector<std::uint8_t>(2 * 2 * 3, 205)};
+  return textures ? textures(blank) : nullptr;
+}
+
+}  // namespace
+
+PictureButton::PictureButton(PicturesView& grid, LobbyServices& services)
+    : grid(grid), services(services) {}
+
+void PictureButton::SetPos(Vector2 position) {
+  Touch();
+  pos = position;
+}
+
+void PictureButton::SetActive(bool isActive) {
+  Touch();
+  active = isActive;
+}
+
+void PictureButton::SetSize(Vector2 slotSize) {
+  Touch();
+  size = {slotSize.X * sizeScale.X, slotSize.Y * sizeScale.Y};
+}
+
+void PictureButton::Scale(Vector2 contentScale) {
+  Touch();
+  ownScale = {1.0f / contentScale.X, 1.0f / contentScale.Y};
+  sizeScale = contentScale;
+}
+
+void PictureButton::Reset() {
+  Touch();
+  ID = -1;
+  texture.reset();
+  look.ImageTexture.reset();
+  look.ImageColor = Transparent;
+  loadFailed = false;
+  socialSubscription.Cancel();
+}
+
+void PictureButton::Init(int id, const std::string& name, const PictureViewModel& model) {
+  Reset();
+  socialSubscription =
+      services.RemoteData.OnSocialLoaded.Subscribe(alive.Guard([this] { OnSocialLoaded(); }));
+  ID = id;
+  pictureName = name;
+  look.LevelBadges = {false, false, false};
+  const bool imported = content::Constants::IsImportName(name);
+  look.Information = !imported;
+  look.DeleteButton = imported;
+  if (!imported && model.Level >= 0 && model.Level <= 2) look.LevelBadges[model.Level] = true;
+  RefreshPainted();
+  look.NewBadge = model.IsNew;
+  look.DoneBadge = model.IsCompleted;
+}
+
+void PictureButton::OnSocialLoaded() {
+  Touch();
+  RefreshPainted();
+}
+
+void PictureButton::RefreshPainted() {
+  const content::PictureSocial* social =
+      services.RemoteData.SocialData.PictureSocial.Find(pictureName);
+  look.PaintedText = content::AbbreviateNumber(static_cast<float>(social ? social->paint : 0));
+}
+
+void PictureButton::LoadAsync(int id, const std::string& file, std::function<void()> onSuccess) {
+  auto done = std::make_shared<std::function<void()>>(std::move(onSuccess));
+  services.Files.PersistentReadAsync(file, alive.Guard([this, id, done](platform::Bytes bytes) {
+    // Decoding runs on a worker; the grid's loading flag keeps it to one at a time.
+    platform::RunAsync(
+        services.Tasks, [bytes = std::move(bytes)] { return codec::DecodeImage(bytes); },
+        alive.Guard([this, id, done](Result<imageutil::RgbImage> image) {
+          std::shared_ptr<platform::Texture> loaded;
+          if (image && services.Textures) loaded = services.Textures(*image);
+          if (!loaded) loaded = Placeholder(services.Textures);
+          Accept(id, std::move(loaded));
+          if (*done) (*done)();
+        }));
+  }),
+                                     alive.Guard([this, id, done] {
+                                       // A missing or unreadable file leaves the button
+                                       // transparent; it is tried again.
+                                       if (ID == id) {
+                                         loadFailed = true;
+                                         loadFailedAt = services.Scheduler.Time();
+                                       }
+                                       if (*done) (*done)();
+                                     }));
+}
+
+void PictureButton::Accept(int id, std::shared_ptr<platform::Texture> loaded) {
+  // The button may have been handed to another picture while the read ran; its
+  // texture would then show the wrong picture, so it is dropped.
+  if (ID != id || !loaded) return;
+  Touch();
+  loadFailed = false;
+  texture = std::move(loaded);
+  look.ImageColor = Opaque;
+  look.ImageTexture = texture;
+  services.Navigator.ReleaseUnusedAssets();
+}
+
+void PictureButton::OnOpenClick() {
+  if (look.DoneBadge) {
+    OpenViewPicture();
+    return;
+  }
+  services.Analytics.LogEvent(engagement::events::SelectImages, "normal_image", 1);
+  OpenPaintPicture();
+}
+
+void PictureButton::OpenPaintPicture() {
+  if (services.Navigator.ParamsPending()) return;
+  services.Navigator.ReleaseUnusedAssets();
+  services.Player.PictureOpenedCount += 1;
+  services.Navigator.OpenGame(GameParameters{pictureName});
+}
+
+void PictureButton::OpenViewPicture() {
+  if (services.Navigator.ParamsPending()) return;
+  services.Navigator.ReleaseUnusedAssets();
+  services.Navigator.OpenCompleted(CompletedParameters{pictureName});
+}
+
+void PictureButton::OnDeleteClick() {
+  if (services.Navigator.ParamsPending()) return;
+  ConfirmParameters confirm;
+  confirm.Title = ConfirmTitle;
+  confirm.Description = ConfirmDescription;
+  confirm.OnYes =
+      grid.Guard([&view = grid, name = pictureName] { view.DeleteImportedPicture(name); });
+  services.Navigator.OpenConfirm(std::move(confirm));
+}
+
+}  // namespace tinfold::lobby

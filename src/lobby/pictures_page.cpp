@@ -1,0 +1,118 @@
+#include "lobby/pictures_page.hpp"
+
+#include <algorithm>
+
+namespace tinfold::lobby {
+
+void PicturesPage::Initialize() {
+  if (ready) return;
+  ready = true;
+  BuildViewModels();
+  BuildNames();
+  emptyState = HasEmptyState() && names.empty();
+}
+
+void PicturesPage::ShowPictures() {
+  Initialize();
+  auto& grid = lobby.PicturesView();
+  const bool moved = grid.MoveTo(pageId);
+  if (OnGridMoved) OnGridMoved();
+  if (moved) grid.Show(Source(), picturesViewModel, names);
+}
+
+void PicturesPage::ShowIfHosted() {
+  auto& grid = lobby.PicturesView();
+  if (grid.Host() == pageId) grid.Show(Source(), picturesViewModel, names);
+}
+
+// Library.
+
+int LibraryController::InitialCategoryIndex(int storedIndex, int categoryCount) {
+  if (categoryCount <= 0) return -1;
+  return storedIndex < 0 || storedIndex >= categoryCount ? 0 : storedIndex;
+}
+
+content::OrderedMap<content::Picture>& LibraryController::Source() {
+  return lobby.Services().Game.Data.Pictures;
+}
+
+void LibraryController::BuildViewModels() {
+  const auto& game = lobby.Services().Game;
+  picturesViewModel = lobby::BuildViewModels(game.Data.Pictures, &game.Data, game.Save);
+}
+
+void LibraryController::BuildNames() {
+  names.clear();
+  if (category.empty()) return;
+  const auto* listed = lobby.Services().Game.Data.CategoriesPictures.Find(category);
+  if (!listed) return;
+  names = *listed;
+  if (!lobby.Services().Player.IsFilterCompleted) {
+    std::erase_if(names, [this](const std::string& name) {
+      const PictureViewModel* model = picturesViewModel.Find(name);
+      return model && model->IsCompleted;
+    });
+  }
+}
+
+void LibraryController::OnCompleted(bool isOn) {
+  auto& player = lobby.Services().Player;
+  if (isOn == player.IsFilterCompleted) return;
+  player.IsFilterCompleted = isOn;
+  UpdatePictureView();
+}
+
+void LibraryController::OnCategorySelected(const std::string& selected) {
+  if (selected == category) return;
+  category = selected;
+  UpdatePictureView();
+}
+
+void LibraryController::UpdatePictureView() {
+  Initialize();
+  const auto& categories = lobby.Services().Game.Data.Categories;
+  auto at = std::ranges::find(categories, category);
+  if (at != categories.end()) {
+    lobby.Services().Player.CategorySelected = static_cast<std::int32_t>(at - categories.begin());
+  }
+  BuildNames();
+  ShowIfHosted();
+}
+
+// My art.
+
+content::OrderedMap<content::Picture>& MyArtController::Source() {
+  return lobby.Services().Game.Data.Pictures;
+}
+
+void MyArtController::BuildViewModels() {
+  const auto& game = lobby.Services().Game;
+  picturesViewModel = lobby::BuildViewModels(game.Data.Pictures, &game.Data, game.Save);
+}
+
+void MyArtController::BuildNames() {
+  const auto& game = lobby.Services().Game;
+  names.clear();
+  for (const auto& [name, entry] : game.Data.Pictures) {
+    const content::PictureSave* saved = game.Save.Pictures.Find(name);
+    if (saved && saved->Start.IsSet() && !saved->End.IsSet()) names.push_back(name);
+  }
+}
+
+// Import page.
+
+content::OrderedMap<content::Picture>& ImportController::Source() {
+  return lobby.Services().Game.Import.Pictures;
+}
+
+void ImportController::BuildViewModels() {
+  const auto& game = lobby.Services().Game;
+  picturesViewModel = lobby::BuildViewModels(game.Import.Pictures, nullptr, game.Save);
+}
+
+void ImportController::BuildNames() {
+  names.clear();
+  for (const auto& [name, entry] : lobby.Services().Game.Import.Pictures) names.push_back(name);
+}
+
+}  // namespace tinfold::lobby

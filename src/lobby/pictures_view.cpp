@@ -1,0 +1,182 @@
+#include "lobby/pictures_view.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "content/constants.hpp"
+#include "platform/log.hpp"
+
+namespace tinfold::lobby {
+
+PicturesView::PicturesView(LobbyServices& services, ListScroll& scroll)
+    : services(services), scroll(scroll) {}
+
+PicturesView::~PicturesView() = default;
+
+float PicturesView::ContentScale() const {
+  return scroll.GridWidth() / DesignWidth;
+}
+
+void PicturesView::Start() {
+  if (Started()) return;
+  // The content carries the grid's scale before the buttons learn it.
+  scroll.SetContentScale(ContentScale());
+  const float viewport = scroll.ViewportHeight();
+  const int count = PoolSize(viewport, Widescreen);
+  const Vector2 scale{ContentScale(), ContentScale()};
+  picturePool.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int i = 0; i < count; ++i) {
+    auto button = std::make_unique<PictureButton>(*this, services);
+    button->Scale(scale);
+    picturePool.push_back(std::move(button));
+  }
+  PoolReset();
+  frameStep = services.Scheduler.EveryFrame([this](double dt) { FrameStep(dt); });
+  fixedStep = services.Scheduler.EveryFixedStep([this] { FixedStep(); });
+}
+
+void PicturesView::PoolReset() {
+  const Vector2 parked{0, 2 * scroll.ViewportHeight()};
+  for (auto& button : picturePool) {
+    button->Reset();
+    button->SetPos(parked);
+  }
+}
+
+void PicturesView::Show(content::OrderedMap<content::Picture>& source, PictureViewModels& models,
+                        std::vector<std::string>& pageNames) {
+  // The grid's width may settle a frame late, so the scale is applied again then.
+  scroll.SetContentScale(ContentScale());
+  rescale = services.Scheduler.AfterFrames(1, [this] { scroll.SetContentScale(ContentScale()); });
+
+  pictures = &source;
+  picturesViewModel = &models;
+  names = &pageNames;
+  PoolReset();
+  layout = LayoutGrid(pageNames, source, Widescreen);
+  scroll.SetContentHeight(layout.ContentHeight);
+
+  scrolled = true;
+  scroll.SetVerticalNormalizedPosition(1);
+  ScrollOptimize();
+}
+
+void PicturesView::Scrolled(platform::Vec2 position) {
+  const double y = RoundScrollPosition(position.Y);
+  if (y < 0 || y > 1 || y == prevScrollY) return;
+  scrolled = true;
+  prevScrollY = y;
+}
+
+void PicturesView::FrameStep(double dt) {
+  if (!scrolled) return;
+  time += static_cast<float>(dt);
+  if (time > RecomputeInterval) ScrollOptimize();
+}
+
+void PicturesView::ScrollOptimize() {
+  if (!names || !scrolled) return;
+  ++recomputations;
+  const float s = scroll.ContentScaleY();
+  const float h = scroll.ViewportHeight();
+  const float c = scroll.ContentY();
+  const float top = -c / s;
+  const float bottom = -(h + c) / s;
+  const VisibleRange range = ComputeVisibleRange(layout, Widescreen, top, bottom);
+  for (int k = range.First; k <= range.Last; ++k) {
+    const Vector2 slot = layout.Positions[static_cast<std::size_t>(k)];
+    PictureButton* button = GetPictureButton(k, slot);
+    if (!button) continue;
+    const std::string& name = layout.NameOrder[static_cast<std::size_t>(k)];
+    const PictureViewModel* model = picturesViewModel->Find(name);
+    button->Init(k, name, model ? *model : PictureViewModel{});
+    button->SetPos(slot);
+    button->SetSize(SlotSize(Widescreen, layout.Big[static_cast<std::size_t>(k)]));
+    button->SetActive(true);
+  }
+  time = 0;
+  scrolled = false;
+}
+
+PictureButton* PicturesView::GetPictureButton(int id, Vector2 slot) {
+  PictureButton* farthest = nullptr;
+  float distance = 0;
+  for (auto& button : picturePool) {
+    if (button->ID == id) return nullptr;
+    const float d = std::abs(button->GetPos().Y - slot.Y);
+    if (d > distance) {
+      distance = d;
+      farthest = button.get();
+    }
+  }
+  return farthest;
+}
+
+PictureButton* PicturesView::NextToLoad() const {
+  // Buttons whose thumbnail has not failed go first; a failed one waits RetryDelay.
+  PictureButton* retry = nullptr;
+  const double now = services.Scheduler.Time();
+  for (const auto& button : picturePool) {
+    if (!button->IsNeedLoad()) continue;
+    if (!button->LoadFailed()) return button.get();
+    if (!retry && now - button->LoadFailedAt() >= RetryDelay) retry = button.get();
+  }
+  return retry;
+}
+
+void PicturesView::FixedStep() {
+  // Without a way to make textures (a run without a screen) nothing is read.
+  if (!loading && services.Textures) {
+    if (PictureButton* button = NextToLoad()) {
+      loading = true;
+      const std::string& name = layout.NameOrder[static_cast<std::size_t>(button->ID)];
+      button->LoadAsync(button->ID, std::string(ThumbnailFolder) + "/" + name + ".png",
+                        Guard([this] { loading = false; }));
+    }
+  }
+  // A slow glide is stopped so that a list at rest sends no more scroll events.
+  if (scroll.IsActive()) {
+    const platform::Vec2 v = scroll.Velocity();
+    const bool moving = v.X != 0 || v.Y != 0;
+    if (moving && std::abs(v.X) < StopSpeed && std::abs(v.Y) < StopSpeed) scroll.StopMovement();
+  }
+}
+
+bool PicturesView::MoveTo(int page) {
+  if (host == page) return false;
+  host = page;
+  return true;
+}
+
+void PicturesView::DeletePicture(const std::string& pictureName) {
+  if (!names) return;
+  pictures->Erase(pictureName);
+  picturesViewModel->Erase(pictureName);
+  std::erase(*names, pictureName);
+  Show(*pictures, *picturesViewModel, *names);
+  services.Game.Import.Pictures.Erase(pictureName);
+  services.Game.Save.Pictures.Erase(pictureName);
+  // Not awaited: a failed write is logged, and the next save writes the records again.
+  services.Game.GameSaveAsync();
+  services.Game.ImportSaveAsync();
+}
+
+void PicturesView::DeleteImportedPicture(const std::string& pictureName) {
+  if (!content::Constants::IsImportName(pictureName)) return;
+  const std::string paths[] = {std::string(ThumbnailFolder) + "/" + pictureName + ".png",
+                               "process/" + pictureName + ".bytes",
+                               "import/" + pictureName + ".bytes"};
+  // The records go once the three files are gone (or failed to go), so that a record
+  // never outlives its picture file for long.
+  auto left = std::make_shared<int>(3);
+  for (const auto& path : paths) {
+    services.Files.Files().Delete(
+        path, Guard([this, left, path, pictureName](Result<void> deleted) {
+          if (!deleted) platform::LogError("lobby: deleting ", path, ": ", deleted.error().Message);
+          if (--*left == 0) DeletePicture(pictureName);
+        }));
+  }
+}
+
+}  // namespace tinfold::lobby

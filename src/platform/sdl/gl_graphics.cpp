@@ -1,0 +1,306 @@
+#include "platform/sdl/gl_graphics.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "codec/decode_image.hpp"
+#include "codec/image_format.hpp"
+#include "codec/png_decoder.hpp"
+#include "codec/png_encoder.hpp"
+#include "platform/log.hpp"
+
+namespace tinfold::platform::sdl {
+
+Result<std::unique_ptr<GlGraphics>> GlGraphics::Create(bool gles,
+                                                       std::unique_ptr<TextRenderer> text) {
+  std::unique_ptr<GlGraphics> graphics(new GlGraphics());
+  graphics->text = std::move(text);
+  if (auto ok = graphics->Init(gles); !ok) return std::unexpected(ok.error());
+  return graphics;
+}
+
+Result<void> GlGraphics::Init(bool gles) {
+  if (auto built = shaders.Build(gles); !built) return built;
+  glGenVertexArrays(1, &vao);
+  glGenBuffers(1, &vbo);
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  auto attribute = [](GLuint index, GLint count, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<const void*>(offset));
+  };
+  attribute(0, 2, offsetof(Vertex, X));
+  attribute(1, 2, offsetof(Vertex, U));
+  attribute(2, 2, offsetof(Vertex, LocalX));
+  attribute(3, 4, offsetof(Vertex, R));
+  attribute(4, 2, offsetof(Vertex, Width));
+  const std::uint8_t whiteTexel[] = {255, 255, 255, 255};
+  const std::uint8_t zeroTexel[] = {0, 0, 0, 0};
+  auto w = GlTexture::Create(1, 1, TextureFormat::Rgba8, whiteTexel);
+  auto z = GlTexture::Create(1, 1, TextureFormat::Rgba8, zeroTexel);
+  if (!w || !z) return Fail("default textures could not be created");
+  white = *w;
+  zero = *z;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  // Straight alpha, and a target's alpha accumulates coverage correctly.
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  return {};
+}
+
+GlGraphics::~GlGraphics() {
+  if (vbo) glDeleteBuffers(1, &vbo);
+  if (vao) glDeleteVertexArrays(1, &vao);
+}
+
+void GlGraphics::SetScreenSize(int width, int height) {
+  if (width == screenWidth && height == screenHeight) return;
+  Flush();
+  screenWidth = std::max(width, 1);
+  screenHeight = std::max(height, 1);
+  if (!target) BindTarget();
+}
+
+int GlGraphics::TakeDrawCallCount() {
+  return std::exchange(drawCalls, 0);
+}
+
+Result<std::shared_ptr<Texture>> GlGraphics::CreateTexture(int width, int height,
+                                                           TextureFormat format,
+                                                           std::span<const std::uint8_t> texels) {
+  auto texture = GlTexture::Create(width, height, format, texels);
+  if (!texture) return std::unexpected(texture.error());
+  return std::shared_ptr<Texture>(*texture);
+}
+
+Result<std::shared_ptr<RenderTarget>> GlGraphics::CreateRenderTarget(int width, int height) {
+  Flush();
+  auto created = GlRenderTarget::Create(width, height);
+  if (!created) return std::unexpected(created.error());
+  return std::shared_ptr<RenderTarget>(*created);
+}
+
+namespace {
+
+// Whether a PNG can hold transparency: a colour type with alpha, or a tRNS chunk
+// before the image data.
+bool PngHasAlpha(std::span<const std::uint8_t> png) {
+  if (png.size() < 33) return false;
+  auto colorType = png[25];
+  if (colorType == 4 || colorType == 6) return true;
+  std::size_t at = 8;
+  while (at + 8 <= png.size()) {
+    std::uint32_t length = (std::uint32_t{png[at]} << 24) | (std::uint32_t{png[at + 1]} << 16) |
+                           (std::uint32_t{png[at + 2]} << 8) | png[at + 3];
+    std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+    if (type == "tRNS") return true;
+    if (type == "IDAT" || type == "IEND") return false;
+    at += 12 + static_cast<std::size_t>(length);
+  }
+  return false;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Texture>> GlGraphics::DecodeImage(std::span<const std::uint8_t> bytes) {
+  if (codec::SniffImageFormat(bytes) == codec::ImageFormat::Png && PngHasAlpha(bytes)) {
+    auto image = codec::DecodePngRgba(bytes, codec::RowOrder::BottomUp);
+    if (!image) return std::unexpected(image.error());
+    return CreateTexture(image->Width, image->Height, TextureFormat::Rgba8, image->Pixels);
+  }
+  auto image = codec::DecodeImage(bytes, codec::RowOrder::BottomUp);
+  if (!image) return std::unexpected(image.error());
+  return CreateTexture(image->Width, image->Height, TextureFormat::Rgb8, image->Pixels);
+}
+
+Result<std::vector<std::uint8_t>> GlGraphics::EncodePng(const Texture& texture) {
+  Flush();
+  auto texels = texture.ReadBack();
+  int channels = BytesPerTexel(texture.Format());
+  if (channels == 1) {
+    // One-byte textures become grey RGB images.
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(texels.size() * 3);
+    for (auto v : texels) rgb.insert(rgb.end(), {v, v, v});
+    texels = std::move(rgb);
+    channels = 3;
+  }
+  return codec::EncodePng(texels, texture.Width(), texture.Height(), channels);
+}
+
+Vec2 GlGraphics::TargetSize() const {
+  if (target) return {static_cast<float>(target->Width()), static_cast<float>(target->Height())};
+  return {static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+}
+
+void GlGraphics::BindTarget() {
+  if (target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
+    glViewport(0, 0, target->Width(), target->Height());
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, screenWidth, screenHeight);
+  }
+}
+
+void GlGraphics::SetTarget(std::shared_ptr<RenderTarget> renderTarget) {
+  Flush();
+  target = std::dynamic_pointer_cast<GlRenderTarget>(renderTarget);
+  if (renderTarget && !target) LogError("render target of another graphics implementation");
+  BindTarget();
+}
+
+void GlGraphics::Clear(Color color) {
+  Flush();
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(color.R, color.G, color.B, color.A);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+GLuint GlGraphics::ResolveTexture(const Material& material, const std::string& sampler) {
+  auto texture = material.GetTexture(sampler);
+  if (!texture) return sampler == "_MainTex" ? white->Id() : zero->Id();
+  if (auto* gl = dynamic_cast<GlTexture*>(texture.get())) {
+    batchTextures.push_back(texture);
+    return gl->Id();
+  }
+  if (auto* rt = dynamic_cast<GlTargetTexture*>(texture.get())) {
+    batchTextures.push_back(texture);
+    return rt->Owner().TextureId();
+  }
+  return zero->Id();
+}
+
+std::optional<GlGraphics::ScissorBox> GlGraphics::ToScissor(
+    const std::optional<RectF>& clip) const {
+  if (!clip) return std::nullopt;
+  auto size = TargetSize();
+  // Whole pixels that the clip covers, in GL's bottom-up window coordinates.
+  int x0 = static_cast<int>(std::floor(clip->X));
+  int x1 = static_cast<int>(std::ceil(clip->X + clip->Width));
+  int y0 = static_cast<int>(std::floor(clip->Y));
+  int y1 = static_cast<int>(std::ceil(clip->Y + clip->Height));
+  int height = static_cast<int>(size.Y);
+  return ScissorBox{x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+void GlGraphics::Draw(const Material& material, const Quad& quad) {
+  const ShaderProgram* program = shaders.Find(material.Shader);
+  if (!program) {
+    static std::string reported;
+    if (reported != material.Shader) {
+      LogError("unknown shader \"", material.Shader, "\"; drawn as a sprite");
+      reported = material.Shader;
+    }
+    program = shaders.Find(shaders::Sprite);
+  }
+  BatchKey key;
+  key.Program = program;
+  std::size_t held = batchTextures.size();
+  for (auto& sampler : program->Samplers) key.Textures.push_back(ResolveTexture(material, sampler));
+  for (auto& [name, location] : program->Floats) {
+    key.Floats.push_back(material.GetFloat(name, name == "_Softness" ? 1.0f : 0.0f));
+  }
+  key.Scissor = ToScissor(quad.Clip);
+  if (key.Scissor && (key.Scissor->Width == 0 || key.Scissor->Height == 0)) {
+    batchTextures.resize(held);
+    return;
+  }
+  if (!(key == batch)) {
+    // The textures just resolved belong to the next batch: keep them past the flush.
+    std::vector<std::shared_ptr<Texture>> next(
+        batchTextures.begin() + static_cast<std::ptrdiff_t>(held), batchTextures.end());
+    batchTextures.resize(held);
+    Flush();
+    batchTextures = std::move(next);
+    batch = std::move(key);
+  }
+
+  const auto& r = quad.Local;
+  const auto& t = quad.Transform;
+  Vec2 corners[4] = {t.Apply({r.X, r.Y}), t.Apply({r.X + r.Width, r.Y}),
+                     t.Apply({r.X + r.Width, r.Y + r.Height}), t.Apply({r.X, r.Y + r.Height})};
+  const auto& uv = quad.Uv;
+  // v = 0 is the texture's bottom row, drawn at the quad's bottom edge.
+  float u[4] = {uv.X, uv.X + uv.Width, uv.X + uv.Width, uv.X};
+  float v[4] = {uv.Y + uv.Height, uv.Y + uv.Height, uv.Y, uv.Y};
+  float lx[4] = {0, 1, 1, 0};
+  float ly[4] = {0, 0, 1, 1};
+  float width = r.Width * std::hypot(t.A, t.B);
+  float height = r.Height * std::hypot(t.C, t.D);
+  const auto& c = quad.Tint;
+  for (int i : {0, 1, 2, 0, 2, 3}) {
+    vertices.push_back(
+        {corners[i].X, corners[i].Y, u[i], v[i], lx[i], ly[i], c.R, c.G, c.B, c.A, width, height});
+  }
+}
+
+void GlGraphics::Flush() {
+  if (vertices.empty() || !batch.Program) {
+    vertices.clear();
+    batchTextures.clear();
+    return;
+  }
+  const auto& program = *batch.Program;
+  glUseProgram(program.Program);
+  auto size = TargetSize();
+  glUniform2f(program.TargetSize, size.X, size.Y);
+  for (std::size_t i = 0; i < batch.Textures.size(); ++i) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + i));
+    glBindTexture(GL_TEXTURE_2D, batch.Textures[i]);
+  }
+  // Send texel changes of CPU-side textures made since their last use.
+  for (auto& texture : batchTextures) {
+    if (auto* gl = dynamic_cast<GlTexture*>(texture.get())) {
+      for (std::size_t i = 0; i < batch.Textures.size(); ++i) {
+        if (batch.Textures[i] == gl->Id()) gl->Bind(static_cast<int>(i));
+      }
+    }
+  }
+  std::size_t f = 0;
+  for (auto& [name, location] : program.Floats) glUniform1f(location, batch.Floats[f++]);
+  if (batch.Scissor) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(batch.Scissor->X, batch.Scissor->Y, batch.Scissor->Width, batch.Scissor->Height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
+  glBindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  ++drawCalls;
+  vertices.clear();
+  batchTextures.clear();
+}
+
+Vec2 GlGraphics::MeasureText(std::string_view richText, const TextStyle& style) {
+  if (!text) return {};
+  return text->Measure(richText, style);
+}
+
+Result<std::shared_ptr<Texture>> GlGraphics::RenderText(std::string_view richText,
+                                                        const TextStyle& style) {
+  if (!text) return Fail("no fonts");
+  auto image = text->Render(richText, style);
+  if (!image) return std::unexpected(image.error());
+  return CreateTexture(image->Width, image->Height, TextureFormat::Rgba8, image->Pixels);
+}
+
+std::vector<std::uint8_t> GlGraphics::ReadScreen() {
+  Flush();
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  auto pixels = ReadFramebuffer(0, 0, screenWidth, screenHeight);
+  BindTarget();
+  return pixels;
+}
+
+void GlGraphics::ReleaseUnusedAssets() {
+  Flush();
+  if (text) text->ReleaseCaches();
+}
+
+}  // namespace tinfold::platform::sdl

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/graphics.hpp"
+#include "platform/sdl/gl_texture.hpp"
+#include "platform/sdl/shader_library.hpp"
+#include "platform/sdl/text_renderer.hpp"
+
+namespace tinfold::platform::sdl {
+
+// Graphics on a current GL context (GLES 3.0 or desktop GL 3.3 core). Consecutive
+// quads with the same shader, textures, properties and clip go out as one draw call.
+class GlGraphics final : public Graphics {
+ public:
+  // Needs the context current; `gles` picks the shader preamble.
+  static Result<std::unique_ptr<GlGraphics>> Create(bool gles, std::unique_ptr<TextRenderer> text);
+  ~GlGraphics() override;
+  GlGraphics(const GlGraphics&) = delete;
+  GlGraphics& operator=(const GlGraphics&) = delete;
+
+  // The drawable size of the window, set by the frame loop when it changes.
+  void SetScreenSize(int width, int height);
+  // Sends what is batched; the frame loop calls it before swapping buffers.
+  void Flush();
+  // Draw calls sent since the last call (for frame statistics).
+  int TakeDrawCallCount();
+
+  Result<std::shared_ptr<Texture>> CreateTexture(int width, int height, TextureFormat format,
+                                                 std::span<const std::uint8_t> texels) override;
+  Result<std::shared_ptr<RenderTarget>> CreateRenderTarget(int width, int height) override;
+  Result<std::shared_ptr<Texture>> DecodeImage(std::span<const std::uint8_t> bytes) override;
+  Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture) override;
+
+  Vec2 TargetSize() const override;
+  void SetTarget(std::shared_ptr<RenderTarget> target) override;
+  void Clear(Color color) override;
+  void Draw(const Material& material, const Quad& quad) override;
+
+  Vec2 MeasureText(std::string_view richText, const TextStyle& style) override;
+  Result<std::shared_ptr<Texture>> RenderText(std::string_view richText,
+                                              const TextStyle& style) override;
+
+  std::vector<std::uint8_t> ReadScreen() override;
+  void ReleaseUnusedAssets() override;
+
+ private:
+  struct ScissorBox {
+    int X, Y, Width, Height;
+    friend bool operator==(const ScissorBox&, const ScissorBox&) = default;
+  };
+  struct BatchKey {
+    const ShaderProgram* Program = nullptr;
+    std::vector<GLuint> Textures;
+    std::vector<float> Floats;
+    std::optional<ScissorBox> Scissor;
+    bool operator==(const BatchKey&) const = default;
+  };
+
+  GlGraphics() = default;
+  Result<void> Init(bool gles);
+  GLuint ResolveTexture(const Material& material, const std::string& sampler);
+  std::optional<ScissorBox> ToScissor(const std::optional<RectF>& clip) const;
+  void BindTarget();
+
+  ShaderLibrary shaders;
+  std::unique_ptr<TextRenderer> text;
+  GLuint vao = 0, vbo = 0;
+  std::shared_ptr<GlTexture> white, zero;
+  std::shared_ptr<GlRenderTarget> target;
+  int screenWidth = 1, screenHeight = 1;
+  BatchKey batch;
+  std::vector<Vertex> vertices;
+  // Textures of the batch, held until it is drawn.
+  std::vector<std::shared_ptr<Texture>> batchTextures;
+  int drawCalls = 0;
+};
+
+}  // namespace tinfold::platform::sdl

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/graphics.hpp"
+#include "platform/sdl/gl.hpp"
+
+namespace tinfold::platform::sdl {
+
+// A GL texture with a CPU copy of its texels: read-back needs no GPU round trip
+// (GLES cannot read textures directly) and single texel changes stay cheap.
+class GlTexture final : public Texture {
+ public:
+  static Result<std::shared_ptr<GlTexture>> Create(int width, int height, TextureFormat format,
+                                                   std::span<const std::uint8_t> texels);
+  ~GlTexture() override;
+  GlTexture(const GlTexture&) = delete;
+  GlTexture& operator=(const GlTexture&) = delete;
+
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  TextureFormat Format() const override { return format; }
+  Result<void> Upload(std::span<const std::uint8_t> texels) override;
+  void SetTexel(int x, int y, std::span<const std::uint8_t> texel) override;
+  std::vector<std::uint8_t> ReadBack() const override { return shadow; }
+
+  // Binds to the unit, sending pending texel changes first.
+  void Bind(int unit);
+  GLuint Id() const { return id; }
+
+ private:
+  GlTexture(int w, int h, TextureFormat f) : width(w), height(h), format(f) {}
+  void Flush();
+
+  int width, height;
+  TextureFormat format;
+  GLuint id = 0;
+  std::vector<std::uint8_t> shadow;
+  // Rows touched by SetTexel since the last upload, sent as one sub-image on Bind.
+  int dirtyMinY = 1, dirtyMaxY = 0;
+};
+
+// The colour texture of a render target: its texels live on the GPU.
+class GlRenderTarget;
+class GlTargetTexture final : public Texture {
+ public:
+  explicit GlTargetTexture(GlRenderTarget& owner) : owner(owner) {}
+  int Width() const override;
+  int Height() const override;
+  TextureFormat Format() const override { return TextureFormat::Rgba8; }
+  Result<void> Upload(std::span<const std::uint8_t> texels) override;
+  void SetTexel(int x, int y, std::span<const std::uint8_t> texel) override;
+  std::vector<std::uint8_t> ReadBack() const override;
+  GlRenderTarget& Owner() const { return owner; }
+
+ private:
+  GlRenderTarget& owner;
+};
+
+class GlRenderTarget final : public RenderTarget,
+                             public std::enable_shared_from_this<GlRenderTarget> {
+ public:
+  static Result<std::shared_ptr<GlRenderTarget>> Create(int width, int height);
+  ~GlRenderTarget() override;
+  GlRenderTarget(const GlRenderTarget&) = delete;
+  GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+  int Width() const override { return width; }
+  int Height() const override { return height; }
+  std::shared_ptr<Texture> ColorTexture() const override;
+
+  GLuint Framebuffer() const { return fbo; }
+  GLuint TextureId() const { return tex; }
+  std::vector<std::uint8_t> ReadPixels() const;
+
+ private:
+  GlRenderTarget(int w, int h) : width(w), height(h), colorTexture(*this) {}
+  int width, height;
+  GLuint fbo = 0, tex = 0;
+  GlTargetTexture colorTexture;
+};
+
+// RGBA pixels of the bound framebuffer's rectangle, bottom row first.
+std::vector<std::uint8_t> ReadFramebuffer(int x, int y, int width, int height);
+
+}  // namespace tinfold::platform::sdl

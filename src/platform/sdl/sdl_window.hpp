@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input.hpp"
+#include "platform/result.hpp"
+#include "platform/sdl/sdl_ptrs.hpp"
+#include "platform/window.hpp"
+
+namespace tinfold::platform::sdl {
+
+struct WindowOptions {
+  int Width = 540;
+  int Height = 960;
+  std::string Title = "Tinfold";
+  // Draws off screen (SDL's offscreen video driver, which the caller selects
+  // before SDL_Init); the window is never shown.
+  bool Headless = false;
+  // Which GL: Auto chooses as described below; the others insist (tests of both).
+  enum class GlApi { Auto, Gles, Desktop } Api = GlApi::Auto;
+};
+
+// The SDL window with its GL context: GLES 3.0 through EGL when forced
+// (SDL_VIDEO_X11_FORCE_EGL=1) or on the offscreen driver, else desktop GL 3.3 core
+// (with GLES 3.0 as the fallback).
+class SdlWindow final : public Window {
+ public:
+  // Initialises SDL's video and events; SDL_Quit runs when the window goes.
+  static Result<std::unique_ptr<SdlWindow>> Create(const WindowOptions& options);
+  ~SdlWindow() override;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  Vec2 ScreenSize() const override;
+  void RequestQuit() override;
+  bool QuitRequested() const override { return quitRequested; }
+  ScheduleHandle OnQuit(std::function<void()> listener) override;
+  void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate = framesPerSecond; }
+  int TargetFrameRate() const override { return targetFrameRate; }
+  void SetMultiTouch(bool enabled) override { input.SetMultiTouch(enabled); }
+
+  // Reads SDL's queued events into the input state: touches, the mouse as finger
+  // 0, the wheel, right/middle drags and keys. A window close requests the quit.
+  void PumpEvents(double time);
+  void Swap();
+  // Runs the quit listeners once (RequestQuit does, and so does the loop's end).
+  void RunQuitListeners();
+
+  InputState& Input() { return input; }
+  bool IsGles() const { return gles; }
+  bool IsHeadless() const { return headless; }
+  std::string Renderer() const;
+
+ private:
+  SdlWindow() = default;
+  void HandleEvent(const SDL_Event& event);
+
+  WindowPtr window;
+  GlContextPtr context;
+  bool gles = false;
+  bool headless = false;
+  bool quitRequested = false;
+  bool quitListenersRan = false;
+  int targetFrameRate = 60;
+  InputState input;
+  struct Listener {
+    std::shared_ptr<bool> alive;
+    std::function<void()> run;
+  };
+  std::vector<Listener> quitListeners;
+  // Desktop pan: which button drags, and where it was last seen.
+  int panButton = 0;
+  Vec2 panLast;
+};
+
+}  // namespace tinfold::platform::sdl

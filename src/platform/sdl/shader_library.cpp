@@ -1,0 +1,209 @@
+#include "platform/sdl/shader_library.hpp"
+
+#include <cstddef>
+
+#include "platform/graphics.hpp"
+
+namespace tinfold::platform::sdl {
+namespace {
+
+constexpr const char* VertexSource = R"(
+uniform vec2 uTargetSize;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aLocal;
+layout(location = 3) in vec4 aTint;
+layout(location = 4) in vec2 aSize;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vTint;
+out vec2 vSize;
+void main() {
+  // Target pixels with y down to clip space with y up.
+  gl_Position = vec4(aPosition.x / uTargetSize.x * 2.0 - 1.0,
+                     1.0 - aPosition.y / uTargetSize.y * 2.0, 0.0, 1.0);
+  vUv = aUv;
+  vLocal = aLocal;
+  vTint = aTint;
+  vSize = aSize;
+}
+)";
+
+constexpr const char* FragmentHead = R"(
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vTint;
+in vec2 vSize;
+out vec4 fragColor;
+)";
+
+// The picture shaders read a cell's palette index from the red byte of the index
+// texture, its colour from the palette row and its paint mark from "_Process".
+constexpr const char* PictureCommon = R"(
+uniform sampler2D _MainTex;
+uniform sampler2D _Palette;
+uniform sampler2D _Process;
+vec3 CellColor() {
+  int index = int(floor(texture(_MainTex, vUv).r * 255.0 + 0.5));
+  return texelFetch(_Palette, ivec2(index, 0), 0).rgb;
+}
+bool CellPainted() { return texture(_Process, vUv).a >= 0.5; }
+)";
+
+struct Source {
+  const char* Name;
+  std::vector<std::string> Samplers;
+  std::vector<std::string> Floats;
+  std::string Body;
+};
+
+std::vector<Source> Sources() {
+  return {
+      {shaders::Sprite,
+       {"_MainTex"},
+       {},
+       R"(
+uniform sampler2D _MainTex;
+void main() { fragColor = texture(_MainTex, vUv) * vTint; }
+)"},
+      {shaders::Mask,
+       {"_MainTex"},
+       {},
+       R"(
+uniform sampler2D _MainTex;
+void main() { fragColor = vec4(vTint.rgb, vTint.a * texture(_MainTex, vUv).a); }
+)"},
+      {shaders::RoundedRect,
+       {},
+       {"_Radius", "_Softness"},
+       R"(
+uniform float _Radius;
+uniform float _Softness;
+void main() {
+  // Signed distance to a rounded box filling the quad, in pixels.
+  float soft = max(_Softness, 0.001);
+  vec2 half_ = vSize * 0.5;
+  float radius = min(_Radius, min(half_.x, half_.y));
+  vec2 p = abs((vLocal - 0.5) * vSize) - (half_ - vec2(radius));
+  float d = length(max(p, 0.0)) + min(max(p.x, p.y), 0.0) - radius;
+  float coverage = clamp(0.5 - d / soft, 0.0, 1.0);
+  fragColor = vec4(vTint.rgb, vTint.a * coverage);
+}
+)"},
+      {shaders::Picture, {"_MainTex", "_Palette", "_Process"}, {}, std::string(PictureCommon) + R"(
+void main() {
+  vec3 color = CellColor();
+  // Unpainted: a light grey of the cell's colour, so the picture's shapes show.
+  float grey = mix(dot(color, vec3(0.299, 0.587, 0.114)), 1.0, 0.55);
+  fragColor = vec4(CellPainted() ? color : vec3(grey), 1.0) * vTint;
+}
+)"},
+      {shaders::PicturePainted,
+       {"_MainTex", "_Palette", "_Process"},
+       {},
+       std::string(PictureCommon) + R"(
+void main() { fragColor = vec4(CellColor(), CellPainted() ? 1.0 : 0.0) * vTint; }
+)"},
+      {shaders::PictureShape,
+       {"_MainTex", "_Palette", "_Shape"},
+       {"_Width", "_Height"},
+       std::string(PictureCommon) + R"(
+uniform sampler2D _Shape;
+uniform float _Width;
+uniform float _Height;
+void main() {
+  // The mask spans one cell; white shows between the shapes, as in the shared image.
+  float mask = texture(_Shape, fract(vUv * vec2(_Width, _Height))).a;
+  fragColor = vec4(mix(vec3(1.0), CellColor(), mask), 1.0) * vTint;
+}
+)"},
+      {shaders::Grid,
+       {},
+       {"_Width", "_Height"},
+       R"(
+uniform float _Width;
+uniform float _Height;
+void main() {
+  // One-pixel lines where the cell coordinate crosses a whole number.
+  vec2 cell = vLocal * vec2(_Width, _Height);
+  vec2 edge = min(fract(cell), 1.0 - fract(cell)) / max(fwidth(cell), vec2(1e-6));
+  float line = 1.0 - clamp(min(edge.x, edge.y) - 0.5, 0.0, 1.0);
+  fragColor = vec4(vTint.rgb, vTint.a * line);
+}
+)"},
+  };
+}
+
+Result<GLuint> Compile(GLenum kind, const std::string& source) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    glDeleteShader(shader);
+    return Fail(std::string("shader did not compile: ") + log);
+  }
+  return shader;
+}
+
+}  // namespace
+
+ShaderLibrary::~ShaderLibrary() {
+  for (auto& p : programs) glDeleteProgram(p.Program);
+}
+
+Result<void> ShaderLibrary::Build(bool gles) {
+  std::string preamble = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                              : "#version 330 core\n";
+  auto vertex = Compile(GL_VERTEX_SHADER, preamble + VertexSource);
+  if (!vertex) return std::unexpected(vertex.error());
+  for (auto& source : Sources()) {
+    auto fragment = Compile(GL_FRAGMENT_SHADER, preamble + FragmentHead + source.Body);
+    if (!fragment) {
+      glDeleteShader(*vertex);
+      return Fail(std::string(source.Name) + ": " + fragment.error().Message);
+    }
+    ShaderProgram program;
+    program.Name = source.Name;
+    program.Program = glCreateProgram();
+    glAttachShader(program.Program, *vertex);
+    glAttachShader(program.Program, *fragment);
+    glLinkProgram(program.Program);
+    glDeleteShader(*fragment);
+    GLint ok = 0;
+    glGetProgramiv(program.Program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      glGetProgramInfoLog(program.Program, sizeof log, nullptr, log);
+      glDeleteProgram(program.Program);
+      glDeleteShader(*vertex);
+      return Fail(std::string(source.Name) + ": shader did not link: " + log);
+    }
+    glUseProgram(program.Program);
+    program.TargetSize = glGetUniformLocation(program.Program, "uTargetSize");
+    program.Samplers = source.Samplers;
+    for (std::size_t i = 0; i < source.Samplers.size(); ++i) {
+      glUniform1i(glGetUniformLocation(program.Program, source.Samplers[i].c_str()),
+                  static_cast<GLint>(i));
+    }
+    for (auto& name : source.Floats) {
+      program.Floats[name] = glGetUniformLocation(program.Program, name.c_str());
+    }
+    programs.push_back(std::move(program));
+  }
+  glDeleteShader(*vertex);
+  return {};
+}
+
+const ShaderProgram* ShaderLibrary::Find(std::string_view name) const {
+  for (auto& p : programs) {
+    if (p.Name == name) return &p;
+  }
+  return nullptr;
+}
+
+}  // namespace tinfold::platform::sdl

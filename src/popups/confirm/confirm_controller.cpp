@@ -1,0 +1,39 @@
+#include "popups/confirm/confirm_controller.hpp"
+
+#include "popups/confirm/confirm_view.hpp"
+#include "popups/popup_helpers.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::popups {
+
+void ConfirmController::Awake() {
+  ui::Stage* stage = GetStage();
+  if (!stage) return;
+  if (auto params = PopupHelpers::TakeParameters<ConfirmParameters>(stage->Scenes())) {
+    title = std::move(params->Title);
+    description = std::move(params->Description);
+    onYes = std::move(params->OnYes);
+  }
+  if (view) view->Show(title, description);
+}
+
+void ConfirmController::OnYesClick() {
+  // The unload is asynchronous: a second tap before it completes would run the
+  // deletion twice and then close the screen below the popup.
+  if (closing) return;
+  closing = true;
+  if (onYes) onYes();
+  Close();
+}
+
+void ConfirmController::OnNoClick() {
+  if (closing) return;
+  closing = true;
+  Close();
+}
+
+void ConfirmController::Close() {
+  if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
+}
+
+}  // namespace tinfold::popups

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "popups/popup_constants.hpp"
+#include "ui/component.hpp"
+#include "ui/pointer_events.hpp"
+
+namespace tinfold::popups {
+
+class ConfirmView;
+
+// "Confirm": asks a yes/no question. No (and the close button, and Back) closes it
+// without a word to the opener; Yes runs the opener's OnYes and then closes the popup,
+// since the one opener (deleting an imported picture) leaves it open.
+class ConfirmController final : public ui::Component, public ui::SceneInputHandler {
+ public:
+  static constexpr const char* SceneName = Constants::ConfirmPopup;
+  ConfirmView* view = nullptr;
+
+  void OnYesClick();
+  void OnNoClick();
+  bool OnBack() override {
+    OnNoClick();
+    return true;
+  }
+
+  const std::string& Title() const { return title; }
+  const std::string& Description() const { return description; }
+  // A button was pressed: the popup is on its way out and ignores further presses.
+  bool Closing() const { return closing; }
+
+ protected:
+  // Takes the arguments before the first frame, so the opener can open the next popup.
+  void Awake() override;
+
+ private:
+  void Close();
+
+  std::string title;
+  std::string description;
+  std::function<void()> onYes;
+  bool closing = false;
+};
+
+}  // namespace tinfold::popups

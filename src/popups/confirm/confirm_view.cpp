@@ -1,0 +1,93 @@
+#include "popups/confirm/confirm_view.hpp"
+
+#include "popups/confirm/confirm_controller.hpp"
+#include "ui/button.hpp"
+#include "ui/graphic.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/text.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::popups {
+
+namespace {
+
+// The screen below shows through, a little darker, so the question stands out
+// without the player losing their place.
+constexpr ui::Color BackdropTint{0.12f, 0.12f, 0.22f, 0.35f};
+// The quiet answer: a pale accent with accent text, beside the solid accent of Yes.
+constexpr ui::Color QuietButton{0.90f, 0.92f, 1.0f, 1};
+constexpr ui::Vec2 AnswerSize{440, 160};
+
+}  // namespace
+
+void ConfirmView::Build() {
+  ui::SceneObject& root = Owner();
+  root.Rect().Stretch();
+  ui::SceneObject& backdrop = root.CreateChild("Backdrop");
+  backdrop.Rect().Stretch();
+  backdrop.AddComponent<ui::Image>().Tint = BackdropTint;  // and it takes the stray taps
+
+  ui::Image& panel = ui::widgets::Panel(root, "Popup", PanelSize, ui::Skin::Panel, 72, true);
+  panel.ShadowOffset = {0, -16};
+  panel.ShadowBlur = 48;
+  popupRT = &panel.Owner();
+  popupRT->Rect().Place({0.5f, 0.5f}, {0, 0}, PanelSize);
+
+  titleText = &ui::widgets::Label(*popupRT, "Title", "", 72, ui::Skin::TextColor);
+  titleText->Bold = true;
+  titleText->Owner().Rect().Place({0.5f, 1}, {0, -90}, {PanelSize.X - 320, 130});
+
+  descriptionText = &ui::widgets::Label(*popupRT, "Description", "", 54, ui::Skin::MutedText);
+  descriptionText->Wrap = true;
+  descriptionText->Owner().Rect().Place({0.5f, 1}, {0, -250}, {PanelSize.X - 200, 300});
+
+  ui::Image& closeBg =
+      ui::widgets::Panel(*popupRT, "CloseButton", {132, 132}, QuietButton, 66, false);
+  closeBg.Owner().Rect().Place({1, 1}, {-40, -40}, {132, 132});
+  ui::Text& cross = ui::widgets::Label(closeBg.Owner(), "Icon", "\xC3\x97", 80, ui::Skin::Accent);
+  cross.Owner().Rect().Stretch();
+  closeButton = &closeBg.Owner().AddComponent<ui::Button>();
+
+  noButton = &ui::widgets::TextButton(*popupRT, "NoButton", "No", AnswerSize, QuietButton);
+  noButton->Owner().Rect().Place({0.5f, 0}, {-250, 90}, AnswerSize);
+  if (auto* label = noButton->Owner().Find("Label")) {
+    label->GetComponent<ui::Text>()->TextColor = ui::Skin::Accent;
+  }
+  noButton->Owner().GetComponent<ui::Image>()->Shadow = false;
+  yesButton = &ui::widgets::TextButton(*popupRT, "YesButton", "Yes", AnswerSize, ui::Skin::Accent);
+  yesButton->Owner().Rect().Place({0.5f, 0}, {250, 90}, AnswerSize);
+
+  closeButton->OnClick.AddListener([this] {
+    if (controller) controller->OnNoClick();
+  });
+  noButton->OnClick.AddListener([this] {
+    if (controller) controller->OnNoClick();
+  });
+  yesButton->OnClick.AddListener([this] {
+    if (controller) controller->OnYesClick();
+  });
+}
+
+void ConfirmView::Show(const std::string& title, const std::string& description) {
+  if (titleText) titleText->SetText(title);
+  if (descriptionText) descriptionText->SetText(description);
+}
+
+void ConfirmView::Start() {
+  FitToScreen();
+}
+
+void ConfirmView::Update(double) {
+  FitToScreen();
+}
+
+void ConfirmView::FitToScreen() {
+  ui::Stage* stage = GetStage();
+  if (!stage || !popupRT || stage->ScreenSize() == fittedFor) return;
+  fittedFor = stage->ScreenSize();
+  const float s = ui::FitScale(fittedFor);
+  popupRT->Rect().LocalScale = {s, s};
+}
+
+}  // namespace tinfold::popups

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "popups/game/popup_frame.hpp"
+#include "ui/component.hpp"
+#include "ui/pointer_events.hpp"
+
+namespace tinfold::popups {
+
+class GameHelpView;
+
+// "Game Help": a fixed page on how to paint; its only button closes it.
+class GameHelpController final : public ui::Component, public ui::SceneInputHandler {
+ public:
+  static constexpr const char* SceneName = "Game Help";
+  GameHelpView* view = nullptr;
+
+  void OnCloseClick();
+  bool OnBack() override {
+    OnCloseClick();
+    return true;
+  }
+};
+
+class GameHelpView final : public ui::Component {
+ public:
+  GameHelpController* controller = nullptr;
+  void Build();
+
+ protected:
+  void Update(double dt) override;
+
+ private:
+  PopupFrame frame;
+};
+
+// One line of a help page: an emoji icon and its explanation.
+void HelpRow(ui::SceneObject& panel, const char* name, const char* icon, const char* text, float y,
+             float width);
+
+}  // namespace tinfold::popups

@@ -1,0 +1,33 @@
+#include "popups/game/game_popups.hpp"
+
+#include "popups/game/game_help.hpp"
+#include "popups/game/gift_help.hpp"
+#include "popups/game/information.hpp"
+#include "ui/scene.hpp"
+#include "ui/scene_object.hpp"
+
+namespace tinfold::popups {
+
+namespace {
+
+// A popup's controller and view on two objects, each holding the other.
+template <class Controller, class View>
+void Compose(ui::Scene& scene) {
+  ui::SceneObject& viewObject = scene.Root().CreateChild("View");
+  auto& view = viewObject.AddComponent<View>();
+  auto& controller = scene.Root().CreateChild("Controller").AddComponent<Controller>();
+  view.controller = &controller;
+  controller.view = &view;
+  view.Build();
+}
+
+}  // namespace
+
+void RegisterGamePopups(ui::SceneManager& scenes) {
+  scenes.Register(GameHelpController::SceneName, Compose<GameHelpController, GameHelpView>);
+  scenes.Register(GiftHelpController::SceneName, Compose<GiftHelpController, GiftHelpView>);
+  scenes.Register(InformationController::SceneName,
+                  Compose<InformationController, InformationView>);
+}
+
+}  // namespace tinfold::popups

@@ -1,0 +1,118 @@
+#include "popups/game/information.hpp"
+
+#include "content/display_service.hpp"
+#include "content/game_service.hpp"
+#include "content/loading/game_services.hpp"
+#include "content/remote_data_service.hpp"
+#include "popups/game/information_text.hpp"
+#include "popups/popup_helpers.hpp"
+#include "ui/graphic.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::popups {
+
+namespace {
+
+content::GameServiceContainer* FindServices(ui::SceneManager& scenes) {
+  ui::SceneObject* holder = PopupHelpers::ServicesObject(scenes);
+  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  return services ? &services->Services : nullptr;
+}
+
+}  // namespace
+
+void InformationController::Awake() {
+  ui::Stage* stage = GetStage();
+  if (!stage) return;
+  if (auto params = PopupHelpers::TakeParameters<InformationParameters>(stage->Scenes())) {
+    pictureName = params->PictureName;
+    onClose = params->OnClose;
+  }
+  if (auto* services = FindServices(stage->Scenes()); services && view) {
+    if (auto* display = services->GetService<content::DisplayService>()) {
+      view->OffsetY = display->OffsetY;
+    }
+  }
+}
+
+void InformationController::Start() {
+  ui::Stage* stage = GetStage();
+  if (!stage || !view) return;
+  auto* services = FindServices(stage->Scenes());
+  auto* game = services ? services->GetService<content::GameService>() : nullptr;
+  auto* remote = services ? services->GetService<content::RemoteDataService>() : nullptr;
+  if (!game) return;
+  view->ShowText(InformationText(pictureName, game->Data, game->Import, game->Save,
+                                 remote ? remote->SocialData : content::SocialData{}));
+}
+
+void InformationController::OnBackClick() {
+  if (onClose) onClose();
+  if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
+}
+
+void InformationView::Build() {
+  ui::SceneObject& root = Owner();
+  root.Rect().Stretch();
+  ui::SceneObject& bg = root.CreateChild("Background");
+  bg.Rect().Stretch();
+  bg.AddComponent<ui::Image>().Tint = ui::Skin::Background;
+
+  headerBgRT =
+      &ui::widgets::Panel(root, "HeaderBg", {1280, 264}, ui::Skin::Panel, 64, true).Owner();
+  headerRT = &root.CreateChild("Header");
+  ui::Image& backBg =
+      ui::widgets::Panel(*headerRT, "BackButton", {132, 132}, {1, 1, 1, 1}, 66, true);
+  backBg.Owner().Rect().Place({0, 0.5f}, {40, 0}, {132, 132});
+  ui::Text& arrow =
+      ui::widgets::Label(backBg.Owner(), "Icon", "\xE2\x80\xB9", 90, ui::Skin::Accent);
+  arrow.Bold = true;
+  arrow.Owner().Rect().Stretch();
+  backBg.Owner().AddComponent<ui::Button>().OnClick.AddListener([this] {
+    if (controller) controller->OnBackClick();
+  });
+  ui::Text& title = ui::widgets::Label(*headerRT, "Title", "Information", 72, ui::Skin::TextColor);
+  title.Bold = true;
+  title.Owner().Rect().Place({0.5f, 0.5f}, {0, 0}, {800, 120});
+
+  bodyRT = &root.CreateChild("Body");
+  ui::Image& card = ui::widgets::Panel(*bodyRT, "Card", {1120, 1700}, ui::Skin::Panel, 64, true);
+  card.RaycastTarget = false;
+  card.Owner().Rect().Place({0.5f, 1}, {0, -40}, {1120, 1700});
+  bodyText = &ui::widgets::Label(card.Owner(), "InfoText", "", 52, ui::Skin::TextColor);
+  bodyText->Anchor = ui::TextAnchor::UpperLeft;
+  bodyText->Wrap = true;
+  bodyText->Owner().Rect().Stretch(70);
+  Layout();
+}
+
+void InformationView::Layout() {
+  ui::Stage* stage = GetStage();
+  const ui::Vec2 screen = stage ? stage->ScreenSize() : ui::Vec2{1080, 1920};
+  laidOutFor = screen;
+  laidOutOffset = OffsetY;
+  const float s = ui::FitScale(screen);
+  const float t = OffsetY / s;
+  auto& hb = headerBgRT->Rect();
+  hb.Place({0.5f, 1}, {0, 64 * s - t * s}, {1280, 264});
+  hb.LocalScale = {screen.X / 1280.0f, s};
+  auto& h = headerRT->Rect();
+  h.Place({0.5f, 1}, {0, -t * s}, {screen.X / s, 200});
+  h.LocalScale = {s, s};
+  auto& b = bodyRT->Rect();
+  b.Place({0.5f, 1}, {0, -(t + 200) * s}, {1280, 2072});
+  b.LocalScale = {s, s};
+}
+
+void InformationView::ShowText(const std::string& text) {
+  bodyText->SetText(text);
+}
+
+void InformationView::Update(double) {
+  ui::Stage* stage = GetStage();
+  if (stage && (!(stage->ScreenSize() == laidOutFor) || OffsetY != laidOutOffset)) Layout();
+}
+
+}  // namespace tinfold::popups

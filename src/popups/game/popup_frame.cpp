@@ -1,0 +1,47 @@
+#include "popups/game/popup_frame.hpp"
+
+#include "ui/graphic.hpp"
+#include "ui/skin.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::popups {
+
+PopupFrame PopupFrame::Build(ui::SceneObject& root, ui::Vec2 panelSize, const std::string& title,
+                             const std::string& closeName, std::function<void()> onClose) {
+  root.Rect().Stretch();
+  ui::SceneObject& backdrop = root.CreateChild("Backdrop");
+  backdrop.Rect().Stretch();
+  auto& dim = backdrop.AddComponent<ui::Image>();
+  dim.Tint = {0.12f, 0.12f, 0.22f, 0.35f};
+
+  PopupFrame frame;
+  ui::Image& panel = ui::widgets::Panel(root, "Popup", panelSize, ui::Skin::Panel, 72, true);
+  frame.popupRT = &panel.Owner();
+  ui::Text& heading = ui::widgets::Label(panel.Owner(), "Title", title, 72, ui::Skin::TextColor);
+  heading.Bold = true;
+  heading.Owner().Rect().Place({0.5f, 1}, {0, -60}, {panelSize.X - 320, 120});
+  frame.title = &heading;
+
+  ui::Image& closeBg =
+      ui::widgets::Panel(panel.Owner(), closeName, {132, 132}, {0.90f, 0.92f, 1.0f, 1}, 66, false);
+  closeBg.Owner().Rect().Place({1, 1}, {-40, -40}, {132, 132});
+  ui::Text& cross = ui::widgets::Label(closeBg.Owner(), "Icon", "\xC3\x97", 80, ui::Skin::Accent);
+  cross.Owner().Rect().Stretch();
+  auto& close = closeBg.Owner().AddComponent<ui::Button>();
+  close.OnClick.AddListener([onClose = std::move(onClose)] {
+    if (onClose) onClose();
+  });
+  return frame;
+}
+
+void PopupFrame::Scale(ui::Vec2 screen) const {
+  const float s = ui::FitScale(screen);
+  popupRT->Rect().LocalScale = {s, s};
+}
+
+ui::Button& PopupButton(ui::SceneObject& parent, const std::string& name, const std::string& label,
+                        ui::Vec2 size) {
+  return ui::widgets::TextButton(parent, name, label, size, ui::Skin::Accent);
+}
+
+}  // namespace tinfold::popups

@@ -1,0 +1,87 @@
+// The program itself, run headless with scripts: exit statuses and screenshots.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class HeadlessRunTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tinfold-headless-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = pattern;
+    fs::create_directories(root / "data");
+    fs::create_directories(root / "assets");  // nothing packaged: the start-up goes on regardless
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // The exit status of `tinfold` running `script`; its error output lands in `errors`.
+  int Run(const std::string& script, const std::string& screen = "360x640") {
+    std::ofstream(root / "script.txt") << script;
+    std::string command = std::string("'") + TINFOLD_PROGRAM + "' --headless --screen " + screen +
+                          " --data-dir '" + (root / "data").string() + "' --assets '" +
+                          (root / "assets").string() + "' --script '" +
+                          (root / "script.txt").string() + "' >'" + (root / "out.txt").string() +
+                          "' 2>'" + (root / "err.txt").string() + "'";
+    int status = std::system(command.c_str());
+    std::ifstream err(root / "err.txt");
+    errors.assign(std::istreambuf_iterator<char>(err), {});
+    std::ifstream out(root / "out.txt");
+    output.assign(std::istreambuf_iterator<char>(out), {});
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (code == 1 && errors.find("no GL context") != std::string::npos) noScreen = true;
+    return code;
+  }
+
+  bool noScreen = false;
+
+  fs::path root;
+  std::string errors, output;
+};
+
+TEST_F(HeadlessRunTest, ScriptReachesTheLobbyAndWritesAScreenshotOfTheWindowSize) {
+  auto shot = (root / "lobby.png").string();
+  int status = Run("frames 3\nexpect-scene Loading\nwait 2\nexpect-scene Lobby\nscreenshot " +
+                   shot + "\ncontrols\nquit\n");
+  if (noScreen) GTEST_SKIP() << "no GL context";
+  ASSERT_EQ(status, 0) << errors;
+  std::ifstream png(shot, std::ios::binary);
+  std::string head(24, '\0');
+  ASSERT_TRUE(png.read(head.data(), 24));
+  EXPECT_EQ(head.substr(1, 3), "PNG");
+  auto be32 = [&](int at) {
+    return (static_cast<unsigned char>(head[at]) << 24) |
+           (static_cast<unsigned char>(head[at + 1]) << 16) |
+           (static_cast<unsigned char>(head[at + 2]) << 8) |
+           static_cast<unsigned char>(head[at + 3]);
+  };
+  EXPECT_EQ(be32(16), 360);
+  EXPECT_EQ(be32(20), 640);
+  // The quit saved the player state into the data folder's store.
+  EXPECT_TRUE(fs::exists(root / "data" / "preferences.sqlite"));
+}
+
+TEST_F(HeadlessRunTest, FailedExpectationIsOneAndBadLineIsTwo) {
+  EXPECT_EQ(Run("frames 3\nexpect-scene Game\n"), 1);
+  if (noScreen) GTEST_SKIP() << "no GL context";
+  EXPECT_NE(errors.find("line 2: expected the scene 'Game'"), std::string::npos) << errors;
+  EXPECT_EQ(Run("frames 3\npress Nothing Here\n"), 1);
+  EXPECT_EQ(Run("frames 3\nzoom 2\n"), 2);
+  EXPECT_NE(errors.find("line 2: unknown command 'zoom'"), std::string::npos) << errors;
+}
+
+TEST_F(HeadlessRunTest, EscapeOnTheLobbyEndsTheRun) {
+  int status = Run("wait 2\nexpect-scene Lobby\nkey Escape\nframes 1\nexpect-scene Nowhere\n");
+  if (noScreen) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(status, 0) << errors;
+}
+
+}  // namespace

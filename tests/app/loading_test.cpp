@@ -1,0 +1,204 @@
+// The start-up scenes on the screen toolkit without a screen: entry choice, service
+// holder, status display, hand-over to the lobby and the quit hook.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "content/constants.hpp"
+#include "content/display_service.hpp"
+#include "content/game_service.hpp"
+#include "content/loading/entry_controller.hpp"
+#include "content/loading/game_services.hpp"
+#include "content/loading/loading_view.hpp"
+#include "content/loading/startup_scenes.hpp"
+#include "content/player_service.hpp"
+#include "content/remote_data_service.hpp"
+#include "platform/headless/fake_web_client.hpp"
+#include "platform/headless/memory_file_system.hpp"
+#include "platform/headless/virtual_clock.hpp"
+#include "platform/main_queue.hpp"
+#include "platform/manual_scheduler.hpp"
+#include "platform/memory_preferences.hpp"
+#include "ui/scene.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::content {
+namespace {
+
+class FakeWindow final : public platform::Window {
+ public:
+  platform::Vec2 ScreenSize() const override { return {1080, 1920}; }
+  void RequestQuit() override { quit = true; }
+  bool QuitRequested() const override { return quit; }
+  platform::ScheduleHandle OnQuit(std::function<void()> listener) override {
+    auto alive = std::make_shared<bool>(true);
+    listeners.push_back({alive, std::move(listener)});
+    return platform::ScheduleHandle(alive);
+  }
+  void SetTargetFrameRate(int fps) override { frameRate = fps; }
+  int TargetFrameRate() const override { return frameRate; }
+  void SetMultiTouch(bool enabled) override { multiTouch = enabled; }
+
+  void Quit() {
+    for (auto& [alive, run] : listeners) {
+      if (*alive) run();
+    }
+  }
+
+  bool quit = false;
+  int frameRate = 0;
+  bool multiTouch = false;
+  std::vector<std::pair<std::shared_ptr<bool>, std::function<void()>>> listeners;
+};
+
+class StartupScenesTest : public testing::Test {
+ protected:
+  StartupScenesTest() {
+    // No packaged files at all: the catalogue cannot load, and the start-up goes on.
+    web.ServeOthers([](const platform::WebRequest&) {
+      return platform::FakeWebClient::Failure(platform::WebErrorKind::Network, "no file");
+    });
+  }
+
+  void Register(bool withTutorial = false) {
+    RegisterStartupScenes(stage.Scenes(), startup);
+    if (withTutorial) stage.Scenes().Register(Constants::TutorialScene, [](ui::Scene&) {});
+    RegisterPlaceholderLobby(stage.Scenes());
+  }
+
+  void Frame() {
+    tasks.Queue().Drain();
+    scheduler.Tick(1.0 / 60);
+    stage.Update(1.0 / 60);
+  }
+
+  // Frames until the active scene is `name`; false after a few seconds of real time.
+  bool RunUntilScene(const std::string& name) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      Frame();
+      if (ActiveScene() == name) return true;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    return false;
+  }
+
+  std::string ActiveScene() {
+    auto* scene = stage.Scenes().ActiveScene();
+    return scene ? scene->Name() : "";
+  }
+
+  platform::PooledTaskRunner tasks{2};
+  platform::ManualScheduler scheduler;
+  platform::MemoryPreferences preferences;
+  platform::MemoryFileSystem files{tasks};
+  platform::FakeWebClient web{tasks};
+  platform::VirtualClock clock;
+  FakeWindow window;
+  StartupPlatform startup{preferences,         files, web, clock, tasks, window, nullptr, {},
+                          "file:///packaged/", {}};
+  ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
+};
+
+TEST_F(StartupScenesTest, EntryOpensTheTutorialOnlyOnTheVeryFirstRun) {
+  struct Case {
+    const char* Key;
+    const char* Expected;
+  };
+  for (auto c : {Case{nullptr, Constants::TutorialScene}, Case{"game", Constants::LoadingScene},
+                 Case{"savedFirstRun", Constants::LoadingScene}}) {
+    platform::MemoryPreferences prefs;
+    if (c.Key) {
+      ASSERT_TRUE(prefs.SetString(c.Key, "tinfold"));
+    }
+    EXPECT_STREQ(EntryController::NextScene(prefs), c.Expected) << (c.Key ? c.Key : "none");
+  }
+
+  Register(true);
+  stage.Scenes().LoadScene(EntryController::SceneName);
+  EXPECT_TRUE(RunUntilScene(Constants::TutorialScene));
+}
+
+TEST_F(StartupScenesTest, WithoutATutorialScreenTheFirstRunGoesToLoading) {
+  Register(false);
+  stage.Scenes().LoadScene(EntryController::SceneName);
+  EXPECT_TRUE(RunUntilScene(Constants::LoadingScene));
+}
+
+TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby) {
+  ASSERT_TRUE(preferences.SetString("game", "tinfold"));
+  Register();
+  stage.Scenes().LoadScene(EntryController::SceneName);
+  ASSERT_TRUE(RunUntilScene(Constants::LoadingScene));
+
+  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag);
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Name, GameServices::ObjectName);
+  auto* services = holder->GetComponent<GameServices>();
+  ASSERT_NE(services, nullptr);
+  EXPECT_NE(services->Services.GetService<GameService>(), nullptr);
+  EXPECT_NE(services->Services.GetService<PlayerService>(), nullptr);
+  EXPECT_NE(services->Services.GetService<RemoteDataService>(), nullptr);
+  EXPECT_NE(services->Services.GetService<DisplayService>(), nullptr);
+  EXPECT_EQ(window.frameRate, 60);
+  EXPECT_TRUE(window.multiTouch);
+
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  // The holder and the audio holder outlive the loading scene.
+  EXPECT_EQ(stage.Scenes().FindWithTag(Constants::ServicesTag), holder);
+  EXPECT_NE(stage.Scenes().Persistent().FindObject("GameAudio"), nullptr);
+  EXPECT_TRUE(services->Services.GetService<DisplayService>()->Widescreen == false);
+
+  // A second loading scene in the process finds the same holder.
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LoadingScene));
+  EXPECT_EQ(stage.Scenes().FindWithTag(Constants::ServicesTag), holder);
+  EXPECT_EQ(window.listeners.size(), 1u);
+}
+
+TEST_F(StartupScenesTest, QuittingStoresThePlayerState) {
+  ASSERT_TRUE(preferences.SetString("game", "tinfold"));
+  Register();
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  auto before = preferences.Values().size();
+  window.Quit();
+  EXPECT_GT(preferences.Values().size(), before);
+  EXPECT_TRUE(preferences.Has("cgs"));
+}
+
+TEST_F(StartupScenesTest, StatusShowsAtTheNextFrameOnTheBar) {
+  stage.Scenes().Register("ViewOnly", [](ui::Scene& scene) {
+    scene.Root().CreateChild("LoadingView").AddComponent<LoadingView>();
+  });
+  stage.Scenes().LoadScene("ViewOnly");
+  Frame();
+  Frame();
+  auto* view = stage.Scenes().ActiveScene()->FindObject("LoadingView")->GetComponent<LoadingView>();
+  ASSERT_NE(view, nullptr);
+  view->Status(0.25f, "Decompressing 1/4");
+  EXPECT_EQ(view->StatusText(), "");
+  Frame();
+  EXPECT_EQ(view->StatusText(), "Decompressing 1/4");
+  EXPECT_FLOAT_EQ(view->BarOffset(), 250);
+  view->Status(1, "Done");
+  Frame();
+  EXPECT_FLOAT_EQ(view->BarOffset(), LoadingView::BarLength);
+  // Body and footer are scaled to fit the design size on the screen.
+  float s = std::min(1080.0f / 1280, 1920.0f / 2272);
+  EXPECT_FLOAT_EQ(stage.Scenes().ActiveScene()->FindObject("Body")->Rect().LocalScale.X, s);
+  EXPECT_FLOAT_EQ(stage.Scenes().ActiveScene()->FindObject("Footer")->Rect().LocalScale.Y, s);
+}
+
+TEST_F(StartupScenesTest, PlaceholderLobbyOnlyStandsInForAMissingLobby) {
+  bool realLobbyBuilt = false;
+  stage.Scenes().Register(Constants::LobbyScene, [&](ui::Scene&) { realLobbyBuilt = true; });
+  RegisterPlaceholderLobby(stage.Scenes());
+  stage.Scenes().LoadScene(Constants::LobbyScene);
+  Frame();
+  EXPECT_TRUE(realLobbyBuilt);
+}
+
+}  // namespace
+}  // namespace tinfold::content

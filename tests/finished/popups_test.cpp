@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include "finished/alert_controller.hpp"
+#include "finished/color_picker_controller.hpp"
+#include "finished/like_picture_controller.hpp"
+#include "finished/rate_game_controller.hpp"
+#include "finished_harness.hpp"
+
+namespace tinfold::finished {
+namespace {
+
+using testing::FinishedHarness;
+using Event = engagement::RecordedAnalytics::Event;
+
+TEST(LikePicturePopup, LikeAddsOnceSavesLogsAndCloses) {
+  FinishedHarness h;
+  h.remote->DatabaseTmp.likes = {"cat"};
+  h.remote->DatabaseTmp.user_likes = {"cat"};
+  LikePictureController popup(h.Services(), "cat");
+  popup.OnLikeClick();
+  h.Settle();
+  EXPECT_EQ(h.remote->DatabaseTmp.likes, (std::vector<std::string>{"cat"}));
+  EXPECT_EQ(h.remote->DatabaseTmp.user_likes, (std::vector<std::string>{"cat"}));
+  EXPECT_TRUE(h.fs.Files().contains("db_tmp.json"));
+  EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "like_game_yes", "cat"}}));
+  EXPECT_EQ(h.navigator.closed, 1);
+}
+
+TEST(LikePicturePopup, NopeLogsAndCloseOnlyCloses) {
+  FinishedHarness h;
+  LikePictureController popup(h.Services(), "dog");
+  popup.OnNopeClick();
+  popup.OnCloseClick();
+  EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "like_game_no", "dog"}}));
+  EXPECT_TRUE(h.remote->DatabaseTmp.likes.empty());
+  EXPECT_EQ(h.navigator.closed, 2);
+}
+
+TEST(RateGamePopup, WakeStampsTodayAndStarsSelectARating) {
+  FinishedHarness h;  // the virtual clock stands at 2021-05-03
+  RateGameController popup(h.Services(), "cat");
+  popup.Awake();
+  EXPECT_EQ(h.player.RateDate, "05/03/2021");
+  EXPECT_FALSE(popup.RateUsable());
+  popup.OnRateClick();  // not usable yet
+  EXPECT_EQ(h.navigator.closed, 0);
+  popup.OnStarClick(2);
+  popup.OnStarClick(0);
+  EXPECT_EQ(popup.Rating(), 1);
+  EXPECT_EQ(popup.Stars(), (std::array<bool, 5>{true, false, false, false, false}));
+}
+
+TEST(RateGamePopup, OnlyFiveStarsCountAndOpenTheStore) {
+  for (int k : {3, 4}) {
+    SCOPED_TRACE(k + 1);
+    FinishedHarness h;
+    RateGameController popup(h.Services(), "cat");
+    popup.Awake();
+    popup.OnStarClick(k);
+    popup.OnRateClick();
+    EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "rate_game_yes", "cat"}}));
+    EXPECT_EQ(h.player.RateCount, k == 4 ? 1 : 0);
+    EXPECT_EQ(h.links.size(), k == 4 ? 1u : 0u);
+    EXPECT_EQ(h.navigator.closed, 1);
+  }
+}
+
+TEST(RateGamePopup, CloseLogsNo) {
+  FinishedHarness h;
+  RateGameController popup(h.Services(), "cat");
+  popup.OnCloseClick();
+  EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "rate_game_no", "cat"}}));
+  EXPECT_EQ(h.navigator.closed, 1);
+}
+
+TEST(ColorPickerPopup, StartsAtTheColourResetsToTheOriginalOkHandsItOver) {
+  testing::FakeNavigator nav;
+  std::vector<platform::Color> got;
+  popups::ColorPickerParameters params{
+      {0.1f, 0.2f, 0.3f, 1}, {0.9f, 0.8f, 0.7f, 1}, [&](platform::Color c) { got.push_back(c); }};
+  ColorPickerController picker(params, nav);
+  EXPECT_EQ(picker.Current(), params.Color);
+  picker.SetCurrent({0, 0, 0, 1});
+  EXPECT_EQ(picker.Swatch(), params.Color);  // the swatch keeps the colour at opening
+  picker.OnResetClick();
+  EXPECT_EQ(picker.Current(), params.OriginalColor);
+  EXPECT_EQ(nav.closed, 0);
+  picker.OnOkClick();
+  EXPECT_EQ(got, (std::vector<platform::Color>{params.OriginalColor}));
+  EXPECT_EQ(nav.closed, 1);
+}
+
+TEST(ColorPickerPopup, ResetThenCloseChangesNothing) {
+  testing::FakeNavigator nav;
+  int calls = 0;
+  ColorPickerController picker({{}, {}, [&](platform::Color) { ++calls; }}, nav);
+  picker.OnResetClick();
+  picker.OnCloseClick();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(nav.closed, 1);
+}
+
+TEST(AlertPopup, OkRunsTheCallbackThenCloses) {
+  testing::FakeNavigator nav;
+  int calls = 0;
+  AlertController alert({"OPP!", "Something went wrong", [&] { ++calls; }}, nav);
+  EXPECT_EQ(alert.Title(), "OPP!");
+  alert.OnOkClick();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(nav.closed, 1);
+  AlertController bare({"t", "d", {}}, nav);
+  bare.OnOkClick();  // a missing callback is skipped
+  EXPECT_EQ(nav.closed, 2);
+}
+
+}  // namespace
+}  // namespace tinfold::finished

@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "game/view/game_scene_fixture.hpp"
+#include "popups/game/gift_help.hpp"
+#include "popups/game/information.hpp"
+#include "ui/control_query.hpp"
+
+namespace tinfold::game::view {
+namespace {
+
+using testing::GameSceneFixture;
+
+class GameSceneTest : public GameSceneFixture {};
+
+TEST_F(GameSceneTest, WithoutItsArgumentsTheSceneStartsOver) {
+  stage.Scenes().LoadScene("Game");
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Loading"; }));
+}
+
+TEST_F(GameSceneTest, OpensThePictureWithItsControls) {
+  GameScene& scene = Open("first");
+  view::GameView& hud = *scene.Hud();
+  EXPECT_TRUE(hud.Body().ActiveSelf());
+  EXPECT_TRUE(hud.FooterShown());
+  // One colour button per palette colour, named by the number it shows.
+  EXPECT_EQ(hud.ColorButtons().Buttons().size(), 12u);
+  for (const char* name : {"BackButton", "InfoButton", "HelpButton", "LikeToggle", "BucketToggle",
+                           "BombToggle", "GiftHelpButton", "ColorButton1"}) {
+    EXPECT_TRUE(ui::FindControl(stage, name)) << name;
+  }
+  // Overview mode: the info panel with the level badge of level 2.
+  EXPECT_TRUE(hud.Info().Owner().ActiveSelf());
+  EXPECT_FALSE(hud.State().Owner().ActiveSelf());
+  EXPECT_TRUE(hud.Info().normalGO->ActiveSelf());
+  EXPECT_EQ(hud.Info().pixelInfoText->Content, "0/600");
+  EXPECT_TRUE(hud.BucketToggle().IsOn());
+  EXPECT_TRUE(hud.BucketToggle().Checkmark->ActiveSelf());
+  EXPECT_FALSE(hud.BombToggle().IsOn());
+  EXPECT_FALSE(hud.BombToggle().Checkmark->ActiveSelf());
+  EXPECT_TRUE(scene.Controller()->Painter().Bucket);
+}
+
+TEST_F(GameSceneTest, ATapZoomsInAndTheNextTapPaints) {
+  GameScene& scene = Open("first");
+  GameController& c = *scene.Controller();
+  Seconds(1.0);  // the first zoom to an open cell has played
+  PaintView& picture = *scene.Picture();
+  // Zoom back out to the overview and tap: that only zooms in.
+  picture.State().Scale(picture.State().Limits().ScaleMin);
+  Frame();
+  EXPECT_FALSE(scene.Hud()->State().Owner().ActiveSelf());
+  Tap(CellOnScreen(10, 10));
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 0);
+  Seconds(0.6);
+  EXPECT_TRUE(picture.State().IsPaintMode());
+  EXPECT_FLOAT_EQ(picture.State().Scale(), picture.State().Limits().ScaleZoom);
+  EXPECT_TRUE(scene.Hud()->State().Owner().ActiveSelf());
+
+  const int colorIx = c.PaintData->Indexs[10 * 30 + 10];
+  Tap(CellOnScreen(10, 10));
+  EXPECT_EQ((*c.PaintData->Process)[10 * 30 + 10], 255);
+  EXPECT_GT(c.GameViewModel.PaintedCount, 0);
+  EXPECT_EQ(c.GameViewModel.ColorIx, colorIx);
+  // The mask on the screen has the mark; the selected colour shows in the header.
+  EXPECT_EQ(picture.ProcessTexture()->ReadBack()[10 * 30 + 10], 255);
+  EXPECT_TRUE(scene.Hud()->State().colorGO->ActiveSelf());
+  EXPECT_EQ(scene.Hud()->State().colorIxText->Content, "#" + std::to_string(colorIx + 1));
+}
+
+TEST_F(GameSceneTest, BackAndEscapeLeaveForTheLobby) {
+  Open("first");
+  ASSERT_TRUE(ui::PressControl(stage, "BackButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Lobby"; }));
+
+  Open("ipx_1");
+  input.AddKey("Escape");
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Lobby"; }));
+}
+
+TEST_F(GameSceneTest, TheInformationPopupTakesItsArgumentsAndGivesTheInputBack) {
+  Open("first");
+  ASSERT_TRUE(ui::PressControl(stage, "InfoButton"));
+  // A second press while the first is pending opens nothing more.
+  ASSERT_TRUE(ui::PressControl(stage, "InfoButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Information"; }));
+  Frame();
+  EXPECT_FALSE(popups::PopupHelpers::PendingParameters(stage.Scenes()));
+  EXPECT_EQ(stage.Scenes().LoadedScenes().size(), 2u);
+  auto* info =
+      stage.Scenes().ActiveScene()->FindObject("View")->GetComponent<popups::InformationView>();
+  EXPECT_NE(info->Body().Content.find("Resolution: 30x20\n"), std::string::npos);
+  EXPECT_NE(info->Body().Content.find("Level: Normal\n"), std::string::npos);
+  // The game below takes no touches while the popup is open.
+  EXPECT_FALSE(ui::FindControl(stage, "ColorButton1"));
+
+  ASSERT_TRUE(ui::PressControl(stage, "BackButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
+  EXPECT_TRUE(ui::FindControl(stage, "ColorButton1"));
+}
+
+TEST_F(GameSceneTest, TheGiftHelpShowsWhatEachGiftIsWorth) {
+  remote.RemoteConfig.Gift1Pixels = 50;
+  remote.RemoteConfig.Gift1Bonus = 20;
+  player.Gifts = {3, 0, 0, 0};
+  Open("first");
+  ASSERT_TRUE(ui::PressControl(stage, "GiftHelpButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Gift Help"; }));
+  Frame();
+  EXPECT_EQ(analytics.Events().back().Parameter, "gift_box");
+  auto* view =
+      stage.Scenes().ActiveScene()->FindObject("View")->GetComponent<popups::GiftHelpView>();
+  EXPECT_EQ(view->GiftTexts()[0]->Content, "Fill 90 pixels");
+  ASSERT_TRUE(ui::PressControl(stage, "CloseButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
+}
+
+TEST_F(GameSceneTest, TheFirstGameOpensTheHelpOnce) {
+  player.TutorialDisplayed = false;
+  Open("first");
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game Help"; }));
+  ASSERT_TRUE(ui::PressControl(stage, "CloseButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
+  EXPECT_TRUE(player.TutorialDisplayed);
+}
+
+TEST_F(GameSceneTest, APictureThatCannotBeReadSaysSo) {
+  harness.fs.Files().erase("gamedata.bytes");
+  auto* params = popups::PopupHelpers::CreateParameters<popups::GameParameters>(stage.Scenes());
+  params->PictureName = "first";
+  stage.Scenes().LoadScene("Game");
+  ASSERT_TRUE(Pump([&] { return Scene() && Scene()->Controller()->LoadError().has_value(); }));
+  Frame();
+  auto* message = stage.Scenes().FindScene("Game")->FindObject("MessageText");
+  ASSERT_NE(message, nullptr);
+  EXPECT_TRUE(ui::FindControl(stage, "BackButton"));
+}
+
+}  // namespace
+}  // namespace tinfold::game::view

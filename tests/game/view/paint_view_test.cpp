@@ -1,0 +1,193 @@
+#include "game/view/paint_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include "game/view/game_scene_fixture.hpp"
+#include "ui/control_query.hpp"
+
+namespace tinfold::game::view {
+namespace {
+
+using Draw = tinfold::testing::RecordingGraphics::DrawCall;
+
+// What the picture view drew in one frame, by shader.
+class PaintViewTest : public testing::GameSceneFixture {
+ protected:
+  std::vector<Draw> DrawFrame() {
+    graphics.Draws.clear();
+    stage.Draw();
+    return graphics.Draws;
+  }
+  static std::vector<Draw> With(const std::vector<Draw>& draws, const std::string& shader) {
+    std::vector<Draw> out;
+    for (const auto& d : draws) {
+      if (d.Material.Shader == shader) out.push_back(d);
+    }
+    return out;
+  }
+  // Label quads: dark grey sprites clipped to the picture's area.
+  std::vector<Draw> Labels(const std::vector<Draw>& draws) {
+    const auto body = Scene()->Hud()->Body().Rect().ScreenRect();
+    std::vector<Draw> out;
+    for (const auto& d : With(draws, platform::shaders::Sprite)) {
+      if (d.Quad.Clip && *d.Quad.Clip == body && d.Quad.Tint.R == 0.2f) out.push_back(d);
+    }
+    return out;
+  }
+  static ui::Vec2 Centre(const platform::RectF& r) {
+    return {r.X + r.Width / 2, r.Y + r.Height / 2};
+  }
+  // Zooms in on a cell and waits until its region's labels are all applied.
+  void ZoomTo(int x, int y) {
+    Seconds(1.0);
+    auto& state = Scene()->Picture()->State();
+    state.ZoomInAnimation({static_cast<float>(x), static_cast<float>(y)});
+    Seconds(0.5);
+    ASSERT_TRUE(Pump([&] {
+      for (const auto& r : Scene()->Picture()->Renderer().Regions()) {
+        if (!r.Empty()) return true;
+      }
+      return false;
+    }));
+    Seconds(0.3);
+  }
+};
+
+TEST_F(PaintViewTest, MakesTheThreePictureTextures) {
+  GameScene& scene = Open("first");
+  const PaintView& picture = *scene.Picture();
+  const auto& data = *scene.Controller()->PaintData;
+  ASSERT_TRUE(picture.IndexTexture() && picture.PaletteTexture() && picture.ProcessTexture());
+  EXPECT_EQ(picture.IndexTexture()->Format(), platform::TextureFormat::Red8);
+  EXPECT_EQ(picture.IndexTexture()->ReadBack(), data.Indexs);
+  EXPECT_EQ(picture.ProcessTexture()->Format(), platform::TextureFormat::Alpha8);
+  EXPECT_EQ(picture.ProcessTexture()->Width(), 30);
+  // Texel i of the palette row is colour i; the texels past the palette stay zero.
+  const auto palette = picture.PaletteTexture()->ReadBack();
+  ASSERT_EQ(palette.size(), 256u * 3);
+  for (std::size_t i = 0; i < 12; ++i) {
+    const auto c = picture::ToByteColor(data.Palette[i]);
+    EXPECT_EQ(palette[i * 3], c.R);
+    EXPECT_EQ(palette[i * 3 + 2], c.B);
+  }
+  EXPECT_TRUE(
+      std::all_of(palette.begin() + 36, palette.end(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(PaintViewTest, TheOverviewDrawsBothLayersOverThePictureAndNoGrid) {
+  GameScene& scene = Open("first");
+  Frame();
+  const auto draws = DrawFrame();
+  const auto grey = With(draws, platform::shaders::Picture);
+  const auto painted = With(draws, platform::shaders::PicturePainted);
+  ASSERT_EQ(grey.size(), 1u);
+  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_EQ(grey[0].Quad.Tint.A, 1.0f);
+  EXPECT_EQ(grey[0].Material.GetTexture("_Palette"), scene.Picture()->PaletteTexture());
+  EXPECT_EQ(painted[0].Material.GetTexture("_Process"), scene.Picture()->ProcessTexture());
+  // The layers cover the picture: cell (0, 0) at the lower left, row 0 at the bottom.
+  const auto bounds = grey[0].Bounds();
+  const ui::Vec2 lowerLeft = CellOnScreen(0, 0), upperRight = CellOnScreen(29, 19);
+  EXPECT_LT(bounds.X, lowerLeft.X);
+  EXPECT_GT(bounds.Y + bounds.Height, lowerLeft.Y);
+  EXPECT_NEAR(bounds.Width / 30 * 29, upperRight.X - lowerLeft.X, 0.01f);
+  EXPECT_TRUE(With(draws, platform::shaders::Grid).empty());
+  EXPECT_TRUE(Labels(draws).empty());
+}
+
+TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
+  GameScene& scene = Open("first");
+  ZoomTo(12, 9);
+  auto draws = DrawFrame();
+  const auto grid = With(draws, platform::shaders::Grid);
+  ASSERT_EQ(grid.size(), 1u);
+  EXPECT_EQ(grid[0].Material.GetFloat("_Width"), 32);
+  EXPECT_EQ(grid[0].Material.GetFloat("_Height"), 57);
+  // The grid's corner is a cell corner.
+  const auto mode = scene.Picture()->State().Mode();
+  const ui::Vec2 corner = scene.Picture()->State().Viewport().PositionToScreenPoint(
+      {static_cast<float>(mode.GridPosition.X), static_cast<float>(mode.GridPosition.Y)});
+  EXPECT_NEAR(grid[0].Bounds().X, corner.X, 0.01f);
+  EXPECT_NEAR(grid[0].Bounds().Y + grid[0].Bounds().Height, corner.Y, 0.01f);
+  // The grey layer is lighter in paint mode.
+  EXPECT_FLOAT_EQ(With(draws, platform::shaders::Picture)[0].Quad.Tint.A, 0.6f);
+
+  auto labelAt = [&](const std::vector<Draw>& all, ui::Vec2 centre) {
+    for (const auto& d : Labels(all)) {
+      const ui::Vec2 c = Centre(d.Bounds());
+      if (std::abs(c.X - centre.X) < 0.5f && std::abs(c.Y - centre.Y) < 0.5f) return true;
+    }
+    return false;
+  };
+  auto& c = *scene.Controller();
+  // (x + y) mod 12: "10" at (12, 9), "1" at (15, 9); both centred in their cells.
+  ASSERT_EQ(c.PaintData->Indexs[9 * 30 + 12], 9);
+  ASSERT_EQ(c.PaintData->Indexs[9 * 30 + 15], 0);
+  EXPECT_TRUE(labelAt(draws, CellOnScreen(12, 9)));
+  EXPECT_TRUE(labelAt(draws, CellOnScreen(15, 9)));
+  EXPECT_TRUE(std::any_of(graphics.Texts.begin(), graphics.Texts.end(), [](const auto& t) {
+    return t.Text == "10" && t.Style.Face == platform::Font::Numbers;
+  }));
+  // A painted cell loses its number at once, before its region is rebuilt.
+  c.Painter().Bucket = false;
+  c.Painter().Bomb = false;
+  (*c.PaintData->Process)[9 * 30 + 12] = 255;
+  draws = DrawFrame();
+  EXPECT_FALSE(labelAt(draws, CellOnScreen(12, 9)));
+  EXPECT_TRUE(labelAt(draws, CellOnScreen(13, 9)));
+}
+
+TEST_F(PaintViewTest, TheBombShowsItsHighlightOverTheSquare) {
+  GameScene& scene = Open("first");
+  ZoomTo(12, 9);
+  auto& c = *scene.Controller();
+  c.Painter().Bucket = false;
+  c.Painter().Bomb = true;
+  Tap(CellOnScreen(12, 9));
+  const auto rect = scene.Picture()->Overlays().HighlightRect();
+  ASSERT_TRUE(rect);
+  // 20 × 3 + 10 tenths of a cell: the 7 × 7 square round the cell.
+  EXPECT_FLOAT_EQ(rect->X, 9);
+  EXPECT_FLOAT_EQ(rect->Width, 7);
+  EXPECT_EQ((*c.PaintData->Process)[6 * 30 + 9], 255);
+  Seconds(0.6);
+  EXPECT_FALSE(scene.Picture()->Overlays().HighlightPlaying());
+}
+
+}  // namespace
+}  // namespace tinfold::game::view
+
+namespace tinfold::game::view {
+namespace {
+
+TEST_F(PaintViewTest, ThePictureStaysDrawnUnderAPopup) {
+  Open("first");
+  Seconds(2.0);
+  // Two fingers pinch the picture small, as a player zooms out.
+  for (int frame = 0; frame <= 32; ++frame) {
+    const float r = 300.0f * (1.0f - 0.7f * static_cast<float>(std::min(frame, 30)) / 30.0f);
+    if (frame == 0) {
+      input.PointerDown(0, {540 - r, 1000});
+      input.PointerDown(1, {540 + r, 1000});
+    } else if (frame <= 30) {
+      input.PointerMove(0, {540 - r, 1000});
+      input.PointerMove(1, {540 + r, 1000});
+    } else {
+      input.PointerUp(0, {540 - r, 1000});
+      input.PointerUp(1, {540 + r, 1000});
+    }
+    Frame();
+  }
+  Seconds(1.0);
+  EXPECT_EQ(With(DrawFrame(), platform::shaders::Picture)[0].Quad.Tint.A, 1.0f);
+  ASSERT_TRUE(ui::PressControl(stage, "GiftHelpButton"));
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Gift Help"; }));
+  Seconds(0.5);
+  const auto grey = With(DrawFrame(), platform::shaders::Picture);
+  ASSERT_EQ(grey.size(), 1u);
+  EXPECT_GT(grey[0].Quad.Tint.A, 0.9f);
+  EXPECT_GT(grey[0].Bounds().Width, 500);
+}
+
+}  // namespace
+}  // namespace tinfold::game::view

@@ -1,0 +1,182 @@
+#include "lobby/lobby_scene.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/loading/game_services.hpp"
+#include "lobby/lobby_screen.hpp"
+#include "lobby/picture_button_view.hpp"
+#include "lobby_fixture.hpp"
+#include "platform/input.hpp"
+#include "popups/parameters.hpp"
+#include "ui/button.hpp"
+#include "ui/graphic.hpp"
+#include "ui/pager.hpp"
+#include "ui/recording_graphics.hpp"
+#include "ui/scene.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::lobby {
+namespace {
+
+template <class T>
+std::shared_ptr<T> Borrow(T& object) {
+  return std::shared_ptr<T>(&object, [](T*) {});
+}
+
+// The lobby scene on a 1080 × 1920 stage, with the services of the harness registered
+// on a "Services" object as the loading scene leaves them.
+class LobbySceneTest : public ::testing::Test {
+ protected:
+  LobbySceneTest() {
+    h.AddCatalogue({"a1", "a2", "a3", "done", "b1"});
+    h.game.Data.Categories = {"Animals", "Food"};
+    h.game.Data.CategoriesPictures.Set("Animals", {"a1", "a2", "a3", "done"});
+    h.game.Data.CategoriesPictures.Set("Food", {"b1"});
+    h.Save("done", true, true);
+    h.Save("a2", true, false);
+    auto& scenes = stage.Scenes();
+    RegisterLobbyScene(scenes, platform);
+    scenes.Register("Loading", [](ui::Scene&) {});
+    scenes.Register("Game", [](ui::Scene&) {});
+  }
+  void AddServices() {
+    auto& holder = stage.Scenes().Persistent().Root().CreateChild("GameServices");
+    holder.AddTag(content::Constants::ServicesTag);
+    auto& s = holder.AddComponent<content::GameServices>();
+    s.Files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
+    (void)s.Services.AddService(Borrow(h.game));
+    (void)s.Services.AddService(Borrow(h.player));
+    (void)s.Services.AddService(Borrow(h.remote));
+    (void)s.Services.AddService(Borrow(h.display));
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      h.Frame();
+      input.NextFrame(h.scheduler.Time());
+    }
+  }
+  void Drag(ui::Vec2 from, ui::Vec2 to) {
+    input.PointerDown(0, from);
+    Frames(1);
+    for (int i = 1; i <= 8; ++i) {
+      const float t = static_cast<float>(i) / 8.0f;
+      input.PointerMove(0, {from.X + (to.X - from.X) * t, from.Y + (to.Y - from.Y) * t});
+      Frames(1);
+    }
+    input.PointerUp(0, to);
+    Frames(1);
+  }
+  LobbyScreen* Screen() {
+    ui::Scene* scene = stage.Scenes().FindScene("Lobby");
+    ui::SceneObject* object = scene ? scene->FindObject("Lobby") : nullptr;
+    return object ? object->GetComponent<LobbyScreen>() : nullptr;
+  }
+  std::vector<PictureButtonView*> Buttons() {
+    std::vector<PictureButtonView*> views;
+    Screen()->Owner().GetComponentsInChildren(views, true);
+    return views;
+  }
+
+  testing::LobbyHarness h;
+  tinfold::testing::RecordingGraphics graphics;
+  platform::InputState input;
+  ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
+  LobbyPlatform platform{h.runner, &graphics, {}};
+};
+
+TEST_F(LobbySceneTest, WithoutServicesTheGameStartsOver) {
+  stage.Scenes().LoadScene("Lobby");
+  Frames(4);
+  ASSERT_NE(stage.Scenes().ActiveScene(), nullptr);
+  EXPECT_EQ(stage.Scenes().ActiveScene()->Name(), "Loading");
+}
+
+TEST_F(LobbySceneTest, OpensOnTheLibraryWithItsThumbnails) {
+  for (const char* name : {"a1", "a2", "a3", "done"}) {
+    h.Put(std::string("thumbnails/") + name + ".png", testing::PngOf(8, 5, 120));
+  }
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  LobbyScreen* screen = Screen();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_NE(screen->Controller(), nullptr);
+  auto& grid = screen->Controller()->PicturesView();
+  EXPECT_EQ(grid.Host(), LibraryPage);
+  EXPECT_EQ(grid.Layout().NameOrder, (std::vector<std::string>{"a1", "a2", "a3", "done"}));
+  EXPECT_EQ(h.player.LobbyStartingScreen, 0);
+  EXPECT_EQ(Buttons().size(), grid.Pool().size());
+
+  ASSERT_TRUE(h.Pump([&] {
+    int loaded = 0;
+    for (auto* b : Buttons()) loaded += b->Button().Texture() ? 1 : 0;
+    return loaded == 4;
+  }));
+  Frames(1);
+  int shown = 0;
+  for (auto* b : Buttons()) {
+    auto* thumb = b->Owner().Find("Thumbnail")->GetComponent<ui::Image>();
+    if (b->Button().ID >= 0 && thumb->Sprite && thumb->Tint.A == 1) ++shown;
+  }
+  EXPECT_EQ(shown, 4);
+}
+
+TEST_F(LobbySceneTest, TapOpensTheGameAndTheLobbyComesBackOnTheSamePage) {
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  ui::Pager* pager = Screen()->GetPager();
+  pager->SetStartingScreen(MyArtPage);  // jumps and settles there
+  Frames(2);
+  EXPECT_EQ(h.player.LobbyStartingScreen, MyArtPage);
+  auto& grid = Screen()->Controller()->PicturesView();
+  EXPECT_EQ(grid.Host(), MyArtPage);
+  EXPECT_EQ(grid.Layout().NameOrder, std::vector<std::string>{"a2"});
+
+  PictureButtonView* a2 = nullptr;
+  for (auto* b : Buttons()) {
+    if (b->Button().ID == 0) a2 = b;
+  }
+  ASSERT_NE(a2, nullptr);
+  a2->Owner().GetComponent<ui::Button>()->Press();
+  Frames(2);
+  ASSERT_EQ(stage.Scenes().ActiveScene()->Name(), "Game");
+  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  ASSERT_NE(params, nullptr);
+  auto* holder = params->GetComponent<popups::ParametersHolder<popups::GameParameters>>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Value.PictureName, "a2");
+  EXPECT_EQ(h.player.PictureOpenedCount, 1);
+  params->Destroy();
+
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  EXPECT_EQ(Screen()->GetPager()->CurrentPage(), MyArtPage);
+  EXPECT_EQ(Screen()->Controller()->PicturesView().Host(), MyArtPage);
+}
+
+TEST_F(LobbySceneTest, SwipesOverTheListTurnThePageAndUpAndDownScrollsIt) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("m" + std::to_string(i));
+  h.AddCatalogue(many);
+  h.game.Data.CategoriesPictures.Set("Animals", many);
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  auto& grid = Screen()->Controller()->PicturesView();
+  ASSERT_EQ(grid.Layout().NameOrder.size(), 30u);
+
+  Drag({540, 1500}, {540, 700});  // up: the list scrolls
+  Frames(30);
+  EXPECT_GT(Screen()->Controller()->PicturesView().Recomputations(), 1);
+  EXPECT_EQ(Screen()->GetPager()->CurrentPage(), LibraryPage);
+
+  Drag({900, 1200}, {200, 1200});  // sideways over the list: the next page
+  Frames(90);
+  EXPECT_EQ(Screen()->GetPager()->CurrentPage(), MyArtPage);
+  EXPECT_EQ(h.player.LobbyStartingScreen, MyArtPage);
+  EXPECT_EQ(grid.Host(), MyArtPage);
+}
+
+}  // namespace
+}  // namespace tinfold::lobby

@@ -1,0 +1,283 @@
+// What the shaders draw, read back from render targets and compared with the
+// image the CPU computes from the same data. Skipped where no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <random>
+
+#include "platform/sdl/gl_graphics.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/text_renderer.hpp"
+
+namespace tinfold::platform::sdl {
+namespace {
+
+using Texels = std::vector<std::uint8_t>;
+
+// Every case runs on a GLES 3.0 context and on a desktop GL 3.3 core one.
+class RenderTest : public testing::TestWithParam<WindowOptions::GlApi> {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    WindowOptions options;
+    options.Headless = true;
+    options.Width = 64;
+    options.Height = 48;
+    options.Api = GetParam();
+    auto created = SdlWindow::Create(options);
+    if (!created) GTEST_SKIP() << "no GL context: " << created.error().Message;
+    window = std::move(*created);
+    auto text = TextRenderer::Create(FontFiles::Find(FontFiles::SystemFontFolders()));
+    auto gl = GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
+    ASSERT_TRUE(gl) << gl.error().Message;
+    owned = std::move(*gl);
+    graphics = owned.get();
+    graphics->SetScreenSize(64, 48);
+  }
+  void TearDown() override {
+    owned.reset();
+    window.reset();
+  }
+
+  std::shared_ptr<Texture> MakeTexture(int w, int h, TextureFormat f, const Texels& texels) {
+    auto t = graphics->CreateTexture(w, h, f, texels);
+    EXPECT_TRUE(t) << (t ? "" : t.error().Message);
+    return t ? *t : nullptr;
+  }
+
+  // Clears a w × h target to `background`, runs `draw` into it and reads it back.
+  template <class Draw>
+  Texels Render(int w, int h, Draw draw, Color background = {0, 0, 0, 0}) {
+    auto target = graphics->CreateRenderTarget(w, h);
+    EXPECT_TRUE(target);
+    graphics->SetTarget(*target);
+    graphics->Clear(background);
+    draw();
+    graphics->Flush();
+    graphics->SetTarget(nullptr);
+    return (*target)->ColorTexture()->ReadBack();
+  }
+
+  static Quad Whole(float w, float h) {
+    Quad q;
+    q.Local = {0, 0, w, h};
+    return q;
+  }
+
+  static void ExpectNear(const Texels& actual, const Texels& expected, int tolerance) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+      ASSERT_LE(std::abs(actual[i] - expected[i]), tolerance)
+          << "byte " << i << " (texel " << i / 4 << ", channel " << i % 4 << ")";
+    }
+  }
+
+  std::unique_ptr<SdlWindow> window;
+  std::unique_ptr<GlGraphics> owned;
+  GlGraphics* graphics = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest,
+                         testing::Values(WindowOptions::GlApi::Gles, WindowOptions::GlApi::Desktop),
+                         [](const auto& p) {
+                           return p.param == WindowOptions::GlApi::Gles ? "Gles30" : "Gl33Core";
+                         });
+
+// A small picture: indices, a 5-colour palette row and a paint mask.
+struct Picture {
+  int Width = 7, Height = 5;
+  Texels Indexs, Palette = Texels(256 * 3, 0), Process;
+
+  Picture() {
+    std::mt19937 random(7);
+    const std::uint8_t colours[5][3] = {
+        {230, 57, 70}, {29, 53, 87}, {69, 123, 157}, {168, 218, 220}, {241, 250, 238}};
+    for (int i = 0; i < 5; ++i) {
+      for (int c = 0; c < 3; ++c) Palette[i * 3 + c] = colours[i][c];
+    }
+    for (int i = 0; i < Width * Height; ++i) {
+      Indexs.push_back(static_cast<std::uint8_t>(random() % 5));
+      Process.push_back(random() % 2 ? 255 : 0);
+    }
+  }
+
+  // The CPU image of the Picture shader, RGBA, bottom row first.
+  Texels Expected(bool paintedOnly) const {
+    Texels out;
+    for (int i = 0; i < Width * Height; ++i) {
+      const auto* c = &Palette[Indexs[i] * 3];
+      if (Process[i] == 255) {
+        out.insert(out.end(), {c[0], c[1], c[2], 255});
+      } else if (paintedOnly) {
+        out.insert(out.end(), {0, 0, 0, 0});
+      } else {
+        float l = 0.299f * c[0] / 255.0f + 0.587f * c[1] / 255.0f + 0.114f * c[2] / 255.0f;
+        auto g = static_cast<std::uint8_t>(std::lround((l + (1 - l) * 0.55f) * 255));
+        out.insert(out.end(), {g, g, g, 255});
+      }
+    }
+    return out;
+  }
+};
+
+TEST_P(RenderTest, SpriteDrawsTexelsOneToOneWithTheBottomRowAtTheBottom) {
+  Texels texels = {255, 0,   0, 255, 0, 255, 0,   255, 0,   0, 255, 255,  // bottom row
+                   255, 255, 0, 255, 0, 255, 255, 255, 255, 0, 255, 128};
+  auto texture = MakeTexture(3, 2, TextureFormat::Rgba8, texels);
+  auto drawn = Render(3, 2, [&] { graphics->DrawSprite(texture, Whole(3, 2)); });
+  // The last texel is half transparent over a transparent target: its colour comes
+  // out multiplied by its alpha, the alpha stays.
+  auto expected = texels;
+  expected[20] = expected[22] = 128;
+  ExpectNear(drawn, expected, 1);
+}
+
+TEST_P(RenderTest, PictureShadersMatchTheCpuImageAtAnyWholeScale) {
+  Picture p;
+  auto index = MakeTexture(p.Width, p.Height, TextureFormat::Red8, p.Indexs);
+  auto palette = MakeTexture(256, 1, TextureFormat::Rgb8, p.Palette);
+  auto process = MakeTexture(p.Width, p.Height, TextureFormat::Alpha8, p.Process);
+  for (const char* shader : {shaders::Picture, shaders::PicturePainted}) {
+    Material m(shader);
+    m.SetTexture("_MainTex", index).SetTexture("_Palette", palette).SetTexture("_Process", process);
+    auto expected = p.Expected(std::string(shader) == shaders::PicturePainted);
+    for (int scale : {1, 3}) {
+      int w = p.Width * scale, h = p.Height * scale;
+      auto drawn = Render(
+          w, h, [&] { graphics->Draw(m, Whole(static_cast<float>(w), static_cast<float>(h))); });
+      // Every screen pixel shows the cell it lies in: point sampling, no blending of cells.
+      Texels sampled;
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+          auto cell = static_cast<std::size_t>((y / scale) * p.Width + x / scale) * 4;
+          sampled.insert(sampled.end(), expected.begin() + static_cast<std::ptrdiff_t>(cell),
+                         expected.begin() + static_cast<std::ptrdiff_t>(cell + 4));
+        }
+      }
+      SCOPED_TRACE(std::string(shader) + " scale " + std::to_string(scale));
+      ExpectNear(drawn, sampled, 1);
+    }
+  }
+}
+
+TEST_P(RenderTest, TintBlendsOverTheTargetAndClipKeepsToItsRectangle) {
+  auto blended = Render(1, 1,
+                        [&] {
+                          Quad q = Whole(1, 1);
+                          q.Tint = {1, 0, 0, 0.5f};
+                          graphics->DrawSprite(nullptr, q);
+                        },
+                        {0, 0, 1, 1});
+  ExpectNear(blended, {128, 0, 127, 255}, 2);
+
+  auto clipped = Render(4, 4, [&] {
+    Quad q = Whole(4, 4);
+    q.Clip = RectF{1, 0, 2, 2};  // columns 1-2 of the top two rows (y down)
+    graphics->DrawSprite(nullptr, q);
+  });
+  for (int y = 0; y < 4; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      bool inside = x >= 1 && x <= 2 && y >= 2;  // read-back rows are bottom-up
+      EXPECT_EQ(clipped[(y * 4 + x) * 4 + 3], inside ? 255 : 0) << x << "," << y;
+    }
+  }
+}
+
+TEST_P(RenderTest, TransformPlacesTheQuadAndMaskShaderUsesTheAlphaByte) {
+  auto mask = MakeTexture(1, 1, TextureFormat::Alpha8, {100});
+  auto drawn = Render(4, 4, [&] {
+    Material m(shaders::Mask);
+    m.SetTexture("_MainTex", mask);
+    Quad q = Whole(1, 1);
+    q.Transform = Transform2D::Translate(2, 1).Then(Transform2D::Scale(2, 1));
+    q.Tint = {0, 1, 0, 1};
+    graphics->Draw(m, q);
+  });
+  // Pixels (2,1) and (3,1), y down: read-back row 2.
+  for (int x = 0; x < 4; ++x) {
+    int a = drawn[(2 * 4 + x) * 4 + 3];
+    EXPECT_NEAR(a, x >= 2 ? 100 : 0, 1) << x;
+  }
+  EXPECT_NEAR(drawn[(2 * 4 + 2) * 4 + 1], 100, 1);  // green, times the coverage
+}
+
+TEST_P(RenderTest, SetTexelShowsAtTheNextDrawAndReadBackGivesTheTexels) {
+  auto texture = MakeTexture(2, 2, TextureFormat::Rgb8, Texels(12, 0));
+  std::uint8_t white[] = {255, 255, 255};
+  texture->SetTexel(1, 0, white);
+  texture->SetTexel(5, 5, white);  // ignored
+  EXPECT_EQ(texture->ReadBack(), (Texels{0, 0, 0, 255, 255, 255, 0, 0, 0, 0, 0, 0}));
+  auto drawn = Render(2, 2, [&] { graphics->DrawSprite(texture, Whole(2, 2)); });
+  EXPECT_EQ(drawn[4], 255);
+  EXPECT_EQ(drawn[0], 0);
+  EXPECT_FALSE(texture->Upload(Texels(5, 0)));
+}
+
+TEST_P(RenderTest, RenderTargetTextureDrawsLikeAnyTexture) {
+  auto inner = graphics->CreateRenderTarget(2, 2);
+  ASSERT_TRUE(inner);
+  graphics->SetTarget(*inner);
+  graphics->Clear({0, 0, 0, 1});
+  Quad top = Whole(2, 1);  // the top row, y down
+  graphics->DrawSprite(nullptr, top);
+  graphics->SetTarget(nullptr);
+  auto copy = Render(2, 2, [&] { graphics->DrawSprite((*inner)->ColorTexture(), Whole(2, 2)); });
+  EXPECT_EQ(copy, (*inner)->ColorTexture()->ReadBack());
+  EXPECT_EQ(copy[0], 0);        // bottom row black
+  EXPECT_EQ(copy[2 * 4], 255);  // top row white
+}
+
+TEST_P(RenderTest, RoundedRectAndGridCoverWhatTheyShould) {
+  auto rounded = Render(40, 20, [&] {
+    Material m(shaders::RoundedRect);
+    m.SetFloat("_Radius", 8);
+    graphics->Draw(m, Whole(40, 20));
+  });
+  auto alpha = [](const Texels& t, int w, int x, int y) { return t[(y * w + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(rounded, 40, 20, 10), 255);
+  EXPECT_EQ(alpha(rounded, 40, 0, 0), 0);
+  EXPECT_EQ(alpha(rounded, 40, 39, 19), 0);
+  EXPECT_EQ(alpha(rounded, 40, 20, 0), 255);
+
+  auto grid = Render(40, 40, [&] {
+    Material m(shaders::Grid);
+    m.SetFloat("_Width", 4).SetFloat("_Height", 4);
+    graphics->Draw(m, Whole(40, 40));
+  });
+  EXPECT_GT(alpha(grid, 40, 10, 5), 100);  // on the line between columns 0 and 1
+  EXPECT_GT(alpha(grid, 40, 5, 20), 100);  // on a row line
+  EXPECT_EQ(alpha(grid, 40, 5, 5), 0);     // inside a cell
+}
+
+TEST_P(RenderTest, PngRoundTripAndScreenReadBack) {
+  Texels rgb = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
+  auto texture = MakeTexture(2, 2, TextureFormat::Rgb8, rgb);
+  auto png = graphics->EncodePng(*texture);
+  ASSERT_TRUE(png);
+  auto decoded = graphics->DecodeImage(*png);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ((*decoded)->Format(), TextureFormat::Rgb8);
+  EXPECT_EQ((*decoded)->ReadBack(), rgb);
+  EXPECT_FALSE(graphics->DecodeImage(Texels{1, 2, 3}));
+
+  graphics->SetTarget(nullptr);
+  graphics->Clear({0, 1, 0, 1});
+  auto screen = graphics->ReadScreen();
+  ASSERT_EQ(screen.size(), 64u * 48u * 4u);
+  EXPECT_EQ(screen[1], 255);
+  EXPECT_EQ(screen[screen.size() - 3], 255);
+}
+
+TEST_P(RenderTest, TextTextureHasTheMeasuredSize) {
+  TextStyle style;
+  auto size = graphics->MeasureText("Tinfold", style);
+  auto texture = graphics->RenderText("Tinfold", style);
+  if (size.X == 0) GTEST_SKIP() << "fonts not installed";
+  ASSERT_TRUE(texture);
+  EXPECT_EQ((*texture)->Width(), static_cast<int>(std::ceil(size.X)));
+  EXPECT_EQ((*texture)->Format(), TextureFormat::Rgba8);
+}
+
+}  // namespace
+}  // namespace tinfold::platform::sdl
