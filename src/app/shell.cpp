@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include "app/app.hpp"
+#include "app/game_script_commands.hpp"
 #include "app/screen_host.hpp"
 #include "content/loading/entry_controller.hpp"
 #include "content/loading/startup_scenes.hpp"
@@ -58,6 +59,8 @@ class Shell final : public ScreenHost {
   }
 
   void Draw(platform::Graphics&) override { stage.Draw(); }
+
+  void AddScriptCommands(ScriptRunner& runner) override { AddGameScriptCommands(runner, stage); }
 
   std::string ActiveScene() const override {
     auto* scene = const_cast<ui::Stage&>(stage).Scenes().ActiveScene();

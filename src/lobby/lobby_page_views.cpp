@@ -1,5 +1,7 @@
 #include "lobby/lobby_page_views.hpp"
 
+#include <algorithm>
+
 #include "lobby/category_toggle.hpp"
 #include "ui/button.hpp"
 #include "ui/canvas_group.hpp"
@@ -43,6 +45,9 @@ void PicturesGridView::BuildButtons(ui::SceneObject& content) {
 }
 
 void PicturesGridView::LateUpdate(double) {
+  // After the scroll view has moved the content this frame (it sits before this view on
+  // the same object), so the buttons are in place in the frame that is drawn.
+  grid.FollowViewport();
   for (auto* button : buttons) button->SyncIfChanged();
 }
 
@@ -53,8 +58,15 @@ void LibraryPageView::Awake() {
   if (!header) return;
 
   // The category bar: a row of tabs that scrolls sideways when it is wider than the page.
+  // It spans the page, so on a wide screen every tab can show (centred, see Update).
   ui::SceneObject& bar = header->CreateChild("Categories");
-  bar.Rect().Place({0.5f, 1}, {0, -200}, {1240, CategoryToggle::Height + 20});
+  auto& barRect = bar.Rect();
+  barRect.AnchorMin = {0, 1};
+  barRect.AnchorMax = {1, 1};
+  barRect.Pivot = {0.5f, 1};
+  barRect.AnchoredPosition = {0, -200};
+  barRect.SizeDelta = {-40, CategoryToggle::Height + 20};
+  categoryBar = &bar;
   ui::SceneObject& viewport = bar.CreateChild("Viewport");
   viewport.Rect().Stretch();
   viewport.AddComponent<ui::RectMask>();
@@ -78,10 +90,12 @@ void LibraryPageView::Awake() {
   scroll.Viewport = &viewport;
   scroll.Content = &content;
   scroll.Vertical = false;
+  categoryScroll = &scroll;
 
   // The finished-pictures toggle shows the stored flag without acting on it.
   ui::SceneObject& row = header->CreateChild("Finished");
   row.Rect().Place({0.5f, 1}, {0, -370}, {1200, 140});
+  finishedRow = &row;
   ui::Text& label =
       ui::widgets::Label(row, "Label", "Show finished pictures", 52, ui::Skin::MutedText);
   label.Anchor = ui::TextAnchor::MiddleRight;
@@ -98,6 +112,24 @@ void LibraryPageView::Awake() {
     // A tab the group turned on by itself has not told the controller.
     controller.OnCategorySelected(catalogue.Categories[static_cast<std::size_t>(first)]);
   }
+}
+
+void LibraryPageView::Update(double) {
+  if (!categoryBar || !categoryScroll || !categoryScroll->Content) return;
+  // Tabs that fit sit centred under the title and do not scroll; more tabs than the
+  // page is wide start at its left edge and scroll sideways.
+  const float width = categoryBar->Rect().Size().X;
+  auto& tabs = categoryScroll->Content->Rect();
+  const bool fits = tabs.SizeDelta.X <= width;
+  if (fits == tabsFit) return;
+  tabsFit = fits;
+  const float side = fits ? 0.5f : 0.0f;
+  tabs.AnchorMin = tabs.AnchorMax = tabs.Pivot = {side, 0.5f};
+  tabs.AnchoredPosition = {0, 0};
+  categoryScroll->StopMovement();
+  categoryScroll->Horizontal = !fits;
+  // The toggle's right edge lines up with the last tab of a centred row.
+  finishedRow->Rect().SizeDelta.X = fits ? std::max(1200.0f, tabs.SizeDelta.X) : 1200.0f;
 }
 
 // My art and imports.

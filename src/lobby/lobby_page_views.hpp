@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "ui/component.hpp"
 
 namespace tinfold::ui {
+class ScrollRect;
 class Text;
 class Toggle;
 }  // namespace tinfold::ui
@@ -50,12 +52,17 @@ class LibraryPageView final : public ui::Component {
 
  protected:
   void Awake() override;
+  void Update(double dt) override;
 
  private:
   LibraryController& controller;
   content::PlayerService& player;
   const content::GameData& catalogue;
   std::vector<CategoryToggle*> tabs;
+  ui::SceneObject* categoryBar = nullptr;
+  ui::ScrollRect* categoryScroll = nullptr;
+  ui::SceneObject* finishedRow = nullptr;
+  std::optional<bool> tabsFit;  // unknown until the first layout
 };
 
 // My art and the import page: a header and the note shown when the list was empty.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "content/constants.hpp"
@@ -70,9 +71,27 @@ void PicturesView::Scrolled(platform::Vec2 position) {
 }
 
 void PicturesView::FrameStep(double dt) {
-  if (!scrolled) return;
+  if (FollowViewport() || !scrolled) return;
   time += static_cast<float>(dt);
   if (time > RecomputeInterval) ScrollOptimize();
+}
+
+bool PicturesView::FollowViewport() {
+  // A fast fling crosses more than the placed buttons within one interval, and on a long
+  // list the rounded scroll position moves on only every few hundred units; waiting for
+  // either would show the player an empty grid.
+  if (!names || !LeftPlacedPart()) return false;
+  scrolled = true;
+  ScrollOptimize();
+  return true;
+}
+
+bool PicturesView::LeftPlacedPart() const {
+  const float s = scroll.ContentScaleY();
+  const float c = scroll.ContentY();
+  const float top = -c / s;
+  const float bottom = -(scroll.ViewportHeight() + c) / s;
+  return top > placedTop || bottom < placedBottom;
 }
 
 void PicturesView::ScrollOptimize() {
@@ -84,6 +103,21 @@ void PicturesView::ScrollOptimize() {
   const float top = -c / s;
   const float bottom = -(h + c) / s;
   const VisibleRange range = ComputeVisibleRange(layout, Widescreen, top, bottom);
+  // The part of the content the range covers; past the ends of the list nothing is missed.
+  const int count = static_cast<int>(layout.Positions.size());
+  placedTop = std::numeric_limits<float>::infinity();
+  placedBottom = -std::numeric_limits<float>::infinity();
+  if (range.First > 0 && range.First < count) {
+    placedTop = layout.Positions[static_cast<std::size_t>(range.First)].Y;
+  }
+  if (range.Last >= 0 && range.Last < count - 1) {
+    placedBottom = layout.Positions[static_cast<std::size_t>(std::max(range.First, 0))].Y;
+    for (int k = std::max(range.First, 0); k <= range.Last; ++k) {
+      const std::size_t at = static_cast<std::size_t>(k);
+      placedBottom = std::min(placedBottom,
+                              layout.Positions[at].Y - SlotSize(Widescreen, layout.Big[at]).Y);
+    }
+  }
   for (int k = range.First; k <= range.Last; ++k) {
     const Vector2 slot = layout.Positions[static_cast<std::size_t>(k)];
     PictureButton* button = GetPictureButton(k, slot);

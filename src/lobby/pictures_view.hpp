@@ -17,7 +17,8 @@ namespace tinfold::lobby {
 // only where the visible part of the list is, thumbnails loaded one at a time.
 class PicturesView {
  public:
-  // Seconds of scrolling between two recomputations of the visible range.
+  // Seconds of scrolling between two recomputations of the visible range; sooner
+  // only when the viewport reaches content without buttons (FollowViewport).
   static constexpr float RecomputeInterval = 0.28f;
   // A glide slower than this on both axes (units per second) is stopped.
   static constexpr float StopSpeed = 120;
@@ -52,6 +53,9 @@ class PicturesView {
 
   void PoolReset();
   void ScrollOptimize();
+  // Recomputes the visible range at once when the viewport shows content that has no
+  // buttons; true when it did. Runs every frame, and after the scroll view has moved.
+  bool FollowViewport();
   // The button to put at slot `id`, or null when one is already there (or none fits).
   PictureButton* GetPictureButton(int id, Vector2 slot);
 
@@ -81,6 +85,8 @@ class PicturesView {
  private:
   float ContentScale() const;
   PictureButton* NextToLoad() const;
+  // The viewport reaches content that the last recomputation placed no buttons on.
+  bool LeftPlacedPart() const;
 
   LobbyServices& services;
   ListScroll& scroll;
@@ -93,6 +99,9 @@ class PicturesView {
   bool scrolled = false;
   float time = 0;
   bool loading = false;
+  // The content (y, layout units) covered by the buttons of the last recomputation.
+  float placedTop = 0;
+  float placedBottom = 0;
   int host = -1;
   long long recomputations = 0;
   platform::ScheduleHandle frameStep;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -153,6 +154,27 @@ TEST_F(GridTest, RecomputesAtMostEveryInterval) {
   EXPECT_FALSE(grid.RecomputeRequested());
   Frames(60);
   EXPECT_EQ(grid.Recomputations(), 2);
+}
+
+// A fling of 300 units a frame (18,000 a second) crosses the placed buttons long before
+// the interval is over: the range follows at once, so the viewport never shows a gap.
+TEST_F(GridTest, AFastFlingNeverLeavesTheViewportWithoutButtons) {
+  ShowCatalogue(400);
+  const long long before = grid.Recomputations();
+  float y = 0;
+  for (int frame = 0; frame < 120; ++frame) {
+    y -= 300;
+    scroll.ScrollToContent(y);
+    grid.Scrolled({0, 1 - static_cast<float>(frame + 1) / 1000});
+    Frames(1);
+    const VisibleRange want = ComputeVisibleRange(grid.Layout(), false, y, y - 1600);
+    const std::set<int> shown = Ids(), needed = Span(want.First, want.Last);
+    EXPECT_TRUE(std::includes(shown.begin(), shown.end(), needed.begin(), needed.end()))
+        << "frame " << frame;
+  }
+  // Not every frame: only when the viewport reaches content without buttons.
+  EXPECT_LT(grid.Recomputations() - before, 120);
+  EXPECT_GT(grid.Recomputations() - before, 120 / 17);
 }
 
 TEST_F(GridTest, EmptyListShowsNothing) {

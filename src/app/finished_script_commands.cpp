@@ -1,0 +1,319 @@
+#include "app/finished_script_commands.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iomanip>
+#include <iterator>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "app/script_runner.hpp"
+#include "codec/png_encoder.hpp"
+#include "content/constants.hpp"
+#include "content/date_time.hpp"
+#include "content/display_service.hpp"
+#include "content/game_service.hpp"
+#include "content/loading/game_services.hpp"
+#include "content/player_service.hpp"
+#include "content/remote_data_service.hpp"
+#include "content/thumbnail_maker.hpp"
+#include "finished/picture_sharer.hpp"
+#include "finished/shape_masks.hpp"
+#include "finished/view_loader.hpp"
+#include "picture/progress_store.hpp"
+#include "popups/popup_constants.hpp"
+#include "ui/color_picker.hpp"
+#include "ui/scene.hpp"
+
+namespace tinfold::app {
+
+namespace {
+
+using popups::Constants;
+
+// How long a command waits for the game's files and shares: 10 s of game time.
+constexpr int WaitFrames = 600;
+// A finished picture counts ten minutes of painting unless the script says otherwise.
+constexpr int DefaultSeconds = 600;
+
+// Frames until `done` says so, at most WaitFrames.
+bool RunUntil(ScriptRunner& runner, const std::function<bool()>& done) {
+  for (int i = 0; i < WaitFrames && !done(); ++i) {
+    if (runner.Target().QuitRequested()) break;
+    runner.Frames(1);
+  }
+  return done();
+}
+
+Result<int> ParseSeconds(const std::string& text) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < 0) {
+    return Fail("SECONDS must be a whole number of seconds: '" + text + "'");
+  }
+  return value;
+}
+
+Result<ui::Color> ParseHexColor(const std::string& text) {
+  auto hex = std::string_view(text);
+  if (hex.starts_with('#')) hex.remove_prefix(1);
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+  if (hex.size() != 6 || ec != std::errc() || end != hex.data() + hex.size()) {
+    return Fail("RRGGBB must be six hex digits: '" + text + "'");
+  }
+  auto channel = [value](int shift) { return static_cast<float>((value >> shift) & 0xff) / 255; };
+  return ui::Color{channel(16), channel(8), channel(0), 1};
+}
+
+std::string HexOf(ui::Color c) {
+  std::ostringstream out;
+  out << std::hex << std::setfill('0');
+  for (float v : {c.R, c.G, c.B}) out << std::setw(2) << picture::ChannelToByte(v);
+  return out.str();
+}
+
+// "rounded-square" or "rounded square"; none for a name that is no shape.
+std::optional<std::size_t> ShapeIndex(std::string name) {
+  std::replace(name.begin(), name.end(), '-', ' ');
+  for (std::size_t i = 0; i < finished::AllShapes.size(); ++i) {
+    if (finished::ShapeName(finished::AllShapes[i]) == name) return i;
+  }
+  return std::nullopt;
+}
+
+// Width and height from a PNG's header chunk.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::string& bytes) {
+  static constexpr char signature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 24 || bytes.compare(0, 8, signature, 8) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0) {
+    return std::nullopt;
+  }
+  auto be32 = [&](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+  };
+  return std::pair{be32(16), be32(20)};
+}
+
+// The services while they exist (from the loading scene on).
+struct Services {
+  content::GameService* Game = nullptr;
+  content::PlayerService* Player = nullptr;
+  content::RemoteDataService* Remote = nullptr;
+  content::DisplayService* Display = nullptr;
+};
+
+std::optional<Services> FindServices(ui::Stage& stage) {
+  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag);
+  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  if (!found) return std::nullopt;
+  auto& c = found->Services;
+  Services s{c.GetService<content::GameService>(), c.GetService<content::PlayerService>(),
+             c.GetService<content::RemoteDataService>(), c.GetService<content::DisplayService>()};
+  if (!s.Game || !s.Player || !s.Remote || !s.Display) return std::nullopt;
+  return s;
+}
+
+// The state of one finish-picture while its files are written.
+struct Finishing {
+  bool Done = false;
+  Result<void> Outcome;
+  void Finish(Result<void> outcome) {
+    Outcome = std::move(outcome);
+    Done = true;
+  }
+};
+
+}  // namespace
+
+std::string FinishedScriptCommands::ScriptShareTarget::LocationOf(
+    const std::string& dataPath) const {
+  return dataFolder + "/" + dataPath;
+}
+
+void FinishedScriptCommands::ScriptShareTarget::Open(const std::string&,
+                                                     std::function<void(Result<void>)> done) {
+  ++count;
+  tasks.PostToMain([done = std::move(done)] { done({}); });
+}
+
+FinishedScriptCommands::FinishedScriptCommands(ui::Stage& stage,
+                                               finished::FinishedPlatform& platform,
+                                               std::string dataFolder)
+    : stage(stage),
+      platform(platform),
+      dataFolder(dataFolder),
+      share(std::move(dataFolder), platform.Tasks) {}
+
+void FinishedScriptCommands::AddTo(ScriptRunner& runner) {
+  platform.Share = &share;
+  auto noCheck = [](const std::vector<std::string>&) -> Result<void> { return {}; };
+
+  runner.Add({"finish-picture", "finish-picture NAME [SECONDS]", 1, 2, false,
+              [](const auto& a) -> Result<void> {
+                if (a.size() < 2) return {};
+                auto seconds = ParseSeconds(a[1]);
+                if (!seconds) return std::unexpected(seconds.error());
+                return {};
+              },
+              [this](ScriptRunner& r, const auto& a) {
+                return FinishPicture(r, a[0], a.size() > 1 ? *ParseSeconds(a[1]) : DefaultSeconds);
+              }});
+  runner.Add({"shape", "shape NAME", 1, 1, true,
+              [](const auto& a) -> Result<void> {
+                if (ShapeIndex(a[0])) return {};
+                return Fail("no shape named '" + a[0] +
+                            "' (square, circle, rounded-square, diamond, heart, star)");
+              },
+              [this](ScriptRunner& r, const auto& a) { return PressShape(r, a[0]); }});
+  runner.Add({"pick-color", "pick-color RRGGBB", 1, 1, false,
+              [](const auto& a) -> Result<void> {
+                auto c = ParseHexColor(a[0]);
+                if (!c) return std::unexpected(c.error());
+                return {};
+              },
+              [this](ScriptRunner& r, const auto& a) { return PickColor(r, a[0]); }});
+  runner.Add({"expect-share", "expect-share [PATH]", 0, 1, true, noCheck,
+              [this](ScriptRunner& r, const auto& a) {
+                return ExpectShare(r, a.empty() ? std::string() : a[0]);
+              }});
+}
+
+Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const std::string& name,
+                                                   int seconds) {
+  auto services = FindServices(stage);
+  if (!services) return Fail("finish-picture: the game's services are not up yet");
+  const bool imported = Constants::IsImportName(name);
+  const auto* entry = imported ? services->Game->Import.Pictures.Find(name)
+                               : services->Game->Data.Pictures.Find(name);
+  if (!entry) return Fail("finish-picture: no picture named '" + name + "'");
+
+  // What the game does on the last cell, without opening "Win": the thumbnail in
+  // colour, the save entry with its end, the records, the progress file deleted.
+  auto state = std::make_shared<Finishing>();
+  auto* files = &platform.Files;
+  auto* tasks = &platform.Tasks;
+  auto* clock = &platform.Clock;
+  const auto s = *services;
+  const content::Picture cut = *entry;
+  auto record = [state, s, name, seconds, clock, files, cut] {
+    const auto now = content::DateTime::FromLocalTime(clock->Now());
+    if (auto* save = s.Game->Save.Pictures.Find(name)) {
+      save->Time = seconds;
+      if (!save->Start.IsSet()) save->Start = now;
+      save->End = now;
+    } else {
+      s.Game->Save.Pictures.Set(name, content::PictureSave{cut.Width * cut.Height, seconds, now, now});
+    }
+    s.Player->Save();
+    s.Game->GameSaveAsync([state, s, name, files] {
+      s.Remote->DatabaseTmpSaveAsync([state, name, files] {
+        picture::ProgressStore(*files).Delete(name, [state](Result<void> deleted) {
+          state->Finish(deleted);
+        });
+      });
+    });
+  };
+  finished::ViewLoader loader(platform.Files, platform.Tasks);
+  loader.LoadAsync(
+      s.Game->Data, name,
+      [state, files, tasks, cut, wide = s.Display->Widescreen, name,
+       record](Result<finished::ViewData> view) {
+        if (!view) return state->Finish(std::unexpected(view.error()));
+        platform::RunAsync(
+            *tasks,
+            [view = std::move(*view), cut, wide]() mutable -> Result<platform::Bytes> {
+              picture::PaintData data;
+              data.Width = view.Width;
+              data.Height = view.Height;
+              data.Palette = std::move(view.Palette);
+              data.Indexs = std::move(view.Indexs);
+              data.Process.assign(data.Indexs.size(), 255);
+              return codec::EncodePng(
+                  content::MakeThumbnail(std::move(data), content::ThumbnailLook::Colour, cut, wide));
+            },
+            [state, files, name, record](Result<platform::Bytes> png) {
+              if (!png) return state->Finish(std::unexpected(png.error()));
+              files->WriteAll(content::ThumbnailPath(name), std::move(*png),
+                              [state, record](Result<void> written) {
+                                if (!written) return state->Finish(written);
+                                record();
+                              });
+            });
+      });
+
+  if (!RunUntil(runner, [&] { return state->Done; })) {
+    return Fail("finish-picture: " + name + " was not recorded within 10 s");
+  }
+  if (!state->Outcome) return Fail("finish-picture: " + state->Outcome.error().Message);
+  // The lobby reads the records when it starts: loaded again, it shows the picture done.
+  if (runner.Target().ActiveScene() == Constants::LobbyScene) {
+    stage.Scenes().LoadScene(Constants::LobbyScene);
+    runner.Frames(2);
+  }
+  return {};
+}
+
+Result<void> FinishedScriptCommands::PressShape(ScriptRunner& runner, const std::string& name) {
+  const auto button = "Shape" + std::to_string(*ShapeIndex(name));
+  for (const auto& control : runner.Target().Controls()) {
+    if (control.Name != button) continue;
+    runner.Tap({control.Rect.X + control.Rect.Width / 2, control.Rect.Y + control.Rect.Height / 2});
+    return {};
+  }
+  return Fail("shape: no shape button '" + button + "' to press on the scene '" +
+              runner.Target().ActiveScene() + "'");
+}
+
+Result<void> FinishedScriptCommands::PickColor(ScriptRunner& runner, const std::string& hex) {
+  auto* scene = stage.Scenes().FindScene(Constants::ColorPickerPopup);
+  std::vector<ui::ColorPicker*> pickers;
+  if (scene) scene->Root().GetComponentsInChildren(pickers);
+  if (pickers.empty() || !pickers.front()->IsActiveAndEnabled()) {
+    return Fail("pick-color: the colour picker is not open");
+  }
+  auto* picker = pickers.front();
+  const auto hsv = ui::RgbToHsv(*ParseHexColor(hex));
+  // A point of a local rectangle at the fractions (fx, fy), kept half a unit inside
+  // so the edges of the square and the bar still count as on them.
+  auto at = [picker](ui::Rect r, float fx, float fy) {
+    auto inside = [](float from, float size, float f) {
+      return std::clamp(from + f * size, from + 0.5f, from + size - 0.5f);
+    };
+    return picker->Owner().Rect().LocalToScreen(
+        {inside(r.X, r.Width, fx), inside(r.Y, r.Height, fy)});
+  };
+  runner.Tap(at(picker->HueRect(), hsv.H, 0.5f));
+  runner.Tap(at(picker->SquareRect(), hsv.S, hsv.V));
+  runner.Out() << "picked " << HexOf(picker->CurrentColor()) << '\n';
+  runner.Out().flush();
+  return {};
+}
+
+Result<void> FinishedScriptCommands::ExpectShare(ScriptRunner& runner, const std::string& copyTo) {
+  if (!RunUntil(runner, [&] { return share.Count() > sharesChecked; })) {
+    return Fail("expect-share: no picture was shared within 10 s");
+  }
+  sharesChecked = share.Count();
+  const auto path = dataFolder + "/" + finished::PictureSharer::SharedFile;
+  std::ifstream in(path, std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto size = PngSize(png);
+  if (!size) return Fail("expect-share: " + std::string(finished::PictureSharer::SharedFile) +
+                         " is not a PNG");
+  runner.Out() << "shared " << finished::PictureSharer::SharedFile << ' ' << size->first << 'x'
+               << size->second << '\n';
+  runner.Out().flush();
+  if (!copyTo.empty()) {
+    std::ofstream out(copyTo, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out) return Fail("expect-share: cannot write " + copyTo);
+  }
+  return {};
+}
+
+}  // namespace tinfold::app
