@@ -28,8 +28,9 @@ picture::PaintData MakePicture(int seed, int width, int height, int colours) {
   p.Width = width;
   p.Height = height;
   for (int c = 0; c < colours; ++c) {
-    const float hue = std::fmod(static_cast<float>(seed) * 0.137f + static_cast<float>(c) * 0.61f,
-                                1.0f) * 6.2831853f;
+    const float hue =
+        std::fmod(static_cast<float>(seed) * 0.137f + static_cast<float>(c) * 0.61f, 1.0f) *
+        6.2831853f;
     p.Palette.push_back({0.55f + 0.4f * std::sin(hue), 0.55f + 0.4f * std::sin(hue + 2.094f),
                          0.55f + 0.4f * std::sin(hue + 4.188f), 1});
   }
@@ -49,7 +50,8 @@ picture::PaintData MakePicture(int seed, int width, int height, int colours) {
 bool Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
 
@@ -117,8 +119,8 @@ int Import(const std::filesystem::path& dir) {
   content::PictureSave save;
   save.Size = picture.Width * picture.Height;
   saves.Pictures.Set(name, save);
-  auto thumbnail = codec::EncodePng(
-      content::MakeThumbnail(picture, content::ThumbnailLook::Grey, entry, false));
+  auto thumbnail =
+      codec::EncodePng(content::MakeThumbnail(picture, content::ThumbnailLook::Grey, entry, false));
   if (!record || !thumbnail) {
     std::cerr << "lobby_data: the imported picture cannot be made\n";
     return 1;

@@ -71,7 +71,8 @@ Result<ui::Color> ParseHexColor(const std::string& text) {
 std::string HexOf(ui::Color c) {
   std::ostringstream out;
   out << std::hex << std::setfill('0');
-  for (float v : {c.R, c.G, c.B}) out << std::setw(2) << picture::ChannelToByte(v);
+  for (float v : {c.R, c.G, c.B})
+    out << std::setw(2) << static_cast<int>(picture::ChannelToByte(v));
   return out.str();
 }
 
@@ -207,44 +208,43 @@ Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const s
       if (!save->Start.IsSet()) save->Start = now;
       save->End = now;
     } else {
-      s.Game->Save.Pictures.Set(name, content::PictureSave{cut.Width * cut.Height, seconds, now, now});
+      s.Game->Save.Pictures.Set(name,
+                                content::PictureSave{cut.Width * cut.Height, seconds, now, now});
     }
     s.Player->Save();
     s.Game->GameSaveAsync([state, s, name, files] {
       s.Remote->DatabaseTmpSaveAsync([state, name, files] {
-        picture::ProgressStore(*files).Delete(name, [state](Result<void> deleted) {
-          state->Finish(deleted);
-        });
+        picture::ProgressStore(*files).Delete(
+            name, [state](Result<void> deleted) { state->Finish(deleted); });
       });
     });
   };
   finished::ViewLoader loader(platform.Files, platform.Tasks);
-  loader.LoadAsync(
-      s.Game->Data, name,
-      [state, files, tasks, cut, wide = s.Display->Widescreen, name,
-       record](Result<finished::ViewData> view) {
-        if (!view) return state->Finish(std::unexpected(view.error()));
-        platform::RunAsync(
-            *tasks,
-            [view = std::move(*view), cut, wide]() mutable -> Result<platform::Bytes> {
-              picture::PaintData data;
-              data.Width = view.Width;
-              data.Height = view.Height;
-              data.Palette = std::move(view.Palette);
-              data.Indexs = std::move(view.Indexs);
-              data.Process.assign(data.Indexs.size(), 255);
-              return codec::EncodePng(
-                  content::MakeThumbnail(std::move(data), content::ThumbnailLook::Colour, cut, wide));
-            },
-            [state, files, name, record](Result<platform::Bytes> png) {
-              if (!png) return state->Finish(std::unexpected(png.error()));
-              files->WriteAll(content::ThumbnailPath(name), std::move(*png),
-                              [state, record](Result<void> written) {
-                                if (!written) return state->Finish(written);
-                                record();
-                              });
-            });
-      });
+  loader.LoadAsync(s.Game->Data, name,
+                   [state, files, tasks, cut, wide = s.Display->Widescreen, name,
+                    record](Result<finished::ViewData> view) {
+                     if (!view) return state->Finish(std::unexpected(view.error()));
+                     platform::RunAsync(
+                         *tasks,
+                         [view = std::move(*view), cut, wide]() mutable -> Result<platform::Bytes> {
+                           picture::PaintData data;
+                           data.Width = view.Width;
+                           data.Height = view.Height;
+                           data.Palette = std::move(view.Palette);
+                           data.Indexs = std::move(view.Indexs);
+                           data.Process.emplace(data.Indexs.size(), std::uint8_t{255});
+                           return codec::EncodePng(content::MakeThumbnail(
+                               std::move(data), content::ThumbnailLook::Colour, cut, wide));
+                         },
+                         [state, files, name, record](Result<platform::Bytes> png) {
+                           if (!png) return state->Finish(std::unexpected(png.error()));
+                           files->WriteAll(content::ThumbnailPath(name), std::move(*png),
+                                           [state, record](Result<void> written) {
+                                             if (!written) return state->Finish(written);
+                                             record();
+                                           });
+                         });
+                   });
 
   if (!RunUntil(runner, [&] { return state->Done; })) {
     return Fail("finish-picture: " + name + " was not recorded within 10 s");
@@ -303,8 +303,9 @@ Result<void> FinishedScriptCommands::ExpectShare(ScriptRunner& runner, const std
   std::ifstream in(path, std::ios::binary);
   std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto size = PngSize(png);
-  if (!size) return Fail("expect-share: " + std::string(finished::PictureSharer::SharedFile) +
-                         " is not a PNG");
+  if (!size)
+    return Fail("expect-share: " + std::string(finished::PictureSharer::SharedFile) +
+                " is not a PNG");
   runner.Out() << "shared " << finished::PictureSharer::SharedFile << ' ' << size->first << 'x'
                << size->second << '\n';
   runner.Out().flush();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/log.hpp"
+#include "platform/sdl/gl.hpp"
 
 namespace tinfold::app {
 namespace {
@@ -37,6 +38,9 @@ void FrameLoop::Draw() {
   graphics.Clear({0.97f, 0.96f, 0.94f, 1});
   if (host) host->Draw(graphics);
   graphics.Flush();
+  // Nothing swaps a headless frame: without this the driver keeps queueing them (about a
+  // megabyte a frame at 1080 x 1920) and the frame time leaves out the drawing itself.
+  if (window.IsHeadless()) glFinish();
 }
 
 void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)>& inject) {

@@ -136,29 +136,35 @@ class GameCommands {
       auto where = GameScriptAccess::Locate(stage, cell);
       if (!where) return Fail("the picture closed while looking for cell " + CellName(cell));
       const Vec2 p = where->CellCentre;
+      const RectF inner = Shrunk(where->Body, Inset);
+      const bool outX = p.X < inner.X || p.X >= inner.X + inner.Width;
+      const bool outY = p.Y < inner.Y || p.Y >= inner.Y + inner.Height;
       const bool reaches = GameScriptAccess::ReachesPicture(stage, p);
-      if (reaches && Shrunk(where->Body, Inset).Contains(p)) return {};
+      if (reaches && !outX && !outY) return {};
+      // The axes to move: those out of the middle, or both when a control covers it.
+      const bool moveX = outX || !outY, moveY = outY || !outX;
       // The picture's edge holds it: a cell on the body is as far in as it gets.
-      const bool stuck =
-          before && std::abs(before->X - p.X) < 0.5f && std::abs(before->Y - p.Y) < 0.5f;
-      if (stuck) {
+      if (before && (!moveX || std::abs(before->X - p.X) < 1) &&
+          (!moveY || std::abs(before->Y - p.Y) < 1)) {
         if (reaches && where->Body.Contains(p)) return {};
         break;
       }
       before = p;
-      Drag(runner, where->Body, p);
+      Drag(runner, where->Body, p, moveX, moveY);
     }
     return Fail("cell " + CellName(cell) + " could not be brought where a finger reaches it");
   }
 
-  // One drag from the body's middle towards bringing `p` there, eased in and out
-  // like a finger, then the fling is left to settle.
-  void Drag(ScriptRunner& runner, const RectF& body, Vec2 p) {
+  // One drag from the body's middle towards bringing `p` there along the chosen
+  // axes, eased in and out like a finger, then the fling is left to settle. It
+  // always travels far enough to be a drag, never a tap.
+  void Drag(ScriptRunner& runner, const RectF& body, Vec2 p, bool moveX, bool moveY) {
     const Vec2 centre{body.X + body.Width * 0.5f, body.Y + body.Height * 0.5f};
     auto reach = [](float d, float extent) {
       return std::clamp(d, -extent * DragReach, extent * DragReach);
     };
-    const Vec2 delta{reach(centre.X - p.X, body.Width), reach(centre.Y - p.Y, body.Height)};
+    const Vec2 delta{moveX ? reach(centre.X - p.X, body.Width) : 0,
+                     moveY ? reach(centre.Y - p.Y, body.Height) : 0};
     const Vec2 from{centre.X - delta.X * 0.5f, centre.Y - delta.Y * 0.5f};
     runner.Frames(DragFrames + 2, [&](int frame, InputState& input) {
       if (frame == 0) {
@@ -174,12 +180,16 @@ class GameCommands {
         input.PointerUp(Finger, at);
       }
     });
+    // A frame without a finger: the next touch starts afresh and may be a tap.
+    runner.Frames(1);
     FramesUntil(runner, SettleFrames, [&] { return Idle(); });
   }
 
-  // Down in one frame, up in the next; first waits out the double-tap window of a
-  // previous tap nearby.
+  // Down in one frame, up in the next, after a frame without a finger; first waits
+  // out the double-tap window of a previous tap nearby.
   void Tap(ScriptRunner& runner, Vec2 point) {
+    // A touch that follows another without a frame between is never a tap.
+    runner.Frames(1);
     const double window = InputState::TapInterval + 2 * ScriptRunner::FrameTime;
     if (std::hypot(point.X - last.Point.X, point.Y - last.Point.Y) <= InputState::TapDistance) {
       FramesUntil(runner, SettleFrames,

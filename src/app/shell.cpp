@@ -1,16 +1,19 @@
 #include <SDL2/SDL.h>
 
 #include "app/app.hpp"
+#include "app/finished_script_commands.hpp"
 #include "app/game_script_commands.hpp"
 #include "app/screen_host.hpp"
 #include "content/loading/entry_controller.hpp"
 #include "content/loading/startup_scenes.hpp"
-#include "engagement/analytics.hpp"
+#include "engagement/json_lines_analytics.hpp"
+#include "finished/scene/finished_scenes.hpp"
 #include "game/view/game_scene.hpp"
 #include "lobby/lobby_scene.hpp"
+#include "platform/desktop/xdg_share_target.hpp"
+#include "platform/log.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/game/game_popups.hpp"
-#include "platform/log.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
 #include "ui/rect_mask.hpp"
@@ -26,6 +29,10 @@ class Shell final : public ScreenHost {
  public:
   explicit Shell(AppContext& context)
       : context(context),
+        analytics(std::make_shared<engagement::JsonLinesAnalytics>(*context.Files, *context.Clock)),
+        share(context.Headless ? nullptr
+                               : std::make_unique<platform::XdgShareTarget>(context.Folders.Data,
+                                                                            *context.Tasks)),
         platform{*context.Preferences,
                  *context.Files,
                  *context.Web,
@@ -35,17 +42,19 @@ class Shell final : public ScreenHost {
                  context.Graphics,
                  context.Settings,
                  context.Folders.PackagedUrl(),
-                 OpenLink(context.Headless)},
+                 OpenLink(context.Headless),
+                 analytics},
         stage(*context.Scheduler, context.Graphics, context.Input, context.Window->ScreenSize(),
               false) {
     auto& scenes = stage.Scenes();
     content::RegisterStartupScenes(scenes, platform);
     // Later screens register here, before the placeholder looks for a lobby.
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    game::view::RegisterGameScene(scenes, {*context.Files, *context.Tasks, *context.Clock,
-                                           analytics, {}, context.Seed});
+    game::view::RegisterGameScene(
+        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed});
     popups::RegisterGamePopups(scenes);
     popups::RegisterConfirmPopup(scenes);
+    finished::RegisterFinishedScenes(scenes, finishedPlatform);
     content::RegisterPlaceholderLobby(scenes);
     // Escape on a screen that has nothing to go back to ends the program.
     stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
@@ -60,7 +69,10 @@ class Shell final : public ScreenHost {
 
   void Draw(platform::Graphics&) override { stage.Draw(); }
 
-  void AddScriptCommands(ScriptRunner& runner) override { AddGameScriptCommands(runner, stage); }
+  void AddScriptCommands(ScriptRunner& runner) override {
+    AddGameScriptCommands(runner, stage);
+    finishedScript.AddTo(runner);
+  }
 
   std::string ActiveScene() const override {
     auto* scene = const_cast<ui::Stage&>(stage).Scenes().ActiveScene();
@@ -104,9 +116,17 @@ class Shell final : public ScreenHost {
   }
 
   AppContext& context;
+  // Shared with the service container, where the lobby and finished screens find it.
+  std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
+  // Sharing opens the desktop's handler; headless runs only write the file.
+  std::unique_ptr<platform::ShareTarget> share;
   content::StartupPlatform platform;
   lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
-  engagement::NullAnalytics analytics;  // until the analytics sink is composed here
+  finished::FinishedPlatform finishedPlatform{*context.Files, *context.Tasks, *context.Clock,
+                                              context.Graphics, share.get()};
+  // The finished screens' script commands; they own the share target of scripted runs,
+  // so they outlive the stage whose screens hold it.
+  FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};
   ui::Stage stage;
 };
 

@@ -114,8 +114,8 @@ void PicturesView::ScrollOptimize() {
     placedBottom = layout.Positions[static_cast<std::size_t>(std::max(range.First, 0))].Y;
     for (int k = std::max(range.First, 0); k <= range.Last; ++k) {
       const std::size_t at = static_cast<std::size_t>(k);
-      placedBottom = std::min(placedBottom,
-                              layout.Positions[at].Y - SlotSize(Widescreen, layout.Big[at]).Y);
+      placedBottom =
+          std::min(placedBottom, layout.Positions[at].Y - SlotSize(Widescreen, layout.Big[at]).Y);
     }
   }
   for (int k = range.First; k <= range.Last; ++k) {

@@ -1,12 +1,17 @@
 // The program itself, run headless with scripts: exit statuses and screenshots.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -82,6 +87,71 @@ TEST_F(HeadlessRunTest, EscapeOnTheLobbyEndsTheRun) {
   int status = Run("wait 2\nexpect-scene Lobby\nkey Escape\nframes 1\nexpect-scene Nowhere\n");
   if (noScreen) GTEST_SKIP() << "no GL context";
   EXPECT_EQ(status, 0) << errors;
+}
+
+// What a desktop sends to end a program (systemd, a terminal's Ctrl+C, `kill`): the run
+// stops as if the window were closed, and the player state is saved on the way out.
+TEST_F(HeadlessRunTest, TerminationSignalEndsTheRunCleanlyWithThePlayerStateSaved) {
+  std::ofstream(root / "script.txt") << "wait 2\nexpect-scene Lobby\nframe-stats\nwait 1000000\n";
+  for (int signal : {SIGTERM, SIGINT}) {
+    fs::remove_all(root / "data");
+    fs::create_directories(root / "data");
+    fs::remove(root / "out.txt");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // The child takes the signals as a program started from a terminal does.
+      ::signal(SIGINT, SIG_DFL);
+      ::signal(SIGTERM, SIG_DFL);
+      std::string data = (root / "data").string(), assets = (root / "assets").string(),
+                  script = (root / "script.txt").string();
+      std::freopen((root / "err.txt").c_str(), "w", stderr);
+      std::freopen((root / "out.txt").c_str(), "w", stdout);
+      execl(TINFOLD_PROGRAM, TINFOLD_PROGRAM, "--headless", "--screen", "360x640", "--data-dir",
+            data.c_str(), "--assets", assets.c_str(), "--script", script.c_str(), nullptr);
+      _exit(127);
+    }
+    // Until the script is past the lobby and prints the frame statistics.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int status = 0;
+    bool exited = false;
+    while ((!fs::exists(root / "out.txt") || fs::file_size(root / "out.txt") == 0) &&
+           std::chrono::steady_clock::now() < deadline) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        exited = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    if (!exited) {
+      kill(pid, signal);
+      auto killAt = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (waitpid(pid, &status, WNOHANG) != pid) {
+        if (std::chrono::steady_clock::now() > killAt) {
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+          FAIL() << "signal " << signal << " did not end the run";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    std::ifstream err(root / "err.txt");
+    errors.assign(std::istreambuf_iterator<char>(err), {});
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1 &&
+        errors.find("no GL context") != std::string::npos) {
+      GTEST_SKIP() << "no GL context";
+    }
+    ASSERT_FALSE(exited) << "the run ended before the signal: " << errors;
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal << " killed the run: " << errors;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << errors;
+    // The quit stored the player state: its key is in the store (or its log).
+    std::string stored;
+    for (const char* file : {"preferences.sqlite", "preferences.sqlite-wal"}) {
+      std::ifstream in(root / "data" / file, std::ios::binary);
+      stored.append(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_NE(stored.find("cgs"), std::string::npos) << "signal " << signal;
+  }
 }
 
 }  // namespace

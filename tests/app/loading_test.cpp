@@ -14,6 +14,7 @@
 #include "content/loading/startup_scenes.hpp"
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
+#include "engagement/analytics.hpp"
 #include "platform/headless/fake_web_client.hpp"
 #include "platform/headless/memory_file_system.hpp"
 #include "platform/headless/virtual_clock.hpp"
@@ -96,8 +97,9 @@ class StartupScenesTest : public testing::Test {
   platform::FakeWebClient web{tasks};
   platform::VirtualClock clock;
   FakeWindow window;
-  StartupPlatform startup{preferences,         files, web, clock, tasks, window, nullptr, {},
-                          "file:///packaged/", {}};
+  std::shared_ptr<engagement::Analytics> analytics = std::make_shared<engagement::NullAnalytics>();
+  StartupPlatform startup{preferences,         files, web,      clock, tasks, window, nullptr, {},
+                          "file:///packaged/", {},    analytics};
   ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
 };
 
@@ -141,6 +143,8 @@ TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby)
   EXPECT_NE(services->Services.GetService<PlayerService>(), nullptr);
   EXPECT_NE(services->Services.GetService<RemoteDataService>(), nullptr);
   EXPECT_NE(services->Services.GetService<DisplayService>(), nullptr);
+  // The screens find the program's own analytics sink there.
+  EXPECT_EQ(services->Services.GetService<engagement::Analytics>(), analytics.get());
   EXPECT_EQ(window.frameRate, 60);
   EXPECT_TRUE(window.multiTouch);
 

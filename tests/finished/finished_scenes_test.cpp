@@ -9,6 +9,7 @@
 #include "finished/scene/shape_view.hpp"
 #include "finished/scene/win_view.hpp"
 #include "finished_harness.hpp"
+#include "finished_scenes_fixture.hpp"
 #include "popups/popup_helpers.hpp"
 #include "ui/stage_fixture.hpp"
 
@@ -18,80 +19,7 @@ namespace {
 using popups::PopupHelpers;
 using testing::MakePicture;
 
-// The finished-picture scenes on a headless stage, with the services on their object.
-struct FinishedScenes : tinfold::testing::StageFixture {
-  platform::PooledTaskRunner runner{2};
-  platform::MemoryFileSystem fs{runner};
-  platform::FakeWebClient web{runner};
-  platform::MemoryPreferences prefs;
-  platform::VirtualClock clock;
-  testing::FakeShareTarget share{runner};
-  FinishedPlatform finishedPlatform{fs, runner, clock, &graphics, &share};
-  content::GameServices* services = nullptr;
-  content::GameService* game = nullptr;
-  content::PlayerService* player = nullptr;
-  content::RemoteDataService* remote = nullptr;
-  picture::PaintData picture = MakePicture(30, 20, 4);
-
-  void SetUp() override {
-    auto& scenes = stage.Scenes();
-    RegisterFinishedScenes(scenes, finishedPlatform);
-    scenes.Register("Lobby", [](ui::Scene&) {});
-    scenes.Register("Loading", [](ui::Scene&) {});
-    scenes.Register("Information", [](ui::Scene&) {});
-    Open("Lobby", nullptr);
-    auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(popups::Constants::ServicesTag);
-    services = &holder.AddComponent<content::GameServices>();
-    services->Files = std::make_unique<content::FileHelpers>(fs, web, "file:///packaged/");
-    auto g = std::make_shared<content::GameService>(*services->Files);
-    auto p = std::make_shared<content::PlayerService>(prefs, clock);
-    testing::LogCapture quiet;
-    auto r = std::make_shared<content::RemoteDataService>(prefs, *services->Files, nullptr);
-    game = g.get();
-    player = p.get();
-    remote = r.get();
-    (void)services->Services.AddService(g);
-    (void)services->Services.AddService(p);
-    (void)services->Services.AddService(r);
-    (void)services->Services.AddService(std::make_shared<content::DisplayService>());
-    Run(0.1);
-
-    content::Picture entry{picture.Width, picture.Height, 4, 2, false, 0, 0};
-    game->Data.Pictures.Set("cat", entry);
-    fs.Files()["gamedata.bytes"] = testing::ContainerBytes({picture});
-    content::PictureSave save;
-    save.Time = 3723;
-    game->Save.Pictures.Set("cat", save);
-  }
-  // Frames of game time, with the main queue drained before each.
-  void Run(double seconds) {
-    for (double t = 0; t < seconds; t += FrameTime) {
-      runner.Queue().Drain();
-      Frame();
-    }
-  }
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
-      runner.Queue().Drain();
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-      Frame();
-    }
-    return done();
-  }
-  template <class View>
-  View* Find(const char* scene) {
-    auto* s = stage.Scenes().FindScene(scene);
-    if (!s) return nullptr;
-    auto* object = s->FindObject(scene);
-    return object ? object->GetComponent<View>() : nullptr;
-  }
-  template <class T>
-  void Load(const char* scene, T params) {
-    ASSERT_TRUE(PopupHelpers::LoadWith<T>(stage.Scenes(), scene, [&](T& p) { p = params; }));
-    Frame();
-  }
-};
+using testing::FinishedScenes;
 
 TEST_F(FinishedScenes, CompletedShowsThePictureAndTogglesTheLike) {
   remote->SocialData.PictureSocial.Set("cat", content::PictureSocial{9, 0, 0, 0});

@@ -64,6 +64,12 @@ GameServices& LoadingController::CreateServices() {
                      s.Services.AddService(remote), s.Services.AddService(display)}) {
     if (!added) platform::LogError("service container: ", added.error().Message);
   }
+  // The analytics sink comes after the start-up services; the screens look it up.
+  if (platform.Analytics) {
+    if (auto added = s.Services.AddService(platform.Analytics); !added) {
+      platform::LogError("service container: ", added.error().Message);
+    }
+  }
 
   // On quit: the player state is stored, the remote work stopped.
   // Weak: the window's listener list must not keep the services past their holder.

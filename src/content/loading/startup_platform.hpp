@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "engagement/analytics.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
@@ -26,6 +28,8 @@ struct StartupPlatform {
   platform::Settings Settings;
   std::string PackagedUrl;  // the packaged files' folder as an address, ending in '/'
   std::function<void(const std::string& url)> OpenLink;
+  // Registered after the start-up services; null registers none (logic tests).
+  std::shared_ptr<engagement::Analytics> Analytics = nullptr;
 };
 
 }  // namespace tinfold::content

@@ -87,18 +87,34 @@ void CompletedView::Build() {
   pixelInfoText = &ui::widgets::Label(info, "PixelInfo", "", 44);
   pixelInfoText->Anchor = ui::TextAnchor::MiddleLeft;
   pixelInfoText->Owner().Rect().Place({0, 0.5f}, {220, 0}, {360, 120});
+  // The time spent, behind a stopwatch, in the middle of the row.
+  auto& clock = ui::widgets::Label(info, "Clock", "\u23F1", 48);
+  clock.Owner().Rect().Place({0, 0.5f}, {560, 0}, {70, 120});
   timeText = &ui::widgets::Label(info, "Time", "", 44);
-  timeText->Owner().Rect().Place({0, 0.5f}, {600, 0}, {260, 120});
-  likeToggle = &ui::widgets::PillToggle(info, "Like", {160, 120});
-  likeToggle->Owner().Rect().Place({1, 0.5f}, {-180, 0}, {160, 120});
+  timeText->Anchor = ui::TextAnchor::MiddleLeft;
+  timeText->Owner().Rect().Place({0, 0.5f}, {640, 0}, {240, 120});
+  // The like: a heart that turns red when on, with the count beside it. The heart is
+  // larger than the row, so a finger finds it easily.
+  auto& like = info.CreateChild("Like");
+  like.Rect().Place({1, 0.5f}, {-170, 0}, {150, 150});
+  auto& hit = like.AddComponent<ui::Image>();
+  hit.Tint = {1, 1, 1, 0};  // only the touch area
+  auto& off = ui::widgets::Label(like, "Heart", "\u2665", 96, {0.80f, 0.81f, 0.87f, 1});
+  off.Face = platform::Font::Numbers;
+  off.Owner().Rect().Stretch();
+  auto& on = like.CreateChild("On");
+  on.Rect().Stretch();
+  auto& red = ui::widgets::Label(on, "Heart", "\u2665", 96, {0.98f, 0.36f, 0.45f, 1});
+  red.Face = platform::Font::Numbers;
+  red.Owner().Rect().Stretch();
+  likeToggle = &like.AddComponent<ui::Toggle>();
+  likeToggle->Checkmark = &on;
+  on.SetActive(false);  // off until the controller shows the stored like
   likeToggle->OnValueChanged.AddListener([this](bool isOn) { controller->LikeValueChange(isOn); });
-  auto& heart = ui::widgets::Label(info, "Heart", "\u2665", 64, {0.98f, 0.36f, 0.45f, 1});
-  heart.Face = platform::Font::Numbers;
-  heart.Owner().Rect().Place({1, 0.5f}, {-350, 0}, {80, 120});
   likeText = &ui::widgets::Label(info, "LikeCount", "", 44);
   likeText->Anchor = ui::TextAnchor::MiddleLeft;
   likeText->Owner().Rect().Place({1, 0.5f}, {0, 0}, {160, 120});
-  notice = &Notice::Build(root, s);
+  notice = &Notice::Build(root, s, 130);
 }
 
 void CompletedView::Start() {

@@ -27,9 +27,9 @@ ui::SceneObject& PopupPanel(ui::SceneObject& root, ui::Stage& stage, ui::Vec2 si
 }
 
 ui::Text& Title(ui::SceneObject& panel, const std::string& text, float y) {
-  auto& title = ui::widgets::Label(panel, "Title", text, 64);
+  auto& title = ui::widgets::Label(panel, "Title", text, 60);
   title.Bold = true;
-  title.Owner().Rect().Place({0.5f, 1}, {0, y}, {880, 120});
+  title.Owner().Rect().Place({0.5f, 1}, {0, y}, {900, 120});
   return title;
 }
 
@@ -42,6 +42,9 @@ void LikePictureView::Awake() {
   controller = std::make_unique<LikePictureController>(context->Services(), params->PictureName);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 700});
   Title(panel, "Do you like this picture?", -150);
+  auto& heart = ui::widgets::Label(panel, "Heart", "\u2665", 120, {0.98f, 0.36f, 0.45f, 1});
+  heart.Face = platform::Font::Numbers;
+  heart.Owner().Rect().Place({0.5f, 1}, {0, -270}, {200, 150});
   chrome::ButtonAt(panel, "Like", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
     controller->OnLikeClick();
   });
@@ -104,14 +107,21 @@ void ColorPickerView::Awake() {
   auto& area = panel.CreateChild("Picker");
   area.Rect().Place({0.5f, 1}, {0, -290}, {880, 880});
   picker = &area.AddComponent<ui::ColorPicker>();
-  picker->OnValueChanged.AddListener([this](ui::Color c) { controller->SetCurrent(c); });
+  picker->OnValueChanged.AddListener([this](ui::Color c) {
+    controller->SetCurrent(c);
+    current->Tint = c;
+  });
+  // The colour at opening beside the one being picked, so the player compares them.
   swatch = &ui::widgets::Panel(panel, "Swatch", {160, 160}, controller->Swatch(), 32, false);
   swatch->Owner().Rect().Place({0, 0}, {80, 80}, {160, 160});
-  chrome::ButtonAt(panel, "Reset", "Reset", 280, 80, 300, 160).OnClick.AddListener([this] {
+  current = &ui::widgets::Panel(panel, "Current", {160, 160}, controller->Current(), 32, false);
+  current->Owner().Rect().Place({0, 0}, {250, 80}, {160, 160});
+  chrome::ButtonAt(panel, "Reset", "Reset", 440, 80, 240, 160).OnClick.AddListener([this] {
     controller->OnResetClick();
     picker->SetCurrentColor(controller->Current());
+    current->Tint = controller->Current();
   });
-  chrome::ButtonAt(panel, "Ok", "OK", 620, 80, 340, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "Ok", "OK", 710, 80, 250, 160).OnClick.AddListener([this] {
     controller->OnOkClick();
   });
   chrome::ButtonAt(panel, "Close", "X", 900, 1340, 120, 120).OnClick.AddListener([this] {
@@ -120,7 +130,9 @@ void ColorPickerView::Awake() {
 }
 
 void ColorPickerView::Start() {
-  if (controller && picker) picker->SetCurrentColor(controller->Current());
+  if (!controller || !picker) return;
+  picker->SetCurrentColor(controller->Current());
+  current->Tint = controller->Current();
 }
 
 void AlertView::Awake() {

@@ -68,7 +68,8 @@ class ColorPickerView final : public ui::Component {
   std::unique_ptr<StageNavigator> navigator;
   std::unique_ptr<ColorPickerController> controller;
   ui::ColorPicker* picker = nullptr;
-  ui::Image* swatch = nullptr;
+  ui::Image* swatch = nullptr;   // the colour at opening
+  ui::Image* current = nullptr;  // the colour being picked
 };
 
 class AlertView final : public ui::Component {

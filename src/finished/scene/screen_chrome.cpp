@@ -48,13 +48,18 @@ ui::Button& ButtonAt(ui::SceneObject& parent, const char* name, const char* labe
 
 }  // namespace chrome
 
-Notice& Notice::Build(ui::SceneObject& root, float s) {
+Notice& Notice::Build(ui::SceneObject& root, float s, float bottom) {
   auto& holder = root.CreateChild("Notice");
-  holder.Rect().Place({0.5f, 0}, {0, 40 * s}, {1200, 120});
+  // Above the footer's buttons, so it covers none of them; a dark bar keeps the
+  // text readable over the picture.
+  holder.Rect().Place({0.5f, 0}, {0, (bottom + 24) * s}, {1200, 150});
   holder.Rect().LocalScale = {s, s};
   auto& notice = holder.AddComponent<Notice>();
-  notice.text = &ui::widgets::Label(holder, "Text", "", 40, ui::Skin::TextColor);
-  notice.text->Owner().Rect().Stretch();
+  auto& bar = ui::widgets::Panel(holder, "Bar", {1200, 150}, {0.17f, 0.18f, 0.26f, 0.94f}, 40);
+  bar.RaycastTarget = false;
+  bar.Owner().Rect().Stretch();
+  notice.text = &ui::widgets::Label(holder, "Text", "", 40, {1, 1, 1, 1});
+  notice.text->Owner().Rect().Stretch(24);
   notice.text->Wrap = true;
   holder.SetActive(false);
   return notice;

@@ -29,11 +29,12 @@ ui::Button& ButtonAt(ui::SceneObject& parent, const char* name, const char* labe
 
 }  // namespace chrome
 
-// A message at the bottom of the screen for a few seconds (where a shared file went).
+// A message for a few seconds (where a shared file went), `bottom` design units above
+// the bottom of the screen.
 class Notice final : public ui::Component {
  public:
   static constexpr double ShownSeconds = 5;
-  static Notice& Build(ui::SceneObject& root, float s);
+  static Notice& Build(ui::SceneObject& root, float s, float bottom);
   void Show(const std::string& message);
   const std::string& Message() const { return text->Content; }
 

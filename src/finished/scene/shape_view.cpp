@@ -96,12 +96,14 @@ void ShapeView::Build() {
     image.Tint = ui::Skin::Accent;
     image.RaycastTarget = false;
     button.OnClick.AddListener([this, i] { controller->OnShapeClick(i); });
+    shapeButtons[i] = button.Owner().GetComponent<ui::Image>();
   }
+  ShowChosenShape(0);
 
   auto& numbers = ui::widgets::ScrollView(footer, "Numbers", {1240, 170}, false);
   numbers.Owner().Rect().Place({0.5f, 0}, {0, 30}, {1240, 170});
   numbersRT = numbers.Content;
-  notice = &Notice::Build(root, s);
+  notice = &Notice::Build(root, s, FooterHeight);
 }
 
 void ShapeView::Start() {
@@ -150,11 +152,19 @@ void ShapeView::Show(const ViewData& view, const ShapeColors& colors) {
   }
 }
 
-void ShapeView::ApplyShape(ShapeKind shape) {
-  if (!material) return;
-  for (std::size_t i = 0; i < AllShapes.size(); ++i) {
-    if (AllShapes[i] == shape) material->ApplyShape(textures[i]);
+void ShapeView::ShowChosenShape(std::size_t chosen) {
+  for (std::size_t i = 0; i < shapeButtons.size(); ++i) {
+    if (shapeButtons[i]) shapeButtons[i]->Tint = i == chosen ? ChosenShapeColor : ui::Skin::Panel;
   }
+}
+
+void ShapeView::ApplyShape(ShapeKind shape) {
+  for (std::size_t i = 0; i < AllShapes.size(); ++i) {
+    if (AllShapes[i] != shape) continue;
+    ShowChosenShape(i);
+    if (material) material->ApplyShape(textures[i]);
+  }
+  if (!material) return;
   area->Picture().Material = material->Material;
 }
 

@@ -24,6 +24,9 @@ class Notice;
 class ShapeView final : public ui::Component, private ShapeScreen {
  public:
   static constexpr float FooterHeight = 400;
+  // The background of the chosen shape's button: a pale accent, so the player sees
+  // which shape the picture is drawn with.
+  static constexpr ui::Color ChosenShapeColor{0.80f, 0.83f, 1.0f, 1};
 
   struct NumberButton {
     ui::Image* Background = nullptr;
@@ -36,6 +39,8 @@ class ShapeView final : public ui::Component, private ShapeScreen {
   ShapeController* Controller() const { return controller.get(); }
   const std::vector<NumberButton>& NumberButtons() const { return numberButtons; }
   const std::optional<PictureMaterial>& Material() const { return material; }
+  // The background of shape button i (AllShapes order).
+  const ui::Image* ShapeButton(std::size_t i) const { return shapeButtons.at(i); }
 
  protected:
   void Awake() override;
@@ -49,6 +54,7 @@ class ShapeView final : public ui::Component, private ShapeScreen {
   void UpdateNumber(std::size_t ix, const picture::Color& color) override;
   void ShowShareResult(const ShareOutcome& outcome) override;
   void Build();
+  void ShowChosenShape(std::size_t chosen);
 
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
@@ -59,6 +65,7 @@ class ShapeView final : public ui::Component, private ShapeScreen {
   PictureArea* area = nullptr;
   ui::SceneObject* numbersRT = nullptr;
   std::vector<NumberButton> numberButtons;
+  std::array<ui::Image*, AllShapes.size()> shapeButtons{};
   Notice* notice = nullptr;
 };
 

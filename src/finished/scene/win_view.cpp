@@ -98,7 +98,7 @@ void WinView::Build() {
   chrome::ButtonAt(*footerRT, "Info", "Info", 680, 80, 480, 160).OnClick.AddListener([this] {
     controller->OnInfoClick();
   });
-  notice = &Notice::Build(root, s);
+  notice = &Notice::Build(root, s, 300);
 }
 
 void WinView::Start() {

@@ -337,6 +337,12 @@ void GameView::ShowLikeCount(int likeCount) {
 }
 
 bool GameView::OnBack() {
+  // The pixel gift hint hides the back button: back closes the hint first, as its
+  // close button does, and the gift is kept.
+  if (gift123Info.Get()) {
+    if (Actions.CancelGift) Actions.CancelGift();
+    return true;
+  }
   if (Actions.Back) Actions.Back();
   return true;
 }

@@ -68,7 +68,8 @@ class GameView final : public ui::Component, public game::GameView, public ui::S
   void ShowLikeToggle(bool isOn) override;
   void ShowLikeCount(int likeCount) override;
 
-  // Escape and the phone's back key leave the picture, as the back button does.
+  // Escape and the phone's back key leave the picture, as the back button does;
+  // while the pixel gift hint is up they close it instead.
   bool OnBack() override;
 
   float ScaleFactor() const { return scaleFactor; }

@@ -48,7 +48,7 @@ void NumberLabels::Draw(const ui::DrawContext& ctx, const NumberRenderer& render
   if (alpha <= 0 || cellPixels < MinCellPixels || !paintData.Process) return;
   const auto& process = *paintData.Process;
   const auto& regions = renderer.Regions();
-  platform::Material material(platform::shaders::Sprite);
+  shown.clear();
   for (std::size_t r = 0; r < regions.size(); ++r) {
     const NumberRegion& region = regions[r];
     Parsed& cache = parsed[r];
@@ -72,22 +72,38 @@ void NumberLabels::Draw(const ui::DrawContext& ctx, const NumberRenderer& render
         continue;
       }
       if (process[static_cast<std::size_t>(y * paintData.Width + x)] != 0) continue;
-      const bool three = label.Number >= 100;
+      shown.push_back({&label, tint});
+    }
+  }
+  // Drawn grouped by number: equal labels share a texture, so each group is one
+  // draw call, not one per change of texture along a row (hundreds a frame).
+  std::stable_sort(shown.begin(), shown.end(),
+                   [](const Shown& a, const Shown& b) { return a.Item->Number < b.Item->Number; });
+  platform::Material material(platform::shaders::Sprite);
+  int number = 0;
+  std::shared_ptr<platform::Texture> texture;
+  float w = 0, h = 0;
+  for (const Shown& s : shown) {
+    if (s.Item->Number != number) {
+      number = s.Item->Number;
+      const bool three = number >= 100;
       const float height = three ? ThreeDigitHeight : DigitHeight;  // picture units
       TextSprites& set = three ? smallSprites : sprites;
-      auto texture = set.Get(ctx.Graphics, std::to_string(label.Number), cellPixels * height);
+      texture = set.Get(ctx.Graphics, std::to_string(number), cellPixels * height);
       if (!texture) continue;
       // Picture units per texel: one screen pixel per texel at the rendered size,
       // scaled a little at a slightly different zoom.
       const float k = height / set.RenderedSize();
-      const float w = static_cast<float>(texture->Width()) * k;
-      const float h = static_cast<float>(texture->Height()) * k;
+      w = static_cast<float>(texture->Width()) * k;
+      h = static_cast<float>(texture->Height()) * k;
       material.SetTexture("_MainTex", texture);
-      ctx.DrawRect(material,
-                   ui::Rect{static_cast<float>(x) + 0.5f - w * 0.5f,
-                            static_cast<float>(y) + 0.5f - h * 0.5f, w, h},
-                   tint);
     }
+    if (!texture) continue;
+    const auto [x, y] = s.Item->Cell;
+    ctx.DrawRect(material,
+                 ui::Rect{static_cast<float>(x) + 0.5f - w * 0.5f,
+                          static_cast<float>(y) + 0.5f - h * 0.5f, w, h},
+                 s.Tint);
   }
 }
 

@@ -50,7 +50,13 @@ class NumberLabels {
     picture::Int2 Origin{-1, -1};
     std::vector<Label> Labels;
   };
+  // A label on screen this frame, with its region's ink.
+  struct Shown {
+    const Label* Item;
+    ui::Color Tint;
+  };
   std::array<Parsed, NumberRenderer::RegionCount> parsed;
+  std::vector<Shown> shown;  // kept between frames for its capacity
   TextSprites sprites{platform::Font::Numbers, false};
   TextSprites smallSprites{platform::Font::Numbers, false};
 };

@@ -14,7 +14,7 @@ namespace {
 
 // The screen below shows through, a little darker, so the question stands out
 // without the player losing their place.
-constexpr ui::Color BackdropTint{0.12f, 0.12f, 0.22f, 0.35f};
+constexpr ui::Color BackdropTint{0.12f, 0.12f, 0.22f, 0.30f};
 // The quiet answer: a pale accent with accent text, beside the solid accent of Yes.
 constexpr ui::Color QuietButton{0.90f, 0.92f, 1.0f, 1};
 constexpr ui::Vec2 AnswerSize{440, 160};
@@ -40,7 +40,7 @@ void ConfirmView::Build() {
 
   descriptionText = &ui::widgets::Label(*popupRT, "Description", "", 54, ui::Skin::MutedText);
   descriptionText->Wrap = true;
-  descriptionText->Owner().Rect().Place({0.5f, 1}, {0, -250}, {PanelSize.X - 200, 300});
+  descriptionText->Owner().Rect().Place({0.5f, 1}, {0, -235}, {PanelSize.X - 200, 250});
 
   ui::Image& closeBg =
       ui::widgets::Panel(*popupRT, "CloseButton", {132, 132}, QuietButton, 66, false);
@@ -50,13 +50,13 @@ void ConfirmView::Build() {
   closeButton = &closeBg.Owner().AddComponent<ui::Button>();
 
   noButton = &ui::widgets::TextButton(*popupRT, "NoButton", "No", AnswerSize, QuietButton);
-  noButton->Owner().Rect().Place({0.5f, 0}, {-250, 90}, AnswerSize);
+  noButton->Owner().Rect().Place({0.5f, 0}, {-250, 80}, AnswerSize);
   if (auto* label = noButton->Owner().Find("Label")) {
     label->GetComponent<ui::Text>()->TextColor = ui::Skin::Accent;
   }
   noButton->Owner().GetComponent<ui::Image>()->Shadow = false;
   yesButton = &ui::widgets::TextButton(*popupRT, "YesButton", "Yes", AnswerSize, ui::Skin::Accent);
-  yesButton->Owner().Rect().Place({0.5f, 0}, {250, 90}, AnswerSize);
+  yesButton->Owner().Rect().Place({0.5f, 0}, {250, 80}, AnswerSize);
 
   closeButton->OnClick.AddListener([this] {
     if (controller) controller->OnNoClick();

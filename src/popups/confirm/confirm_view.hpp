@@ -21,7 +21,7 @@ class ConfirmController;
 class ConfirmView final : public ui::Component {
  public:
   static constexpr ui::Vec2 DesignSize{1280, 2272};
-  static constexpr ui::Vec2 PanelSize{1120, 860};
+  static constexpr ui::Vec2 PanelSize{1120, 780};
 
   ConfirmController* controller = nullptr;
 

@@ -137,6 +137,20 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
   EXPECT_TRUE(labelAt(draws, CellOnScreen(13, 9)));
 }
 
+TEST_F(PaintViewTest, LabelsOfOneNumberAreDrawnOneAfterAnother) {
+  // Equal labels share a texture; drawn together they batch into one draw call.
+  Open("first");
+  ZoomTo(12, 9);
+  const auto labels = Labels(DrawFrame());
+  ASSERT_GT(labels.size(), 100u);
+  std::vector<const platform::Texture*> runs;
+  for (const auto& d : labels) {
+    const auto* texture = d.Material.GetTexture("_MainTex").get();
+    if (runs.empty() || runs.back() != texture) runs.push_back(texture);
+  }
+  EXPECT_EQ(runs.size(), 12u) << "one run per colour number";
+}
+
 TEST_F(PaintViewTest, TheBombShowsItsHighlightOverTheSquare) {
   GameScene& scene = Open("first");
   ZoomTo(12, 9);

@@ -269,6 +269,90 @@ TEST_P(RenderTest, PngRoundTripAndScreenReadBack) {
   EXPECT_EQ(screen[screen.size() - 3], 255);
 }
 
+// A whole frame on the screen as the stage draws a picture with a popup on top: the
+// picture's grey and painted layers under a clip, a text made while drawing, an
+// off-screen pass in the middle of the frame, then the popup's translucent backdrop
+// and a panel over the middle only. Around the panel the picture must show, dimmed,
+// in every frame, whatever state the batches before it left behind.
+TEST_P(RenderTest, PictureStaysVisibleAroundAPopupDrawnOverIt) {
+  Picture p;
+  auto index = MakeTexture(p.Width, p.Height, TextureFormat::Red8, p.Indexs);
+  auto palette = MakeTexture(256, 1, TextureFormat::Rgb8, p.Palette);
+  auto process = MakeTexture(p.Width, p.Height, TextureFormat::Alpha8, p.Process);
+  constexpr int Scale = 4, Left = 4, Top = 4;
+  const RectF pictureRect{Left, Top, float(p.Width * Scale), float(p.Height * Scale)};
+  const Color dim{0.12f, 0.12f, 0.22f, 0.35f};
+  const RectF panel{16, 0, 32, 48};
+
+  auto frame = [&](bool offscreenPass) {
+    graphics->SetTarget(nullptr);
+    graphics->Clear({0.97f, 0.96f, 0.94f, 1});
+    for (const char* shader : {shaders::Picture, shaders::PicturePainted}) {
+      Material m(shader);
+      m.SetTexture("_MainTex", index)
+          .SetTexture("_Palette", palette)
+          .SetTexture("_Process", process);
+      Quad q = Whole(float(p.Width), float(p.Height));
+      q.Transform = Transform2D::Translate(Left, Top).Then(Transform2D::Scale(Scale, Scale));
+      q.Clip = pictureRect;
+      graphics->Draw(m, q);
+    }
+    if (offscreenPass) {
+      // A thumbnail drawn off screen while the frame is half done.
+      auto target = graphics->CreateRenderTarget(8, 8);
+      EXPECT_TRUE(target);
+      if (target) {
+        graphics->SetTarget(*target);
+        graphics->Clear({0, 0, 0, 0});
+        graphics->DrawSprite(nullptr, Whole(8, 8));
+        graphics->SetTarget(nullptr);
+      }
+    }
+    // The popup's title is set while the popup draws.
+    auto title = graphics->RenderText("Help", TextStyle{});
+    Quad backdrop = Whole(64, 48);
+    backdrop.Tint = dim;
+    graphics->DrawSprite(nullptr, backdrop);
+    Material rounded(shaders::RoundedRect);
+    rounded.SetFloat("_Radius", 2);
+    Quad body = Whole(panel.Width, panel.Height);
+    body.Transform = Transform2D::Translate(panel.X, panel.Y);
+    graphics->Draw(rounded, body);
+    if (title) graphics->DrawSprite(*title, Whole(1, 1));
+    graphics->Flush();
+    return graphics->ReadScreen();
+  };
+
+  auto expected = p.Expected(false);
+  auto check = [&](const Texels& screen) {
+    // Cells of the picture's left columns, left of the panel: the picture under the dim.
+    for (int cy = 0; cy < p.Height; ++cy) {
+      for (int cx = 0; cx < 3; ++cx) {
+        int x = Left + cx * Scale + Scale / 2;
+        int y = Top + (p.Height - 1 - cy) * Scale + Scale / 2;  // row 0 drawn at the bottom
+        auto at = static_cast<std::size_t>((47 - y) * 64 + x) * 4;
+        const auto* cell = &expected[static_cast<std::size_t>(cy * p.Width + cx) * 4];
+        const float d[3] = {dim.R, dim.G, dim.B};
+        for (int c = 0; c < 3; ++c) {
+          float want = cell[c] * (1 - dim.A) + d[c] * 255 * dim.A;
+          ASSERT_NEAR(screen[at + c], want, 2) << "cell " << cx << "," << cy << " channel " << c;
+        }
+      }
+    }
+    // Inside the panel: white.
+    auto mid = static_cast<std::size_t>(24 * 64 + 32) * 4;
+    EXPECT_EQ(screen[mid], 255);
+  };
+  SCOPED_TRACE("first frame");
+  check(frame(false));
+  // Painting between frames uploads the mask; the next frames show it.
+  for (auto& v : p.Process) v = 255;
+  ASSERT_TRUE(process->Upload(p.Process));
+  expected = p.Expected(false);
+  check(frame(true));
+  check(frame(false));
+}
+
 TEST_P(RenderTest, TextTextureHasTheMeasuredSize) {
   TextStyle style;
   auto size = graphics->MeasureText("Tinfold", style);

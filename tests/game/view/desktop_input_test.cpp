@@ -1,0 +1,118 @@
+// What desktop players expect of the game scene: the wheel zooms about the pointer,
+// a right or middle drag pans, Escape leaves, and a long colour row scrolls.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/view/game_scene_fixture.hpp"
+#include "ui/control_query.hpp"
+#include "ui/scroll_rect.hpp"
+
+namespace tinfold::game::view {
+namespace {
+
+class DesktopInputTest : public testing::GameSceneFixture {
+ protected:
+  void SetUp() override {
+    scene = &Open("first");
+    Seconds(1.5);  // the first zoom (0.8 s after the start, 0.4 s long) has played
+  }
+  PaintViewState& State() { return scene->Picture()->State(); }
+  GameController& c() { return *scene->Controller(); }
+
+  GameScene* scene = nullptr;
+};
+
+TEST_F(DesktopInputTest, TheWheelZoomsAboutThePointer) {
+  // Away from the player zooms in; the picture point under the pointer stays there
+  // (the pointer off the middle, the picture larger than the body on both axes).
+  const platform::RectF body = scene->Hud()->Body().Rect().ScreenRect();
+  const ui::Vec2 pointer{body.X + body.Width * 0.4f, body.Y + body.Height * 0.6f};
+  const auto before = State().Viewport().ScreenPointToPosition(pointer);
+  ASSERT_TRUE(before);
+  const float scale = State().Scale();
+  input.AddWheel({pointer, 3});
+  Frame();
+  EXPECT_NEAR(State().Scale(), scale * std::pow(PaintScrollInput::WheelZoomStep, 3.0f), 1e-3f);
+  const auto after = State().Viewport().ScreenPointToPosition(pointer);
+  ASSERT_TRUE(after);
+  EXPECT_NEAR(after->X, before->X, 1e-3f);
+  EXPECT_NEAR(after->Y, before->Y, 1e-3f);
+  // Towards the player it zooms out, never past the fit; the overview paints nothing.
+  for (int i = 0; i < 40; ++i) {
+    input.AddWheel({pointer, -1});
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(State().Scale(), State().Limits().ScaleMin);
+  EXPECT_FALSE(State().IsPaintMode());
+  EXPECT_EQ(c().GameViewModel.PaintedCount, 0);
+}
+
+TEST_F(DesktopInputTest, ARightOrMiddleDragPansWithoutPainting) {
+  const ui::Vec2 start = CellOnScreen(15, 10);
+  input.AddPan({start, {}, true, false});
+  Frame();
+  input.AddPan({{start.X - 80, start.Y}, {-80, 0}, false, false});
+  Frame();
+  // The picture is wider than the body here: cell (15, 10) moved with the pointer.
+  const ui::Vec2 now = CellOnScreen(15, 10);
+  EXPECT_NEAR(now.X, start.X - 80, 1.0f);
+  EXPECT_NEAR(now.Y, start.Y, 1.0f);
+  input.AddPan({{start.X - 80, start.Y}, {}, false, true});
+  Seconds(1.0);
+  EXPECT_EQ(c().GameViewModel.PaintedCount, 0);
+}
+
+TEST_F(DesktopInputTest, TheColourRowScrollsWhenItHoldsMoreThanFit) {
+  // Twelve colours are wider than the footer of a 1080 × 1920 screen.
+  auto& numbers = scene->Hud()->ColorButtons();
+  ASSERT_FALSE(ui::FindControl(stage, "ColorButton12"));
+  const auto first = ui::FindControl(stage, "ColorButton1");
+  ASSERT_TRUE(first);
+  const ui::Vec2 over{first->ScreenRect.X + first->ScreenRect.Width * 0.5f,
+                      first->ScreenRect.Y + first->ScreenRect.Height * 0.5f};
+  // The wheel over the row scrolls it sideways (towards the player: onwards), not
+  // the picture.
+  const float scale = State().Scale();
+  for (int i = 0; i < 30; ++i) {
+    input.AddWheel({over, -1});
+    Frame();
+  }
+  EXPECT_FLOAT_EQ(State().Scale(), scale);
+  EXPECT_TRUE(ui::FindControl(stage, "ColorButton12"));
+  EXPECT_FALSE(ui::FindControl(stage, "ColorButton1"));
+  // A finger drags it back, and that drag presses no button.
+  const int colorIx = c().GameViewModel.ColorIx;
+  input.PointerDown(0, over);
+  Frame();
+  for (int i = 1; i <= 10; ++i) {
+    input.PointerMove(0, {over.X + 120.0f * static_cast<float>(i), over.Y});
+    Frame();
+  }
+  input.PointerUp(0, {over.X + 1200, over.Y});
+  Seconds(1.0);
+  EXPECT_TRUE(ui::FindControl(stage, "ColorButton1"));
+  EXPECT_EQ(c().GameViewModel.ColorIx, colorIx);
+  EXPECT_NE(numbers.Scroll(), nullptr);
+}
+
+TEST_F(DesktopInputTest, EscapeClosesThePixelGiftHintBeforeItLeaves) {
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
+  player.Gifts = {1, 0, 0, 0};
+  c().UpdateGiftInfo();
+  c().OnGift(0);
+  ASSERT_NE(scene->Hud()->Gift123Panel(), nullptr);
+  ASSERT_FALSE(ui::FindControl(stage, "BackButton"));
+  input.AddKey("Escape");
+  Frame();
+  Frame();
+  EXPECT_EQ(scene->Hud()->Gift123Panel(), nullptr);
+  EXPECT_EQ(c().GameViewModel.CurrentGift, -1);
+  EXPECT_EQ(player.Gifts[0], 1);
+  EXPECT_EQ(ActiveScene(), "Game");
+  input.AddKey("Escape");
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Lobby"; }));
+}
+
+}  // namespace
+}  // namespace tinfold::game::view
