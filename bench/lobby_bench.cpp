@@ -49,6 +49,7 @@ class NoNavigator final : public lobby::SceneNavigator {
   void OpenGame(lobby::GameParameters) override {}
   void OpenCompleted(lobby::CompletedParameters) override {}
   void OpenConfirm(lobby::ConfirmParameters) override {}
+  void OpenAlert(lobby::AlertParameters) override {}
   void OpenGameHelp() override {}
   void LoadScene(const std::string&) override {}
 };

@@ -17,6 +17,11 @@ struct GameParameters {
 struct CompletedParameters {
   std::string PictureName;
 };
+// A message with OK only.
+struct AlertParameters {
+  std::string Title;
+  std::string Description;
+};
 struct ConfirmParameters {
   std::string Title;
   std::string Description;
@@ -35,6 +40,7 @@ class SceneNavigator {
   virtual void OpenGame(GameParameters parameters) = 0;
   virtual void OpenCompleted(CompletedParameters parameters) = 0;
   virtual void OpenConfirm(ConfirmParameters parameters) = 0;
+  virtual void OpenAlert(AlertParameters parameters) = 0;
   // "Game Help" takes no arguments and is opened without the pending check.
   virtual void OpenGameHelp() = 0;
   // A full scene without arguments ("Loading" when the services are missing).

@@ -94,13 +94,23 @@ class MyArtController final : public PicturesPage {
 // Page 2: the player's imported pictures.
 class ImportController final : public PicturesPage {
  public:
-  explicit ImportController(LobbyController& lobby) : PicturesPage(lobby, ImportPage) {}
+  explicit ImportController(LobbyController& lobby, std::function<void()> importAction = {})
+      : PicturesPage(lobby, ImportPage), importAction(std::move(importAction)) {}
+
+  // The import button: runs the photo import flow, or, in a build without one, says
+  // so instead of leaving the tap unanswered.
+  void OnImportClick();
+  static constexpr const char* ComingSoonTitle = "My Photos";
+  static constexpr const char* ComingSoonText = "Importing photos is coming soon.";
 
  protected:
   content::OrderedMap<content::Picture>& Source() override;
   void BuildViewModels() override;
   void BuildNames() override;
   bool HasEmptyState() const override { return true; }
+
+ private:
+  std::function<void()> importAction;
 };
 
 }  // namespace tinfold::lobby

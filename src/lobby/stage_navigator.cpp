@@ -45,6 +45,15 @@ void StageNavigator::OpenConfirm(ConfirmParameters parameters) {
       });
 }
 
+void StageNavigator::OpenAlert(AlertParameters parameters) {
+  if (!Available(popups::Constants::AlertPopup)) return;
+  PopupHelpers::ShowWith<popups::AlertParameters>(
+      scenes, popups::Constants::AlertPopup, [&](popups::AlertParameters& p) {
+        p.Title = std::move(parameters.Title);
+        p.Description = std::move(parameters.Description);
+      });
+}
+
 void StageNavigator::OpenGameHelp() {
   if (!Available(popups::Constants::GameHelpPopup)) return;
   PopupHelpers::Show(scenes, popups::Constants::GameHelpPopup);

@@ -20,6 +20,7 @@ class StageNavigator final : public SceneNavigator {
   void OpenGame(GameParameters parameters) override;
   void OpenCompleted(CompletedParameters parameters) override;
   void OpenConfirm(ConfirmParameters parameters) override;
+  void OpenAlert(AlertParameters parameters) override;
   void OpenGameHelp() override;
   void LoadScene(const std::string& name) override;
 

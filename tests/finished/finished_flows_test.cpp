@@ -37,8 +37,9 @@ class FinishedFlows : public FinishedScenes {
   }
 };
 
-// Completed: a like by a tap on the heart; Shape by its button; a shape, a new colour for number 2, reset of the
-// colours, a second recolour, share; the PNG is what the screen draws; back to Completed.
+// Completed: a like by a tap on the heart; Shape by its button; a shape, a new colour
+// for number 2, reset of the colours, a second recolour, share; the PNG is what the
+// screen draws; back to Completed.
 TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
   Load("Completed", popups::CompletedParameters{"cat"});
   auto* completed = Find<CompletedView>("Completed");

@@ -61,8 +61,9 @@ class FakeNavigator final : public SceneNavigator {
  public:
   bool Pending = false;
   int Releases = 0;
-  std::vector<std::string> Opened;  // "Game:name", "Completed:name", "Confirm", "Game Help"
+  std::vector<std::string> Opened;  // "Game:name", "Completed:name", "Confirm", "Alert", "Game Help"
   ConfirmParameters LastConfirm;
+  AlertParameters LastAlert;
 
   bool ParamsPending() const override { return Pending; }
   void ReleaseUnusedAssets() override { ++Releases; }
@@ -73,6 +74,10 @@ class FakeNavigator final : public SceneNavigator {
   void OpenConfirm(ConfirmParameters p) override {
     Opened.push_back("Confirm");
     LastConfirm = std::move(p);
+  }
+  void OpenAlert(AlertParameters p) override {
+    Opened.push_back("Alert");
+    LastAlert = std::move(p);
   }
   void OpenGameHelp() override { Opened.push_back("Game Help"); }
   void LoadScene(const std::string& name) override { Opened.push_back(name); }

@@ -44,7 +44,7 @@ void LikePictureView::Awake() {
   Title(panel, "Do you like this picture?", -150);
   auto& heart = ui::widgets::Label(panel, "Heart", "\u2665", 120, {0.98f, 0.36f, 0.45f, 1});
   heart.Face = platform::Font::Numbers;
-  heart.Owner().Rect().Place({0.5f, 1}, {0, -270}, {200, 150});
+  heart.Owner().Rect().Place({0.5f, 1}, {0, -250}, {200, 150});
   chrome::ButtonAt(panel, "Like", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
     controller->OnLikeClick();
   });

@@ -169,15 +169,22 @@ void PaintView::Draw(ui::DrawContext& ctx) {
   pic.DrawRect(painted, whole, ui::Color{1, 1, 1, 1});
 
   if (overlayAlpha > 0) {
+    // The grid ends at the picture's edges: lines over the empty background beside a
+    // small picture look like more cells to paint. Its corner stays on whole cells.
     const auto grid = state.GridSize();
-    platform::Material lines(platform::shaders::Grid);
-    lines.SetFloat("_Width", static_cast<float>(grid.X))
-        .SetFloat("_Height", static_cast<float>(grid.Y));
-    pic.DrawRect(
-        lines,
-        ui::Rect{static_cast<float>(mode.GridPosition.X), static_cast<float>(mode.GridPosition.Y),
-                 static_cast<float>(grid.X), static_cast<float>(grid.Y)},
-        ui::Color{GridColor.R, GridColor.G, GridColor.B, GridColor.A * overlayAlpha});
+    const int x0 = std::max(mode.GridPosition.X, 0);
+    const int y0 = std::max(mode.GridPosition.Y, 0);
+    const int x1 = std::min(mode.GridPosition.X + grid.X, paintData->Width);
+    const int y1 = std::min(mode.GridPosition.Y + grid.Y, paintData->Height);
+    if (x1 > x0 && y1 > y0) {
+      platform::Material lines(platform::shaders::Grid);
+      lines.SetFloat("_Width", static_cast<float>(x1 - x0))
+          .SetFloat("_Height", static_cast<float>(y1 - y0));
+      pic.DrawRect(lines,
+                   ui::Rect{static_cast<float>(x0), static_cast<float>(y0),
+                            static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)},
+                   ui::Color{GridColor.R, GridColor.G, GridColor.B, GridColor.A * overlayAlpha});
+    }
   }
   overlays.Draw(pic, cellPixels);
 }

@@ -101,12 +101,15 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
   auto draws = DrawFrame();
   const auto grid = With(draws, platform::shaders::Grid);
   ASSERT_EQ(grid.size(), 1u);
-  EXPECT_EQ(grid[0].Material.GetFloat("_Width"), 32);
-  EXPECT_EQ(grid[0].Material.GetFloat("_Height"), 57);
-  // The grid's corner is a cell corner.
+  // The 32 × 57 grid, cut to the 30 × 20 picture: its lines fall on the cells.
   const auto mode = scene.Picture()->State().Mode();
+  ASSERT_EQ(scene.Picture()->State().GridSize(), (picture::Int2{32, 57}));
+  const int x0 = std::max(mode.GridPosition.X, 0), y0 = std::max(mode.GridPosition.Y, 0);
+  EXPECT_EQ(grid[0].Material.GetFloat("_Width"), std::min(mode.GridPosition.X + 32, 30) - x0);
+  EXPECT_EQ(grid[0].Material.GetFloat("_Height"), std::min(mode.GridPosition.Y + 57, 20) - y0);
+  // The grid's corner is a cell corner.
   const ui::Vec2 corner = scene.Picture()->State().Viewport().PositionToScreenPoint(
-      {static_cast<float>(mode.GridPosition.X), static_cast<float>(mode.GridPosition.Y)});
+      {static_cast<float>(x0), static_cast<float>(y0)});
   EXPECT_NEAR(grid[0].Bounds().X, corner.X, 0.01f);
   EXPECT_NEAR(grid[0].Bounds().Y + grid[0].Bounds().Height, corner.Y, 0.01f);
   // The grey layer is lighter in paint mode.
