@@ -11,7 +11,9 @@
 #include "game/view/game_scene.hpp"
 #include "lobby/lobby_scene.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
+#include "platform/headless/silent_sound_player.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/mixer_sound_player.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/game/game_popups.hpp"
 #include "ui/canvas_group.hpp"
@@ -23,6 +25,11 @@
 
 namespace tinfold::app {
 namespace {
+
+std::unique_ptr<platform::SoundPlayer> OpenSounds(const AppContext& context) {
+  if (context.Headless) return std::make_unique<platform::SilentSoundPlayer>();
+  return platform::sdl::MixerSoundPlayer::Open(context.Folders.Packaged + "/sounds");
+}
 
 // The game's scenes on the screen toolkit, starting at the entry scene.
 class Shell final : public ScreenHost {
@@ -120,10 +127,12 @@ class Shell final : public ScreenHost {
   std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
   // Sharing opens the desktop's handler; headless runs only write the file.
   std::unique_ptr<platform::ShareTarget> share;
+  // Sound effects from the packaged "sounds" folder; headless runs never open a device.
+  std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
   content::StartupPlatform platform;
   lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
-  finished::FinishedPlatform finishedPlatform{*context.Files, *context.Tasks, *context.Clock,
-                                              context.Graphics, share.get()};
+  finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
+                                              context.Graphics, share.get(),    sound.get()};
   // The finished screens' script commands; they own the share target of scripted runs,
   // so they outlive the stage whose screens hold it.
   FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};

@@ -1,5 +1,7 @@
 #include "lobby/category_toggle.hpp"
 
+#include <cctype>
+
 #include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
 #include "ui/skin.hpp"
@@ -12,6 +14,31 @@ namespace tinfold::lobby {
 float CategoryToggle::WidthFor(const std::string& text) {
   // About half an em a letter at the tab's font size, plus the pill's rounding.
   return 120.0f + 27.0f * static_cast<float>(text.size());
+}
+
+std::string CategoryToggle::ControlNameFor(const std::string& category) {
+  // Words are runs of ASCII letters and digits; a word in capitals ("NEW") is written
+  // as any other ("New"), mixed case is kept ("MyArt").
+  std::string name = "CategoryToggle";
+  std::size_t i = 0;
+  while (i < category.size()) {
+    if (!std::isalnum(static_cast<unsigned char>(category[i]))) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    bool hasLower = false;
+    while (end < category.size() && std::isalnum(static_cast<unsigned char>(category[end]))) {
+      hasLower = hasLower || std::islower(static_cast<unsigned char>(category[end]));
+      ++end;
+    }
+    for (std::size_t k = i; k < end; ++k) {
+      const auto c = static_cast<unsigned char>(category[k]);
+      name += static_cast<char>(k == i ? std::toupper(c) : hasLower ? c : std::tolower(c));
+    }
+    i = end;
+  }
+  return name;
 }
 
 CategoryToggle& CategoryToggle::Create(ui::SceneObject& parent, float width) {
@@ -45,6 +72,7 @@ CategoryToggle& CategoryToggle::Create(ui::SceneObject& parent, float width) {
 void CategoryToggle::Initialize(const std::string& text, ui::ToggleGroup& group,
                                 std::function<void(const std::string&)> onSelected) {
   label = text;
+  Owner().Name = ControlNameFor(text);
   normalLabel->SetText(text);
   activeLabel->SetText(text);
   selected = std::move(onSelected);

@@ -39,7 +39,7 @@ void PicturesGridView::BuildButtons(ui::SceneObject& content) {
   if (!buttons.empty()) return;
   int i = 0;
   for (const auto& button : grid.Pool()) {
-    ui::SceneObject& object = content.CreateChild("Picture" + std::to_string(i++));
+    ui::SceneObject& object = content.CreateChild("PictureButton" + std::to_string(i++));
     buttons.push_back(&object.AddComponent<PictureButtonView>(*button));
   }
 }
@@ -100,7 +100,7 @@ void LibraryPageView::Awake() {
       ui::widgets::Label(row, "Label", "Show finished pictures", 52, ui::Skin::MutedText);
   label.Anchor = ui::TextAnchor::MiddleRight;
   label.Owner().Rect().Place({1, 0.5f}, {-200, 0}, {900, 100});
-  ui::Toggle& finished = ui::widgets::PillToggle(row, "Toggle");
+  ui::Toggle& finished = ui::widgets::PillToggle(row, "ShowFinishedToggle");
   finished.Owner().Rect().Place({1, 0.5f}, {-20, 0}, {160, 96});
   finished.SetIsOnWithoutNotify(player.IsFilterCompleted);
   finished.OnValueChanged.AddListener([this](bool isOn) { controller.OnCompleted(isOn); });
@@ -139,7 +139,7 @@ void ListPageView::Awake() {
   ui::SceneObject* body = Owner().Find("Body");
   if (!header || !body) return;
   if (onImport) {
-    ui::Button& import = ui::widgets::TextButton(*header, "Import", "+ Photo", {300, 130});
+    ui::Button& import = ui::widgets::TextButton(*header, "ImportButton", "+ Photo", {300, 130});
     import.Owner().Rect().Place({1, 1}, {-40, -40}, {300, 130});
     import.OnClick.AddListener([this] { onImport();
   });
@@ -167,9 +167,9 @@ void SettingsPageView::Awake() {
     const char* Label;
     void (SettingsController::*Handler)();
   };
-  const Entry entries[] = {{"Help", "How to play", &SettingsController::OnHelpClick},
-                           {"Rate", "Rate the game", &SettingsController::OnRateClick},
-                           {"Terms", "Terms of service", &SettingsController::OnTOSClick}};
+  const Entry entries[] = {{"HelpButton", "How to play", &SettingsController::OnHelpClick},
+                           {"RateButton", "Rate the game", &SettingsController::OnRateClick},
+                           {"TermsButton", "Terms of service", &SettingsController::OnTOSClick}};
   float y = -120;
   for (const auto& entry : entries) {
     ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});

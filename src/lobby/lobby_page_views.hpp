@@ -66,10 +66,11 @@ class LibraryPageView final : public ui::Component {
 };
 
 // My art and the import page: a header and the note shown when the list was empty.
+// The import page's header also holds the import button (`onImport` set).
 class ListPageView final : public ui::Component {
  public:
   ListPageView(PicturesPage& controller, std::string title, std::string emptyNote,
-               std::function<void()> onImport)
+               std::function<void()> onImport = {})
       : controller(controller),
         title(std::move(title)),
         emptyNote(std::move(emptyNote)),

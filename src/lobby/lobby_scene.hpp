@@ -12,7 +12,8 @@ namespace tinfold::lobby {
 struct LobbyPlatform {
   platform::TaskRunner& Tasks;
   platform::Graphics* Graphics = nullptr;  // null: no thumbnails are loaded
-  // The import page's button (the photo import flow); none: the button is hidden.
+  // The import page's button (the photo import flow); none: the button says the flow
+  // is coming.
   std::function<void()> OnImportClick;
 };
 

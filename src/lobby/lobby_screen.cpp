@@ -125,7 +125,7 @@ void LobbyScreen::Build() {
   controller = std::make_unique<LobbyController>(*services, *scrollList);
   library = std::make_unique<LibraryController>(*controller);
   myArt = std::make_unique<MyArtController>(*controller);
-  imports = std::make_unique<ImportController>(*controller);
+  imports = std::make_unique<ImportController>(*controller, platform.OnImportClick);
   settings = std::make_unique<SettingsController>(*services);
   gridView = &grid.AddComponent<PicturesGridView>(controller->PicturesView());
   scroll.OnValueChanged.AddListener(
@@ -141,13 +141,12 @@ void LobbyScreen::Build() {
   pages[LibraryPage]->AddComponent<LibraryPageView>(*library, services->Player,
                                                     services->Game.Data);
   pages[MyArtPage]->AddComponent<ListPageView>(
-      *myArt, "My Art", "Pictures you have started and not finished show up here.",
-      std::function<void()>{});
+      *myArt, "My Art", "Pictures you have started and not finished show up here.");
   pages[ImportPage]->AddComponent<ListPageView>(
       *imports, "My Photos",
       platform.OnImportClick ? "Turn a photo into a picture to paint: tap + Photo."
                              : "Photos you turn into pictures show up here.",
-      platform.OnImportClick);
+      [this] { imports->OnImportClick(); });
   pages[SettingsPage]->AddComponent<SettingsPageView>(*settings);
 
   view.emplace(services->Player, static_cast<LobbyPager&>(*this), static_cast<LobbyPages&>(*this));

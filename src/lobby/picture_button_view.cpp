@@ -64,7 +64,8 @@ void PictureButtonView::Awake() {
   paintedText->Owner().Rect().Place({1, 0.5f}, {-16, 0}, {110, 56});
   paintedText->Anchor = ui::TextAnchor::MiddleRight;
 
-  ui::Image& remove = ui::widgets::Panel(root, "Delete", {120, 120}, {1, 1, 1, 0.95f}, 60, true);
+  ui::Image& remove =
+      ui::widgets::Panel(root, "DeleteButton", {120, 120}, {1, 1, 1, 0.95f}, 60, true);
   remove.Owner().Rect().Place({1, 1}, {-16, -16}, {120, 120});
   ui::Text& bin = ui::widgets::Label(remove.Owner(), "Icon", "\xF0\x9F\x97\x91", 56, {1, 1, 1, 1});
   bin.Face = platform::Font::Emoji;

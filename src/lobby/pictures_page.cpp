@@ -115,4 +115,15 @@ void ImportController::BuildNames() {
   for (const auto& [name, entry] : lobby.Services().Game.Import.Pictures) names.push_back(name);
 }
 
+void ImportController::OnImportClick() {
+  if (importAction) {
+    importAction();
+    return;
+  }
+  // Another screen is on its way in: the tap is dropped, as every opener does.
+  SceneNavigator& navigator = lobby.Services().Navigator;
+  if (navigator.ParamsPending()) return;
+  navigator.OpenAlert({ComingSoonTitle, ComingSoonText});
+}
+
 }  // namespace tinfold::lobby

@@ -143,7 +143,7 @@ TEST_F(FinishedFlowTest, FinishedPictureFromTheLobbyIsZoomedReshapedRecolouredAn
   auto shared = (root / "shape-share.png").string();
   int status =
       Run("wait 15\nexpect-scene Lobby\nfinish-picture dog 754\nwait 1\n"
-          "press Picture0\nwait 1\nexpect-scene Completed\n"
+          "press PictureButton0\nwait 1\nexpect-scene Completed\n"
           "pinch 540 900 2 0.5\nwait 0.3\npress Shape\nwait 1\nexpect-scene Shape\n"
           "shape diamond\nshape star\nshape heart\n"
           "press Number2\nwait 0.5\npick-color 2a9d8f\npress Ok\nwait 0.3\n"

@@ -119,7 +119,7 @@ class DeleteImportTest : public ::testing::Test {
   popups::ConfirmView& AskToDelete() {
     PictureButtonView* button = ButtonOf("ipx_1");
     EXPECT_NE(button, nullptr);
-    TapOn(*button->Owner().Find("Delete"));
+    TapOn(*button->Owner().Find("DeleteButton"));
     Frames(2);
     EXPECT_EQ(Active(), "Confirm");
     return *Confirm();
@@ -164,7 +164,7 @@ TEST_F(DeleteImportTest, YesRemovesThePictureItsFilesAndItsRecords) {
   // The lobby has the input again: the remaining picture can be deleted too.
   PictureButtonView* other = ButtonOf("ipx_2");
   ASSERT_NE(other, nullptr);
-  TapOn(*other->Owner().Find("Delete"));
+  TapOn(*other->Owner().Find("DeleteButton"));
   Frames(2);
   EXPECT_EQ(Active(), "Confirm");
 }

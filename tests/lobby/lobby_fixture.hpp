@@ -61,7 +61,8 @@ class FakeNavigator final : public SceneNavigator {
  public:
   bool Pending = false;
   int Releases = 0;
-  std::vector<std::string> Opened;  // "Game:name", "Completed:name", "Confirm", "Alert", "Game Help"
+  std::vector<std::string>
+      Opened;  // "Game:name", "Completed:name", "Confirm", "Alert", "Game Help"
   ConfirmParameters LastConfirm;
   AlertParameters LastAlert;
 

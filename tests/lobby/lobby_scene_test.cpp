@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/loading/game_services.hpp"
+#include "lobby/category_toggle.hpp"
 #include "lobby/lobby_screen.hpp"
 #include "lobby/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
@@ -14,6 +15,7 @@
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
+#include "ui/toggle.hpp"
 
 namespace tinfold::lobby {
 namespace {
@@ -38,6 +40,7 @@ class LobbySceneTest : public ::testing::Test {
     RegisterLobbyScene(scenes, platform);
     scenes.Register("Loading", [](ui::Scene&) {});
     scenes.Register("Game", [](ui::Scene&) {});
+    scenes.Register("Alert", [](ui::Scene&) {});
   }
   void AddServices() {
     auto& holder = stage.Scenes().Persistent().Root().CreateChild("GameServices");
@@ -70,6 +73,13 @@ class LobbySceneTest : public ::testing::Test {
     ui::Scene* scene = stage.Scenes().FindScene("Lobby");
     ui::SceneObject* object = scene ? scene->FindObject("Lobby") : nullptr;
     return object ? object->GetComponent<LobbyScreen>() : nullptr;
+  }
+  // The import page's button, once the page has been shown.
+  ui::Button* ImportButton() {
+    Screen()->GetPager()->SetStartingScreen(ImportPage);
+    Frames(2);
+    ui::SceneObject* found = Screen()->Owner().FindDescendant("ImportButton");
+    return found ? found->GetComponent<ui::Button>() : nullptr;
   }
   std::vector<PictureButtonView*> Buttons() {
     std::vector<PictureButtonView*> views;
@@ -176,6 +186,75 @@ TEST_F(LobbySceneTest, SwipesOverTheListTurnThePageAndUpAndDownScrollsIt) {
   EXPECT_EQ(Screen()->GetPager()->CurrentPage(), MyArtPage);
   EXPECT_EQ(h.player.LobbyStartingScreen, MyArtPage);
   EXPECT_EQ(grid.Host(), MyArtPage);
+}
+
+TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  ui::Button* import = ImportButton();
+  ASSERT_NE(import, nullptr);
+  EXPECT_TRUE(import->Owner().ActiveInHierarchy());
+  ui::SceneObject* page = Screen()->Owner().FindDescendant("ImportPage");
+  ASSERT_NE(page, nullptr);
+  ui::SceneObject* note = page->FindDescendant("Empty");
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(note->ActiveInHierarchy());
+
+  import->Press();
+  Frames(2);
+  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  ASSERT_NE(params, nullptr);
+  auto* holder = params->GetComponent<popups::ParametersHolder<popups::AlertParameters>>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Value.Description, "Importing photos is coming soon.");
+  EXPECT_FALSE(holder->Value.Title.empty());
+}
+
+TEST_F(LobbySceneTest, ImportRunsTheFlowWhenThereIsOne) {
+  int runs = 0;
+  platform.OnImportClick = [&] { ++runs; };
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  ui::Button* import = ImportButton();
+  ASSERT_NE(import, nullptr);
+  import->Press();
+  Frames(2);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
+}
+
+TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  std::vector<ui::Toggle*> toggles;
+  Screen()->Owner().GetComponentsInChildren(toggles, true);
+  std::vector<std::string> names;
+  for (auto* t : toggles) names.push_back(t->Owner().Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"CategoryToggleAnimals", "CategoryToggleFood",
+                                             "ShowFinishedToggle"}));
+  for (std::size_t i = 0; i < Buttons().size(); ++i) {
+    EXPECT_NE(Screen()->Owner().FindDescendant("PictureButton" + std::to_string(i)), nullptr) << i;
+  }
+  Screen()->GetPager()->SetStartingScreen(SettingsPage);
+  Frames(2);
+  for (const char* name : {"HelpButton", "RateButton", "TermsButton"}) {
+    ui::SceneObject* found = Screen()->Owner().FindDescendant(name);
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_NE(found->GetComponent<ui::Button>(), nullptr) << name;
+  }
+}
+
+TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Animals", "CategoryToggleAnimals"},        {"NEW", "CategoryToggleNew"},
+      {"food & drink", "CategoryToggleFoodDrink"}, {"MyArt", "CategoryToggleMyArt"},
+      {"3d art", "CategoryToggle3dArt"},           {"", "CategoryToggle"}};
+  for (const auto& [category, name] : cases) {
+    EXPECT_EQ(CategoryToggle::ControlNameFor(category), name) << category;
+  }
 }
 
 }  // namespace

@@ -129,5 +129,22 @@ TEST_F(PagesTest, ShowPicturesRebuildsOnlyWhenTheGridArrives) {
   EXPECT_EQ(GridOrder(), std::vector<std::string>{"half"});
 }
 
+TEST_F(PagesTest, ImportClickRunsTheFlowOrSaysItIsComing) {
+  int runs = 0;
+  ImportController withFlow(lobby, [&] { ++runs; });
+  withFlow.OnImportClick();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(h.navigator.Opened.empty());
+
+  ImportController withoutFlow(lobby);
+  h.navigator.Pending = true;  // another screen is on its way in
+  withoutFlow.OnImportClick();
+  EXPECT_TRUE(h.navigator.Opened.empty());
+  h.navigator.Pending = false;
+  withoutFlow.OnImportClick();
+  EXPECT_EQ(h.navigator.Opened, std::vector<std::string>{"Alert"});
+  EXPECT_EQ(h.navigator.LastAlert.Description, "Importing photos is coming soon.");
+}
+
 }  // namespace
 }  // namespace tinfold::lobby

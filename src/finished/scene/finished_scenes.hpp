@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
@@ -17,6 +18,7 @@ struct FinishedPlatform {
   const platform::Clock& Clock;
   platform::Graphics* Graphics = nullptr;  // null: nothing is drawn (logic tests)
   platform::ShareTarget* Share = nullptr;  // null: the shared file is only written
+  platform::SoundPlayer* Sound = nullptr;  // null: silent
 };
 
 // Registers the scenes "Win", "Completed" and "Shape" and the popups "Like Picture",

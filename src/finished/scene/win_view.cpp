@@ -107,6 +107,8 @@ void WinView::Start() {
 
 void WinView::Show(const ViewData& view) {
   shown = view;
+  // The chime follows the player's music setting: with music off the screen is silent.
+  if (platform.Sound && context->Services().Player.MusicOn) platform.Sound->PlaySound(WinSound);
   footerFitHeightRT->SetActive(true);
   headerRT->SetActive(true);
   bodyRT->SetActive(true);

@@ -22,6 +22,9 @@ class Notice;
 // into its box with share, information and back.
 class WinView final : public ui::Component, private WinScreen {
  public:
+  // The packaged sound played as the reveal starts.
+  static constexpr const char* WinSound = "win";
+
   explicit WinView(FinishedPlatform& platform) : platform(platform) {}
   ~WinView() override;
 

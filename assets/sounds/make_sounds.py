@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""Writes the game's sound effects next to this script (python3 standard library only).
+
+win.wav: the win screen's chime, a rising C major arpeggio (C5 E5 G5 C6) of soft
+sine tones, each with a quick attack and an exponential decay, 44.1 kHz 16-bit mono.
+The output is the same on every run, so the committed file can be regenerated.
+"""
+
+import math
+import os
+import struct
+import wave
+
+RATE = 44100
+PEAK = 0.7  # of full scale: loud enough to notice, far from clipping
+
+
+def tone(freq, seconds, attack=0.008, decay=0.28):
+    """A sine with a touch of its octave, a linear attack and an exponential tail."""
+    samples = []
+    for i in range(int(seconds * RATE)):
+        t = i / RATE
+        envelope = min(1.0, t / attack) * math.exp(-t / decay)
+        voice = math.sin(2 * math.pi * freq * t) + 0.25 * math.sin(4 * math.pi * freq * t)
+        samples.append(envelope * voice)
+    return samples
+
+
+def chime():
+    notes = [523.25, 659.25, 783.99, 1046.50]  # C5 E5 G5 C6
+    step = 0.11  # seconds between note starts
+    total = 1.2
+    mix = [0.0] * int(total * RATE)
+    for n, freq in enumerate(notes):
+        start = int(n * step * RATE)
+        last = n == len(notes) - 1
+        # The top note rings longest; the others overlap it like a struck arpeggio.
+        part = tone(freq, total - n * step, decay=0.35 if last else 0.22)
+        for i, s in enumerate(part):
+            if start + i < len(mix):
+                mix[start + i] += s
+    # A short fade at the very end so the file stops on silence, not a click.
+    fade = int(0.05 * RATE)
+    for i in range(fade):
+        mix[-1 - i] *= i / fade
+    loudest = max(abs(s) for s in mix)
+    return [s * PEAK / loudest for s in mix]
+
+
+def write(path, samples):
+    with wave.open(path, "wb") as out:
+        out.setnchannels(1)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        out.writeframes(b"".join(struct.pack("<h", int(round(s * 32767))) for s in samples))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    write(os.path.join(here, "win.wav"), chime())
+
+
+if __name__ == "__main__":
+    main()
