@@ -7,7 +7,8 @@
 namespace tinfold::tool {
 
 bool ArgList::WantsHelp() const {
-  return std::ranges::any_of(words, [](const std::string& w) { return w == "--help" || w == "-h"; });
+  return std::ranges::any_of(words,
+                             [](const std::string& w) { return w == "--help" || w == "-h"; });
 }
 
 std::optional<std::string> ArgList::TakeFront() {
