@@ -1,11 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "content/file_helpers.hpp"
@@ -14,15 +12,9 @@
 #include "content/remote_data_service.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "finished/finished_services.hpp"
-#include "picture/binary_writer.hpp"
-#include "picture/paint_data.hpp"
-#include "platform/headless/fake_web_client.hpp"
-#include "platform/headless/memory_file_system.hpp"
-#include "platform/headless/virtual_clock.hpp"
-#include "platform/log.hpp"
-#include "platform/main_queue.hpp"
-#include "platform/manual_scheduler.hpp"
-#include "platform/memory_preferences.hpp"
+#include "platform/headless/log_capture.hpp"
+#include "support/headless_harness.hpp"
+#include "support/picture_records.hpp"
 
 namespace tinfold::finished::testing {
 
@@ -86,65 +78,13 @@ class FakeShareTarget final : public platform::ShareTarget {
   platform::TaskRunner& runner;
 };
 
-class LogCapture {
- public:
-  LogCapture() {
-    previous = platform::SetLogSink(
-        [this](platform::LogLevel, const std::string& line) { lines.push_back(line); });
-  }
-  ~LogCapture() { platform::SetLogSink(previous); }
-  bool Contains(const std::string& part) const {
-    for (const auto& line : lines) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  platform::LogSink previous;
-};
-
-// A picture of w × h cells whose index is (x + y) mod colours.
-inline picture::PaintData MakePicture(int w, int h, int colours = 3) {
-  picture::PaintData p;
-  p.Width = w;
-  p.Height = h;
-  for (int i = 0; i < colours; ++i) {
-    p.Palette.push_back(picture::ToColor(picture::ByteColor{
-        static_cast<std::uint8_t>(40 * i + 20), static_cast<std::uint8_t>(200 - 30 * i),
-        static_cast<std::uint8_t>(90 + 50 * i)}));
-  }
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) p.Indexs.push_back(static_cast<std::uint8_t>((x + y) % colours));
-  }
-  return p;
-}
-
-// The container: count, offsets, records.
-inline platform::Bytes ContainerBytes(const std::vector<picture::PaintData>& pictures) {
-  picture::BinaryWriter writer;
-  writer.WriteInt32(static_cast<std::int32_t>(pictures.size()));
-  std::int64_t offset = 4 + 8 * static_cast<std::int64_t>(pictures.size());
-  std::vector<platform::Bytes> records;
-  for (const auto& p : pictures) {
-    records.push_back(*p.ToBytes());
-    writer.WriteInt64(offset);
-    offset += static_cast<std::int64_t>(records.back().size());
-  }
-  for (const auto& r : records) writer.WriteBytes(r);
-  return writer.TakeBytes();
-}
+using platform::LogCapture;
+using testsupport::ContainerBytes;
+using testsupport::MakePicture;
 
 // The headless platform and the services of one test, with recorded analytics, opening
 // and sharing.
-struct FinishedHarness {
-  platform::PooledTaskRunner runner{2};
-  platform::MemoryFileSystem fs{runner};
-  platform::FakeWebClient web{runner};
-  platform::MemoryPreferences prefs;
-  platform::VirtualClock clock;
-  platform::ManualScheduler scheduler;
+struct FinishedHarness : testsupport::HeadlessHarness {
   content::FileHelpers files{fs, web, "file:///packaged/"};
   std::vector<std::string> links;
   content::GameService game{files, MakeSettings(),
@@ -198,37 +138,8 @@ struct FinishedHarness {
     game.Save.Pictures.Set(name, save);
   }
 
-  // Runs the main queue and one frame at a time until `done` holds; false after ~10 s.
-  bool Pump(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      if (runner.Queue().Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
-      scheduler.Tick(1.0 / 60.0);
-    }
-    return true;
-  }
-  // The same without moving game time.
-  bool PumpQueue(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      if (runner.Queue().Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
-    }
-    return true;
-  }
   // Drains until nothing more arrives for a while, without moving game time.
-  void Settle() {
-    int quiet = 0;
-    while (quiet < 100) {
-      if (runner.Queue().Drain() == 0) {
-        ++quiet;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-      } else {
-        quiet = 0;
-      }
-    }
-  }
+  void Settle() { DrainUntilQuiet(100, false); }
 };
 
 }  // namespace tinfold::finished::testing

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <chrono>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "codec/png_encoder.hpp"
@@ -15,12 +14,7 @@
 #include "content/remote_data_service.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "lobby/lobby_services.hpp"
-#include "platform/headless/fake_web_client.hpp"
-#include "platform/headless/memory_file_system.hpp"
-#include "platform/headless/virtual_clock.hpp"
-#include "platform/main_queue.hpp"
-#include "platform/manual_scheduler.hpp"
-#include "platform/memory_preferences.hpp"
+#include "support/headless_harness.hpp"
 
 namespace tinfold::lobby::testing {
 
@@ -149,14 +143,8 @@ class CountingFileSystem final : public platform::FileSystem {
 };
 
 // The lobby's world in memory: records, services, a hand-ticked frame loop.
-struct LobbyHarness {
-  platform::PooledTaskRunner runner{2};
-  platform::MemoryFileSystem fs{runner};
+struct LobbyHarness : testsupport::HeadlessHarness {
   CountingFileSystem counting{fs};
-  platform::FakeWebClient web{runner};
-  platform::MemoryPreferences prefs;
-  platform::VirtualClock clock;
-  platform::ManualScheduler scheduler;
   content::FileHelpers files{counting, web, "file:///packaged/"};
   std::vector<std::string> links;
   content::GameService game{files, {}, [this](const std::string& url) { links.push_back(url); }};
@@ -216,27 +204,8 @@ struct LobbyHarness {
     runner.Queue().Drain();
     scheduler.Tick(dt);
   }
-  bool Pump(const std::function<bool()>& done) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > until) return false;
-      if (runner.Queue().Drain() == 0) std::this_thread::sleep_for(std::chrono::microseconds(20));
-      scheduler.Tick(1.0 / 60.0);
-    }
-    return true;
-  }
   // Drains until nothing more arrives for a while, without advancing the frame loop.
-  void Settle() {
-    int quiet = 0;
-    while (quiet < 100) {
-      if (runner.Queue().Drain() == 0) {
-        ++quiet;
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-      } else {
-        quiet = 0;
-      }
-    }
-  }
+  void Settle() { DrainUntilQuiet(100, false); }
 };
 
 }  // namespace tinfold::lobby::testing

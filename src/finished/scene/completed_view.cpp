@@ -29,13 +29,8 @@ ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* la
 CompletedView::~CompletedView() = default;
 
 void CompletedView::Awake() {
-  auto& scenes = GetStage()->Scenes();
-  auto params = popups::PopupHelpers::TakeSceneParameters<popups::CompletedParameters>(scenes);
-  if (params) context = ScreenContext::Find(*GetStage(), platform);
-  if (!params || !context) {
-    if (params) scenes.LoadScene(content::Constants::LoadingScene);
-    return;
-  }
+  auto params = chrome::OpenScreen<popups::CompletedParameters>(*GetStage(), platform, context);
+  if (!params) return;
   Build();
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
                                                      static_cast<CompletedScreen&>(*this));
@@ -44,17 +39,11 @@ void CompletedView::Awake() {
 
 void CompletedView::Build() {
   auto& root = Owner();
-  root.Rect().Stretch();
-  const auto screen = GetStage()->ScreenSize();
-  const float s = ui::FitScale(screen);
-  const float o = context->Display().OffsetY;
-  chrome::Background(root);
+  const auto layout = chrome::BeginScreen(root, *GetStage(), context->Display().OffsetY);
+  const auto [screen, s, o] = layout;
 
   chrome::HeaderBackground(root, s, o);
-  auto& left = chrome::HeaderPart(root, "HeaderLeft", true, 400, s, o);
-  chrome::ButtonAt(left, "Back", "Back", 40, 30, 260).OnClick.AddListener([this] {
-    controller->OnBackClick();
-  });
+  chrome::BackHeader(root, s, o, [this] { controller->OnBackClick(); });
   auto& right = chrome::HeaderPart(root, "HeaderRight", false, 860, s, o);
   chrome::ButtonAt(right, "Info", "Info", 0, 30, 240).OnClick.AddListener([this] {
     controller->OnInfoClick();
@@ -66,13 +55,7 @@ void CompletedView::Build() {
     controller->OnShareClick();
   });
 
-  // The body between the header and the footer, in design units scaled by s.
-  body = &root.CreateChild("Body");
-  auto& b = body->Rect();
-  b.AnchorMin = b.AnchorMax = b.Pivot = {0.5f, 1};
-  b.AnchoredPosition = {0, -(chrome::HeaderHeight * s + o)};
-  b.SizeDelta = {screen.X / s, (screen.Y - o - (chrome::HeaderHeight + FooterHeight) * s) / s};
-  b.LocalScale = {s, s};
+  body = &chrome::PictureBody(root, layout, FooterHeight);
   area = &PictureArea::Build(*body);
 
   auto& footer = root.CreateChild("Footer");

@@ -1,11 +1,38 @@
 #include "finished/scene/screen_chrome.hpp"
 
+#include <utility>
+
 #include "ui/graphic.hpp"
 #include "ui/skin.hpp"
 #include "ui/widgets.hpp"
 
 namespace tinfold::finished {
 namespace chrome {
+
+Layout BeginScreen(ui::SceneObject& root, const ui::Stage& stage, float offsetY) {
+  root.Rect().Stretch();
+  const auto screen = stage.ScreenSize();
+  Background(root);
+  return Layout{screen, ui::FitScale(screen), offsetY};
+}
+
+ui::SceneObject& BackHeader(ui::SceneObject& root, float s, float offsetY,
+                            std::function<void()> onBack) {
+  auto& left = HeaderPart(root, "HeaderLeft", true, 400, s, offsetY);
+  ButtonAt(left, "Back", "Back", 40, 30, 260).OnClick.AddListener(std::move(onBack));
+  return left;
+}
+
+ui::SceneObject& PictureBody(ui::SceneObject& root, const Layout& layout, float footerHeight) {
+  const auto [screen, s, o] = layout;
+  auto& body = root.CreateChild("Body");
+  auto& b = body.Rect();
+  b.AnchorMin = b.AnchorMax = b.Pivot = {0.5f, 1};
+  b.AnchoredPosition = {0, -(HeaderHeight * s + o)};
+  b.SizeDelta = {screen.X / s, (screen.Y - o - (HeaderHeight + footerHeight) * s) / s};
+  b.LocalScale = {s, s};
+  return body;
+}
 
 void Background(ui::SceneObject& root) {
   auto& background = root.CreateChild("Background");

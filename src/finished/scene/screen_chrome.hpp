@@ -1,10 +1,17 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "content/constants.hpp"
+#include "finished/scene/screen_context.hpp"
+#include "popups/popup_helpers.hpp"
 #include "ui/button.hpp"
 #include "ui/component.hpp"
 #include "ui/scene_object.hpp"
+#include "ui/stage.hpp"
 #include "ui/text.hpp"
 
 namespace tinfold::finished {
@@ -16,6 +23,36 @@ namespace chrome {
 
 // Layout units of the header bar (the design is 1280 × 2272).
 inline constexpr float HeaderHeight = 200;
+
+// The parameters a screen was opened with, with the shared context put in `context`;
+// nothing when either is missing (without a context the player goes back to loading).
+template <class P>
+std::optional<P> OpenScreen(ui::Stage& stage, FinishedPlatform& platform,
+                            std::unique_ptr<ScreenContext>& context) {
+  auto& scenes = stage.Scenes();
+  auto params = popups::PopupHelpers::TakeSceneParameters<P>(scenes);
+  if (params) context = ScreenContext::Find(stage, platform);
+  if (!params || !context) {
+    if (params) scenes.LoadScene(content::Constants::LoadingScene);
+    return std::nullopt;
+  }
+  return params;
+}
+
+// The screen size, the design scale s and the layout offset o (pixels) of a screen.
+struct Layout {
+  ui::Vec2 Screen;
+  float S = 1;
+  float O = 0;
+};
+// Stretches the screen's root over the stage and lays the page background under it.
+Layout BeginScreen(ui::SceneObject& root, const ui::Stage& stage, float offsetY);
+// The header's left part with the Back button.
+ui::SceneObject& BackHeader(ui::SceneObject& root, float s, float offsetY,
+                            std::function<void()> onBack);
+// The picture's body between the header and a footer `footerHeight` design units high,
+// in design units scaled by s.
+ui::SceneObject& PictureBody(ui::SceneObject& root, const Layout& layout, float footerHeight);
 
 void Background(ui::SceneObject& root);
 // The header's full-width background, moved down by the layout offset o (pixels).

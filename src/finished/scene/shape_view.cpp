@@ -26,13 +26,8 @@ ui::Color ToUi(const picture::Color& c) {
 ShapeView::~ShapeView() = default;
 
 void ShapeView::Awake() {
-  auto& scenes = GetStage()->Scenes();
-  auto params = popups::PopupHelpers::TakeSceneParameters<popups::ShapeParameters>(scenes);
-  if (params) context = ScreenContext::Find(*GetStage(), platform);
-  if (!params || !context) {
-    if (params) scenes.LoadScene(content::Constants::LoadingScene);
-    return;
-  }
+  auto params = chrome::OpenScreen<popups::ShapeParameters>(*GetStage(), platform, context);
+  if (!params) return;
   if (platform.Graphics) {
     auto made = CreateShapeTextures(*platform.Graphics);
     if (made) {
@@ -49,17 +44,11 @@ void ShapeView::Awake() {
 
 void ShapeView::Build() {
   auto& root = Owner();
-  root.Rect().Stretch();
-  const auto screen = GetStage()->ScreenSize();
-  const float s = ui::FitScale(screen);
-  const float o = context->Display().OffsetY;
-  chrome::Background(root);
+  const auto layout = chrome::BeginScreen(root, *GetStage(), context->Display().OffsetY);
+  const auto [screen, s, o] = layout;
 
   chrome::HeaderBackground(root, s, o);
-  auto& left = chrome::HeaderPart(root, "HeaderLeft", true, 400, s, o);
-  chrome::ButtonAt(left, "Back", "Back", 40, 30, 260).OnClick.AddListener([this] {
-    controller->OnBackClick();
-  });
+  chrome::BackHeader(root, s, o, [this] { controller->OnBackClick(); });
   auto& right = chrome::HeaderPart(root, "HeaderRight", false, 600, s, o);
   chrome::ButtonAt(right, "Reset", "Reset", 0, 30, 260).OnClick.AddListener([this] {
     controller->OnResetClick();
@@ -68,12 +57,7 @@ void ShapeView::Build() {
     controller->OnShareClick();
   });
 
-  body = &root.CreateChild("Body");
-  auto& b = body->Rect();
-  b.AnchorMin = b.AnchorMax = b.Pivot = {0.5f, 1};
-  b.AnchoredPosition = {0, -(chrome::HeaderHeight * s + o)};
-  b.SizeDelta = {screen.X / s, (screen.Y - o - (chrome::HeaderHeight + FooterHeight) * s) / s};
-  b.LocalScale = {s, s};
+  body = &chrome::PictureBody(root, layout, FooterHeight);
   area = &PictureArea::Build(*body);
 
   auto& footer =

@@ -24,13 +24,8 @@ ui::Vec2 WorldPosition(ui::SceneObject& object) {
 WinView::~WinView() = default;
 
 void WinView::Awake() {
-  auto& scenes = GetStage()->Scenes();
-  auto params = popups::PopupHelpers::TakeSceneParameters<popups::WinParameters>(scenes);
-  if (params) context = ScreenContext::Find(*GetStage(), platform);
-  if (!params || !context) {
-    if (params) scenes.LoadScene(content::Constants::LoadingScene);
-    return;
-  }
+  auto params = chrome::OpenScreen<popups::WinParameters>(*GetStage(), platform, context);
+  if (!params) return;
   Build();
   controller = std::make_unique<WinController>(context->Services(), params->PictureName,
                                                static_cast<WinScreen&>(*this));
@@ -41,11 +36,7 @@ void WinView::Awake() {
 
 void WinView::Build() {
   auto& root = Owner();
-  root.Rect().Stretch();
-  const auto screen = GetStage()->ScreenSize();
-  const float s = ui::FitScale(screen);
-  const float o = context->Display().OffsetY;
-  chrome::Background(root);
+  const auto [screen, s, o] = chrome::BeginScreen(root, *GetStage(), context->Display().OffsetY);
 
   headerRT = &root.CreateChild("Header");
   headerRT->Rect().Place({0.5f, 1}, {0, -o}, {1280, 360});
@@ -56,10 +47,7 @@ void WinView::Build() {
   statusText = &ui::widgets::Label(*headerRT, "Status", "", 56);
   statusText->Owner().Rect().Place({0.5f, 1}, {0, -220}, {1200, 100});
 
-  headerLeftRT = &chrome::HeaderPart(root, "HeaderLeft", true, 400, s, o);
-  chrome::ButtonAt(*headerLeftRT, "Back", "Back", 40, 30, 260).OnClick.AddListener([this] {
-    controller->OnBackClick();
-  });
+  headerLeftRT = &chrome::BackHeader(root, s, o, [this] { controller->OnBackClick(); });
 
   bodyRT = &root.CreateChild("Body");
   bodyRT->Rect().Place({0.5f, 0.5f}, {0, 0}, {1280, 1400});
