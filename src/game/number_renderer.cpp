@@ -131,11 +131,7 @@ void NumberRenderer::Refresh() {
     free = FindRegionNotUse(*idRect);
     HideAll(free);
   }
-  const Vec2 center = v->Center();
-  Reorder(free, need.size(),
-          Vec2{center.X / static_cast<float>(regionSize.X),
-               center.Y / static_cast<float>(regionSize.Y)});
-  StartWorker(std::move(need), std::move(free), *idRect);
+  StartNearest(std::move(need), std::move(free), *idRect, v->Center());
 }
 
 void NumberRenderer::ForceRefresh() {
@@ -149,11 +145,16 @@ void NumberRenderer::ForceRefresh() {
   if (need.empty()) return;
   auto free = FindRegionNotUse(*idRect);
   HideAll(free);
-  const Vec2 center = v->Center();
+  StartNearest(std::move(need), std::move(free), *idRect, v->Center());
+}
+
+void NumberRenderer::StartNearest(std::vector<picture::Int2> need, std::vector<int> free,
+                                  IdRect idRect, Vec2 viewCenter) {
+  // Free regions nearest the middle of the view get the new texts first.
   Reorder(free, need.size(),
-          Vec2{center.X / static_cast<float>(regionSize.X),
-               center.Y / static_cast<float>(regionSize.Y)});
-  StartWorker(std::move(need), std::move(free), *idRect);
+          Vec2{viewCenter.X / static_cast<float>(regionSize.X),
+               viewCenter.Y / static_cast<float>(regionSize.Y)});
+  StartWorker(std::move(need), std::move(free), idRect);
 }
 
 void NumberRenderer::Cancel() {

@@ -90,6 +90,8 @@ class NumberRenderer {
   void HideAll(const std::vector<int>& free);
   void Reorder(std::vector<int>& free, std::size_t needCount, platform::Vec2 viewCenter) const;
   void StartWorker(std::vector<picture::Int2> need, std::vector<int> free, IdRect idRect);
+  void StartNearest(std::vector<picture::Int2> need, std::vector<int> free, IdRect idRect,
+                    platform::Vec2 viewCenter);
   void Complete(const std::vector<picture::Int2>& need, const std::vector<int>& free,
                 std::vector<RegionResult> results, IdRect idRect);
   void Keep(platform::ScheduleHandle handle);
