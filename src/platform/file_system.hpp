@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/result.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::platform {
 
@@ -50,6 +51,51 @@ class FileSystem {
                     all->begin() + static_cast<std::ptrdiff_t>(offset + count));
       }
       done(std::move(part));
+    });
+  }
+
+  // The same calls as awaitables, for flows written as coroutines (platform/task.hpp):
+  // `auto bytes = co_await files.ReadAll(path);`. Implementations that are used directly
+  // bring them back next to their overrides (`using FileSystem::ReadAll;`).
+  CallbackAwaiter<Result<Bytes>> ReadAll(std::string path) {
+    return FromCallback<Result<Bytes>>(
+        [this, path = std::move(path)](auto done) { ReadAll(path, done); });
+  }
+  CallbackAwaiter<Result<void>> WriteAll(std::string path, Bytes data) {
+    return FromCallback<Result<void>>(
+        [this, path = std::move(path), data = std::move(data)](auto done) mutable {
+          WriteAll(path, std::move(data), done);
+        });
+  }
+  CallbackAwaiter<Result<void>> Append(std::string path, Bytes data) {
+    return FromCallback<Result<void>>(
+        [this, path = std::move(path), data = std::move(data)](auto done) mutable {
+          Append(path, std::move(data), done);
+        });
+  }
+  CallbackAwaiter<Result<void>> Delete(std::string path) {
+    return FromCallback<Result<void>>(
+        [this, path = std::move(path)](auto done) { Delete(path, done); });
+  }
+  CallbackAwaiter<Result<void>> CreateFolder(std::string path) {
+    return FromCallback<Result<void>>(
+        [this, path = std::move(path)](auto done) { CreateFolder(path, done); });
+  }
+  CallbackAwaiter<Result<std::vector<std::string>>> ListFolder(std::string path) {
+    return FromCallback<Result<std::vector<std::string>>>(
+        [this, path = std::move(path)](auto done) { ListFolder(path, done); });
+  }
+  CallbackAwaiter<Result<void>> DeleteFolder(std::string path) {
+    return FromCallback<Result<void>>(
+        [this, path = std::move(path)](auto done) { DeleteFolder(path, done); });
+  }
+  CallbackAwaiter<bool> Exists(std::string path) {
+    return FromCallback<bool>([this, path = std::move(path)](auto done) { Exists(path, done); });
+  }
+  CallbackAwaiter<Result<Bytes>> ReadRange(std::string path, std::uint64_t offset,
+                                           std::uint64_t length) {
+    return FromCallback<Result<Bytes>>([this, path = std::move(path), offset, length](auto done) {
+      ReadRange(path, offset, length, done);
     });
   }
 };

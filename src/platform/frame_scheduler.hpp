@@ -1,7 +1,10 @@
 #pragma once
 
+#include <coroutine>
 #include <functional>
 #include <memory>
+
+#include "platform/task.hpp"
 
 namespace tinfold::platform {
 
@@ -50,6 +53,44 @@ class FrameScheduler {
   [[nodiscard]] virtual ScheduleHandle After(double seconds, std::function<void()> step) = 0;
   // Runs every `seconds` of game time, first after one interval.
   [[nodiscard]] virtual ScheduleHandle Every(double seconds, std::function<void()> step) = 0;
+
+  // Awaitable waits for coroutine flows: `co_await frames.Seconds(0.8);`.
+  class Wait;
+  Wait Seconds(double seconds);
+  Wait Frames(int frames);
+  Wait NextFrame();
 };
+
+// The scheduled step lives in the awaiting frame, so a stopped flow leaves no timer behind.
+class [[nodiscard]] FrameScheduler::Wait {
+ public:
+  Wait(FrameScheduler& scheduler, double seconds, int frames)
+      : scheduler(scheduler), seconds(seconds), frames(frames) {}
+  bool await_ready() noexcept { return false; }
+  template <class Promise>
+  void await_suspend(std::coroutine_handle<Promise> handle) {
+    auto resume = [flow = detail::FlowOf(handle), handle] {
+      if (auto f = flow.lock()) f->Resume(handle);
+    };
+    step = frames > 0 ? scheduler.AfterFrames(frames, resume) : scheduler.After(seconds, resume);
+  }
+  void await_resume() noexcept {}
+
+ private:
+  FrameScheduler& scheduler;
+  double seconds;
+  int frames;
+  ScheduleHandle step{};
+};
+
+inline FrameScheduler::Wait FrameScheduler::Seconds(double seconds) {
+  return Wait(*this, seconds, 0);
+}
+inline FrameScheduler::Wait FrameScheduler::Frames(int frames) {
+  return Wait(*this, 0, frames < 1 ? 1 : frames);
+}
+inline FrameScheduler::Wait FrameScheduler::NextFrame() {
+  return Wait(*this, 0, 1);
+}
 
 }  // namespace tinfold::platform

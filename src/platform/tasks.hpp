@@ -2,7 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include "platform/task.hpp"
 
 namespace tinfold::platform {
 
@@ -14,6 +18,14 @@ class TaskRunner {
   virtual ~TaskRunner() = default;
   virtual void RunInBackground(std::function<void()> work) = 0;
   virtual void PostToMain(std::function<void()> continuation) = 0;
+
+  // `co_await tasks.Background(work)` runs `work` on a worker and resumes the flow on the
+  // main thread with its result.
+  template <class Work>
+  auto Background(Work work);
+  // Runs every job at once on the workers; resumes with their results in the jobs' order.
+  template <class T>
+  CallbackAwaiter<std::vector<T>> BackgroundAll(std::vector<std::function<T()>> jobs);
 };
 
 // Runs `work` on a worker and hands its result to `done` on the main thread.
@@ -22,6 +34,40 @@ void RunAsync(TaskRunner& runner, Work work, Done done) {
   runner.RunInBackground([&runner, work = std::move(work), done = std::move(done)]() mutable {
     auto shared = std::make_shared<decltype(work())>(work());
     runner.PostToMain([done = std::move(done), shared]() mutable { done(std::move(*shared)); });
+  });
+}
+
+template <class Work>
+auto TaskRunner::Background(Work work) {
+  using T = decltype(work());
+  return FromCallback<T>([this, work = std::move(work)](std::function<void(T)> done) mutable {
+    RunAsync(*this, std::move(work), std::move(done));
+  });
+}
+
+template <class T>
+CallbackAwaiter<std::vector<T>> TaskRunner::BackgroundAll(std::vector<std::function<T()>> jobs) {
+  return FromCallback<std::vector<T>>([this, jobs = std::move(jobs)](auto done) mutable {
+    struct Join {
+      std::vector<std::optional<T>> results;
+      std::size_t left;
+      std::function<void(std::vector<T>)> done;
+    };
+    auto join = std::make_shared<Join>(
+        Join{std::vector<std::optional<T>>(jobs.size()), jobs.size(), std::move(done)});
+    auto finish = [join] {
+      std::vector<T> all;
+      all.reserve(join->results.size());
+      for (auto& r : join->results) all.push_back(std::move(*r));
+      join->done(std::move(all));
+    };
+    if (jobs.empty()) return finish();
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      RunAsync(*this, std::move(jobs[i]), [join, i, finish](T value) {
+        join->results[i].emplace(std::move(value));
+        if (--join->left == 0) finish();
+      });
+    }
   });
 }
 

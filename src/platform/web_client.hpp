@@ -13,6 +13,7 @@
 
 #include "platform/cancellation.hpp"
 #include "platform/file_system.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::platform {
 
@@ -86,6 +87,18 @@ class WebClient {
     WebRequest request;
     request.Url = std::move(url);
     Send(std::move(request), std::move(done));
+  }
+
+  // Awaitable forms for coroutine flows (platform/task.hpp).
+  CallbackAwaiter<WebResult> Send(WebRequest request) {
+    return FromCallback<WebResult>([this, request = std::move(request)](auto done) mutable {
+      Send(std::move(request), done);
+    });
+  }
+  CallbackAwaiter<WebResult> Get(std::string url) {
+    WebRequest request;
+    request.Url = std::move(url);
+    return Send(std::move(request));
   }
 };
 

@@ -17,6 +17,15 @@ class PathQueue;
 // Deleting an absent file or folder succeeds; DeleteFolder removes the contents too.
 class PosixFileSystem final : public FileSystem {
  public:
+  using FileSystem::Append;
+  using FileSystem::CreateFolder;
+  using FileSystem::Delete;
+  using FileSystem::DeleteFolder;
+  using FileSystem::Exists;
+  using FileSystem::ListFolder;
+  using FileSystem::ReadAll;
+  using FileSystem::ReadRange;
+  using FileSystem::WriteAll;
   // `root` is the data folder (absolute); it must exist.
   PosixFileSystem(std::string root, TaskRunner& runner);
   ~PosixFileSystem() override;

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/main_queue.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::platform {
 
@@ -26,6 +27,27 @@ T Await(PooledTaskRunner& runner, const std::function<void(std::function<void(T)
     if (runner.Queue().Drain() == 0) {
       if (std::chrono::steady_clock::now() > deadline) {
         throw std::runtime_error("no result arrived in time");
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+  }
+  return std::move(*result);
+}
+
+// Runs a coroutine task to its end, draining the main queue meanwhile:
+//   auto saved = RunTask(runner, SaveProgress(files, name));
+template <class T>
+T RunTask(PooledTaskRunner& runner, Task<T> task,
+          std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  std::optional<T> result;
+  auto flow = StartFlow([](Task<T> inner, std::optional<T>& out) -> Task<void> {
+    out.emplace(co_await std::move(inner));
+  }(std::move(task), result));
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!result) {
+    if (runner.Queue().Drain() == 0) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        throw std::runtime_error("the task did not finish in time");
       }
       std::this_thread::sleep_for(std::chrono::microseconds(50));
     }

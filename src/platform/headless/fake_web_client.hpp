@@ -16,6 +16,7 @@ namespace tinfold::platform {
 // C++, so core tests can use it in builds without the platform libraries.
 class FakeWebClient final : public WebClient {
  public:
+  using WebClient::Send;
   using Handler = std::function<WebResult(const WebRequest&)>;
 
   explicit FakeWebClient(TaskRunner& runner) : runner(runner) {}

@@ -20,6 +20,15 @@ namespace tinfold::platform {
 // the platform libraries; tests may also look at and change Files() directly.
 class MemoryFileSystem final : public FileSystem {
  public:
+  using FileSystem::Append;
+  using FileSystem::CreateFolder;
+  using FileSystem::Delete;
+  using FileSystem::DeleteFolder;
+  using FileSystem::Exists;
+  using FileSystem::ListFolder;
+  using FileSystem::ReadAll;
+  using FileSystem::ReadRange;
+  using FileSystem::WriteAll;
   explicit MemoryFileSystem(TaskRunner& runner) : runner(runner) {}
 
   void ReadAll(const std::string& path, std::function<void(Result<Bytes>)> done) override {

@@ -1,0 +1,314 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/cancellation.hpp"
+
+// Flows of several asynchronous steps, written as coroutines that read in the order of
+// their steps:
+//
+//   platform::Task<Result<Bytes>> LoadThumbnail(FileSystem& files, std::string name) {
+//     auto bytes = co_await files.ReadAll("thumbnails/" + name + ".png");
+//     if (!bytes) co_return std::unexpected(bytes.error());
+//     co_return co_await tasks.Background([b = std::move(*bytes)] { return Decode(b); });
+//   }
+//
+// Every resumption happens on the main thread: the awaitables complete through callbacks
+// that the platform delivers there. A flow is started with StartFlow and bounded by the
+// FlowHandle its owner keeps; dropping the handle destroys a suspended flow at once, so a
+// flow may use its owner's `this` freely between suspensions.
+//
+// Write flows as member or free functions: their parameters are copied into the frame. A
+// lambda's captures are not; a lambda flow must outlive the flow it starts.
+
+namespace tinfold::platform {
+
+class FlowState;
+class FlowHandle;
+template <class T = void>
+class Task;
+FlowHandle StartFlow(Task<void> task);
+
+namespace detail {
+
+struct PromiseBase {
+  FlowState* flow = nullptr;
+  std::coroutine_handle<> continuation{};
+  std::exception_ptr exception{};
+};
+
+}  // namespace detail
+
+// What all tasks of one started flow share: its cancellation, its root frame, and
+// whether it is running now (a flow is never destroyed in the middle of a step).
+class FlowState : public std::enable_shared_from_this<FlowState> {
+ public:
+  ~FlowState() { DestroyRoot(); }
+
+  CancellationToken Token() const { return cancellation.Token(); }
+  bool Done() const { return done; }
+  bool Stopped() const { return stopped; }
+
+  // Resumes a suspended task of this flow; does nothing once the flow is stopped.
+  void Resume(std::coroutine_handle<> handle) {
+    if (stopped || done) return;
+    auto keepAlive = shared_from_this();  // the step may drop the owner's handle
+    running = true;
+    handle.resume();
+    running = false;
+    if (done || stopRequested) DestroyRoot();
+    if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+  }
+
+  // Called by the root task as it ends.
+  void Finish(std::exception_ptr exception) {
+    done = true;
+    failure = std::move(exception);
+  }
+
+  void Stop() {
+    cancellation.Cancel();
+    if (done || stopped) return;
+    if (running) {
+      stopRequested = true;  // ends at its next suspension
+      return;
+    }
+    DestroyRoot();
+  }
+
+ private:
+  friend FlowHandle StartFlow(Task<void> task);
+
+  void DestroyRoot() {
+    stopped = stopped || !done;
+    if (auto frame = std::exchange(root, {})) frame.destroy();
+  }
+
+  CancellationSource cancellation;
+  std::coroutine_handle<> root{};
+  std::exception_ptr failure{};
+  bool running = false;
+  bool done = false;
+  bool stopped = false;
+  bool stopRequested = false;
+};
+
+namespace detail {
+
+template <class Promise>
+struct FinalAwaiter {
+  bool await_ready() noexcept { return false; }
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+    auto& promise = handle.promise();
+    if (promise.continuation) return promise.continuation;
+    // The root: the flow is over; FlowState::Resume frees the frame after this returns.
+    promise.flow->Finish(promise.exception);
+    return std::noop_coroutine();
+  }
+  void await_resume() noexcept {}
+};
+
+template <class Promise>
+struct TaskAwaiter {
+  std::coroutine_handle<Promise> handle;
+  bool await_ready() noexcept { return false; }
+  template <class Outer>
+  std::coroutine_handle<> await_suspend(std::coroutine_handle<Outer> outer) noexcept {
+    handle.promise().flow = outer.promise().flow;
+    handle.promise().continuation = outer;
+    return handle;
+  }
+  decltype(auto) await_resume() {
+    if (handle.promise().exception) std::rethrow_exception(handle.promise().exception);
+    return handle.promise().Take();
+  }
+};
+
+}  // namespace detail
+
+// A lazy coroutine: it starts when awaited (or when StartFlow takes it) and hands its
+// value to the awaiting coroutine.
+template <class T>
+class [[nodiscard]] Task {
+ public:
+  struct promise_type : detail::PromiseBase {
+    std::optional<T> value{};
+    Task get_return_object() {
+      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
+    template <class U>
+    void return_value(U&& v) {
+      value.emplace(std::forward<U>(v));
+    }
+    void unhandled_exception() { exception = std::current_exception(); }
+    T Take() { return std::move(*value); }
+  };
+
+  Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      if (handle) handle.destroy();
+      handle = std::exchange(other.handle, {});
+    }
+    return *this;
+  }
+  ~Task() {
+    if (handle) handle.destroy();
+  }
+
+  detail::TaskAwaiter<promise_type> operator co_await() && noexcept { return {handle}; }
+
+ private:
+  friend FlowHandle StartFlow(Task<void> task);
+  explicit Task(std::coroutine_handle<promise_type> h) : handle(h) {}
+  std::coroutine_handle<promise_type> handle;
+};
+
+template <>
+class [[nodiscard]] Task<void> {
+ public:
+  struct promise_type : detail::PromiseBase {
+    Task get_return_object() {
+      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { exception = std::current_exception(); }
+    void Take() {}
+  };
+
+  Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+  Task& operator=(Task&& other) noexcept {
+    if (this != &other) {
+      if (handle) handle.destroy();
+      handle = std::exchange(other.handle, {});
+    }
+    return *this;
+  }
+  ~Task() {
+    if (handle) handle.destroy();
+  }
+
+  detail::TaskAwaiter<promise_type> operator co_await() && noexcept { return {handle}; }
+
+ private:
+  friend FlowHandle StartFlow(Task<void> task);
+  explicit Task(std::coroutine_handle<promise_type> h) : handle(h) {}
+  std::coroutine_handle<promise_type> handle;
+};
+
+// Owns a started flow: destroying or resetting it stops the flow (see FlowState::Stop).
+class [[nodiscard]] FlowHandle {
+ public:
+  FlowHandle() = default;
+  explicit FlowHandle(std::shared_ptr<FlowState> state) : state(std::move(state)) {}
+  FlowHandle(FlowHandle&&) noexcept = default;
+  FlowHandle& operator=(FlowHandle&& other) noexcept {
+    if (this != &other) {
+      Cancel();
+      state = std::move(other.state);
+    }
+    return *this;
+  }
+  FlowHandle(const FlowHandle&) = delete;
+  FlowHandle& operator=(const FlowHandle&) = delete;
+  ~FlowHandle() { Cancel(); }
+
+  void Cancel() {
+    if (auto s = std::exchange(state, nullptr)) s->Stop();
+  }
+  // A flow that ran to its end; false for one that was stopped or never started.
+  bool Done() const { return state && state->Done(); }
+  // Started, and neither finished nor stopped.
+  bool Running() const { return state && !state->Done() && !state->Stopped(); }
+
+ private:
+  std::shared_ptr<FlowState> state;
+};
+
+// Starts `task` as a flow now; it runs until its first suspension before this returns.
+inline FlowHandle StartFlow(Task<void> task) {
+  auto state = std::make_shared<FlowState>();
+  auto handle = std::exchange(task.handle, {});
+  handle.promise().flow = state.get();
+  state->root = handle;
+  state->Resume(handle);
+  return FlowHandle(std::move(state));
+}
+
+namespace detail {
+
+// The part of an awaiter that a late callback may still reach after the frame is gone.
+template <class T>
+struct CallbackSlot {
+  std::optional<T> value{};
+  std::coroutine_handle<> waiter{};
+  std::weak_ptr<FlowState> flow{};
+  bool suspended = false;
+};
+
+template <class Promise>
+std::weak_ptr<FlowState> FlowOf(std::coroutine_handle<Promise> handle) {
+  return handle.promise().flow->weak_from_this();
+}
+
+}  // namespace detail
+
+// Awaits a one-shot callback API whose callback runs on the main thread, later or at once.
+template <class T>
+class [[nodiscard]] CallbackAwaiter {
+ public:
+  using Start = std::function<void(std::function<void(T)>)>;
+  explicit CallbackAwaiter(Start start)
+      : start(std::move(start)), slot(std::make_shared<detail::CallbackSlot<T>>()) {}
+
+  bool await_ready() noexcept { return false; }
+  template <class Promise>
+  bool await_suspend(std::coroutine_handle<Promise> handle) {
+    slot->waiter = handle;
+    slot->flow = detail::FlowOf(handle);
+    start([slot = slot](T value) {
+      if (slot->value) return;  // a second answer is a fault of the caller; keep the first
+      slot->value.emplace(std::move(value));
+      if (!slot->suspended) return;
+      if (auto flow = slot->flow.lock()) flow->Resume(slot->waiter);
+    });
+    if (slot->value) return false;  // answered at once
+    slot->suspended = true;
+    return true;
+  }
+  T await_resume() { return std::move(*slot->value); }
+
+ private:
+  Start start;
+  std::shared_ptr<detail::CallbackSlot<T>> slot;
+};
+
+template <class T>
+CallbackAwaiter<T> FromCallback(typename CallbackAwaiter<T>::Start start) {
+  return CallbackAwaiter<T>(std::move(start));
+}
+
+// `co_await Cancellation()` yields the running flow's token, for web requests and for
+// background work that stops early.
+struct Cancellation {
+  CancellationToken token{};
+  bool await_ready() noexcept { return false; }
+  template <class Promise>
+  bool await_suspend(std::coroutine_handle<Promise> handle) noexcept {
+    token = handle.promise().flow->Token();
+    return false;
+  }
+  CancellationToken await_resume() noexcept { return token; }
+};
+
+}  // namespace tinfold::platform

@@ -1,0 +1,196 @@
+#include "platform/task.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.hpp"
+#include "platform/frame_scheduler.hpp"
+#include "platform/headless/await.hpp"
+#include "platform/headless/memory_file_system.hpp"
+#include "platform/main_queue.hpp"
+#include "platform/manual_scheduler.hpp"
+#include "platform/result.hpp"
+#include "platform/tasks.hpp"
+
+namespace tinfold::platform {
+namespace {
+
+Bytes Text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
+
+Task<Result<int>> ReadNumber(FileSystem& files, std::string path) {
+  auto bytes = co_await files.ReadAll(path);
+  if (!bytes) co_return std::unexpected(bytes.error());
+  co_return std::stoi(std::string(bytes->begin(), bytes->end()));
+}
+
+TEST(Task, FlowRunsItsStepsInOrderAndResumesOnTheMainThread) {
+  PooledTaskRunner runner(2);
+  MemoryFileSystem files(runner);
+  std::vector<std::string> steps;
+  std::vector<std::thread::id> threads;
+  auto flow = [&]() -> Task<Result<int>> {
+    auto written = co_await files.WriteAll("n.txt", Text("20"));
+    if (!written) co_return std::unexpected(written.error());
+    steps.push_back("written");
+    threads.push_back(std::this_thread::get_id());
+    auto number = co_await ReadNumber(files, "n.txt");
+    if (!number) co_return number;
+    steps.push_back("read");
+    auto doubled = co_await runner.Background([n = *number] { return n * 2; });
+    steps.push_back("computed");
+    threads.push_back(std::this_thread::get_id());
+    co_return doubled + 2;
+  };
+  auto result = RunTask(runner, flow());
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(*result, 42);
+  EXPECT_EQ(steps, (std::vector<std::string>{"written", "read", "computed"}));
+  for (auto id : threads) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(Task, ErrorsReachTheAwaitingFlow) {
+  PooledTaskRunner runner(1);
+  MemoryFileSystem files(runner);
+  auto result = RunTask(runner, ReadNumber(files, "missing.txt"));
+  ASSERT_FALSE(result.has_value());
+  EXPECT_NE(result.error().Message.find("missing.txt"), std::string::npos);
+}
+
+TEST(Task, ExceptionsPropagateToTheAwaiter) {
+  PooledTaskRunner runner(1);
+  auto throwing = []() -> Task<int> {
+    throw std::runtime_error("boom");
+    co_return 1;
+  };
+  auto outer = [&]() -> Task<std::string> {
+    try {
+      co_await throwing();
+    } catch (const std::runtime_error& e) {
+      co_return std::string(e.what());
+    }
+    co_return std::string("no exception");
+  };
+  EXPECT_EQ(RunTask(runner, outer()), "boom");
+}
+
+// Counts the flows whose frames are alive, to see a stopped flow freed at once.
+struct Alive {
+  int& count;
+  explicit Alive(int& c) : count(c) { ++count; }
+  ~Alive() { --count; }
+};
+
+TEST(Task, DroppingTheHandleDestroysASuspendedFlowAndIgnoresItsLateAnswer) {
+  int alive = 0;
+  bool resumed = false;
+  std::function<void(int)> answer;
+  auto body = [&]() -> Task<void> {
+    Alive guard(alive);
+    co_await FromCallback<int>([&](std::function<void(int)> done) { answer = std::move(done); });
+    resumed = true;
+  };
+  auto flow = StartFlow(body());
+  EXPECT_TRUE(flow.Running());
+  EXPECT_EQ(alive, 1);
+  flow.Cancel();
+  EXPECT_EQ(alive, 0);
+  EXPECT_FALSE(flow.Running());
+  answer(7);
+  EXPECT_FALSE(resumed);
+}
+
+TEST(Task, AFlowThatDropsItsOwnHandleEndsAtItsNextSuspension) {
+  PooledTaskRunner runner(1);
+  ManualScheduler frames;
+  int alive = 0;
+  std::vector<int> steps;
+  std::optional<FlowHandle> owner;
+  auto body = [&]() -> Task<void> {
+    Alive guard(alive);
+    co_await frames.NextFrame();
+    steps.push_back(1);
+    owner.reset();  // as when the flow opens another scene and its owner goes
+    steps.push_back(2);
+    co_await frames.NextFrame();
+    steps.push_back(3);
+  };
+  owner = StartFlow(body());
+  frames.Tick(0.016);
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(alive, 0);
+  frames.Tick(0.016);
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+}
+
+TEST(Task, WaitsFollowGameTimeAndAStoppedFlowLeavesNoTimer) {
+  ManualScheduler frames;
+  std::vector<double> times;
+  auto body = [&]() -> Task<void> {
+    co_await frames.Seconds(0.8);
+    times.push_back(frames.Time());
+    co_await frames.Frames(3);
+    times.push_back(frames.Time());
+    co_await frames.Seconds(10);
+    times.push_back(frames.Time());
+  };
+  auto flow = StartFlow(body());
+  frames.Advance(0.79, 0.01);
+  EXPECT_TRUE(times.empty());
+  frames.Advance(0.01, 0.01);
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_NEAR(times[0], 0.8, 1e-9);
+  for (int i = 0; i < 3; ++i) frames.Tick(0.01);
+  ASSERT_EQ(times.size(), 2u);
+  EXPECT_NEAR(times[1], 0.83, 1e-9);
+  flow.Cancel();
+  frames.Advance(20, 0.5);
+  EXPECT_EQ(times.size(), 2u);
+}
+
+TEST(Task, AnAnswerGivenAtOnceDoesNotSuspend) {
+  int value = 0;
+  auto body = [&]() -> Task<void> {
+    value = co_await FromCallback<int>([](std::function<void(int)> done) { done(5); });
+  };
+  auto flow = StartFlow(body());
+  EXPECT_EQ(value, 5);
+  EXPECT_TRUE(flow.Done());
+}
+
+TEST(Task, BackgroundAllKeepsTheJobsOrder) {
+  PooledTaskRunner runner(4);
+  auto flow = [&]() -> Task<std::vector<int>> {
+    std::vector<std::function<int()>> jobs;
+    for (int i = 0; i < 8; ++i) {
+      jobs.push_back([i] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(8 - i));
+        return i * i;
+      });
+    }
+    auto none = co_await runner.BackgroundAll(std::vector<std::function<int()>>{});
+    EXPECT_TRUE(none.empty());
+    co_return co_await runner.BackgroundAll(std::move(jobs));
+  };
+  EXPECT_EQ(RunTask(runner, flow()), (std::vector<int>{0, 1, 4, 9, 16, 25, 36, 49}));
+}
+
+TEST(Task, TheFlowsTokenIsCancelledWhenTheFlowStops) {
+  CancellationToken seen;
+  std::function<void(int)> answer;
+  auto body = [&]() -> Task<void> {
+    seen = co_await Cancellation();
+    co_await FromCallback<int>([&](std::function<void(int)> done) { answer = std::move(done); });
+  };
+  auto flow = StartFlow(body());
+  EXPECT_FALSE(seen.IsCancellationRequested());
+  flow.Cancel();
+  EXPECT_TRUE(seen.IsCancellationRequested());
+}
+
+}  // namespace
+}  // namespace tinfold::platform
