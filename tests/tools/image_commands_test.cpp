@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "codec/png_encoder.hpp"
 #include "import/imageutil/image_util.hpp"
 #include "import/imageutil/texture_ext.hpp"
+#include "import/photo_import.hpp"
 
 namespace tinfold {
 namespace {
@@ -215,6 +217,63 @@ TEST_F(ImageCommands, ErrorsLeaveNothingAtTheOutput) {
     EXPECT_EQ(Files(), (std::set<std::string>{"in.png", "text.png", "kept.png"})) << c.Name;
   }
   EXPECT_EQ(ReadText(dir / "kept.png"), "old");
+}
+
+RgbImage Photo(int width, int height) {
+  RgbImage image{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 3)};
+  for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+    image.Pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 900) % 251);
+  }
+  return image;
+}
+
+TEST_F(ImageCommands, ImportWritesTheRecordOfTheChosenVariantByteForByte) {
+  const RgbImage photo = Photo(400, 300);
+  WriteImage("photo.png", photo);
+  ToolRun run = Tool({"import", Path("photo.png"), "--size-level", "1", "--color-level", "0",
+                      "--rotate", "90", "--out", Path("picture.bytes")});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+
+  auto upright = imageutil::TextureExt::Rotate(photo, 90);
+  auto level = import::ImportSizes(upright.Width, upright.Height)[1];
+  std::atomic<int> progress{0};
+  auto expected =
+      import::MakeImportedPicture(import::AnalyzeLevel(upright, level, progress, {})[0]);
+  ASSERT_TRUE(expected);
+  EXPECT_EQ(run.Out, "{\"width\":" + std::to_string(level.Width) +
+                         ",\"height\":" + std::to_string(level.Height) +
+                         ",\"colors\":" + std::to_string(expected->Colors) + ",\"rotate\":90}\n");
+  const std::string written = ReadText(dir / "picture.bytes");
+  EXPECT_EQ(std::vector<std::uint8_t>(written.begin(), written.end()), expected->Record);
+}
+
+TEST_F(ImageCommands, ImportRefusesWhatCannotBecomeAPicture) {
+  WriteImage("narrow.png", Photo(255, 400));
+  WriteImage("photo.png", Photo(300, 300));
+  std::ofstream(dir / "text.jpg") << "not a photo";
+  const std::string out = Path("out.bytes");
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Words;
+  };
+  const Case cases[] = {
+      {"under 256 pixels a side",
+       {"import", Path("narrow.png"), "--size-level", "0", "--color-level", "0", "--out", out}},
+      {"not an image",
+       {"import", Path("text.jpg"), "--size-level", "0", "--color-level", "0", "--out", out}},
+      {"size level beyond 3",
+       {"import", Path("photo.png"), "--size-level", "4", "--color-level", "0", "--out", out}},
+      {"rotation not a quarter turn",
+       {"import", Path("photo.png"), "--size-level", "0", "--color-level", "0", "--rotate", "45",
+        "--out", out}},
+      {"no output", {"import", Path("photo.png"), "--size-level", "0", "--color-level", "0"}},
+  };
+  for (const Case& c : cases) {
+    ToolRun run = Tool(c.Words);
+    EXPECT_EQ(run.Status, 1) << c.Name;
+    EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << c.Name << ": " << run.Err;
+    EXPECT_FALSE(fs::exists(out)) << c.Name;
+  }
 }
 
 }  // namespace

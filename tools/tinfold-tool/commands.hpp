@@ -15,5 +15,6 @@ int RunRecordCommand(ArgList& args);    // record decode|encode
 int RunProgressCommand(ArgList& args);  // progress pack|unpack
 int RunImageCommand(ArgList& args);     // scale, quantize, thumbnail (args start with the name)
 int RunCatalogCommand(ArgList& args);   // catalog build|info|render
+int RunImportCommand(ArgList& args);    // import PHOTO
 
 }  // namespace tinfold::tool

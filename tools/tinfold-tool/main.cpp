@@ -18,6 +18,7 @@ const Command Commands[] = {
     {"quantize", "reduce a PNG to at most N colours", RunImageCommand},
     {"thumbnail", "cut a thumbnail from a PNG around an anchor", RunImageCommand},
     {"catalog", "build, inspect and render a picture catalogue", RunCatalogCommand},
+    {"import", "turn a photo into a paintable picture record", RunImportCommand},
 };
 
 void PrintHelp() {

@@ -1,0 +1,94 @@
+#include "import/photo_import.hpp"
+
+#include <cmath>
+
+#include "codec/decode_image.hpp"
+#include "codec/exif_orientation.hpp"
+#include "import/imageutil/image_util.hpp"
+#include "import/imageutil/texture_ext.hpp"
+#include "picture/color.hpp"
+#include "picture/paint_data.hpp"
+
+namespace tinfold::import {
+
+using imageutil::ImageUtil;
+using imageutil::RgbImage;
+
+std::array<LevelSize, LevelCount> ImportSizes(int width, int height) {
+  std::array<LevelSize, LevelCount> sizes{};
+  const float cells = static_cast<float>(width) * static_cast<float>(height);
+  for (int i = 0; i < LevelCount; ++i) {
+    float scale = std::sqrt(static_cast<float>(SizeLevel[i]) / cells);
+    sizes[i] =
+        LevelSize{ImageUtil::ScaledSize(width, scale), ImageUtil::ScaledSize(height, scale), scale};
+  }
+  return sizes;
+}
+
+int PhotoRotation(std::span<const std::uint8_t> bytes) {
+  return codec::RotationForOrientation(codec::ReadExifOrientation(bytes));
+}
+
+Result<UprightPhoto> DecodePhoto(std::span<const std::uint8_t> bytes, int rotate) {
+  auto image = codec::DecodeImage(bytes);
+  if (!image) return std::unexpected(image.error());
+  UprightPhoto photo;
+  photo.Rotate = rotate;
+  // The rvalue form turns the pixels without keeping a second copy of the photo.
+  photo.Image = imageutil::TextureExt::Rotate(std::move(*image), rotate);
+  return photo;
+}
+
+std::array<RgbImage, LevelCount> AnalyzeLevel(const RgbImage& photo, const LevelSize& size,
+                                              std::atomic<int>& progress,
+                                              const platform::CancellationToken& cancel) {
+  std::array<RgbImage, LevelCount> variants{};
+  if (cancel.IsCancellationRequested()) return variants;
+  RgbImage scaled = ImageUtil::Scale(photo, size.Scale);
+  for (int c = 0; c < LevelCount; ++c) {
+    if (cancel.IsCancellationRequested()) break;
+    variants[c] = c + 1 < LevelCount ? scaled : std::move(scaled);
+    ImageUtil::ColorQuantizer(variants[c], ColorLevel[c], false);
+    progress.fetch_add(1, std::memory_order_relaxed);
+  }
+  return variants;
+}
+
+Result<ImportedPicture> MakeImportedPicture(const RgbImage& variant) {
+  const auto cells = static_cast<std::size_t>(variant.Width) * variant.Height;
+  if (variant.Width <= 0 || variant.Height <= 0 || variant.Pixels.size() < cells * 3) {
+    return Fail("the variant has no pixels");
+  }
+  auto palette = ImageUtil::PaletteIx(variant.Pixels);
+  if (palette.size() > 255) return Fail("the variant has more than 255 colours");
+
+  picture::PaintData data;
+  data.Width = variant.Width;
+  data.Height = variant.Height;
+  std::vector<std::uint8_t> greys;
+  for (const auto& entry : palette) {
+    picture::ByteColor c{static_cast<std::uint8_t>(imageutil::RedOf(entry.Color)),
+                         static_cast<std::uint8_t>(imageutil::GreenOf(entry.Color)),
+                         static_cast<std::uint8_t>(imageutil::BlueOf(entry.Color))};
+    data.Palette.push_back(picture::ToColor(c));
+    greys.push_back(picture::Grayscale(c));
+  }
+  ImportedPicture result;
+  result.Width = variant.Width;
+  result.Height = variant.Height;
+  result.Colors = static_cast<int>(palette.size());
+  result.Grey = RgbImage{variant.Width, variant.Height, std::vector<std::uint8_t>(cells * 3)};
+  data.Indexs.resize(cells);
+  for (std::size_t i = 0; i < cells; ++i) {
+    const std::uint8_t* p = &variant.Pixels[i * 3];
+    auto index = *palette.Find(imageutil::PackColor(p[0], p[1], p[2]));
+    data.Indexs[i] = static_cast<std::uint8_t>(index);
+    std::fill_n(&result.Grey.Pixels[i * 3], 3, greys[static_cast<std::size_t>(index)]);
+  }
+  auto record = data.ToBytes();
+  if (!record) return std::unexpected(record.error());
+  result.Record = std::move(*record);
+  return result;
+}
+
+}  // namespace tinfold::import
