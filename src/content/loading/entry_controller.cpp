@@ -20,7 +20,8 @@ void EntryController::Start() {
   // Without a tutorial screen the first run goes straight to loading, where the
   // tutorial would have led: the lobby needs the services the loading scene makes.
   if (next == Constants::TutorialScene && !scenes.IsRegistered(next)) {
-    platform::LogError("no scene is named \"", next, "\"; going on to ", Constants::LoadingScene);
+    platform::LogInfo("this build has no \"", next, "\" screen; going on to ",
+                      Constants::LoadingScene);
     next = Constants::LoadingScene;
   }
   scenes.LoadScene(next);
