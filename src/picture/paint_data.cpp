@@ -86,9 +86,13 @@ std::int64_t PaintData::CellCount() const {
 }
 
 Result<PaintData> PaintData::FromBinaryReader(BinaryReader& reader) {
+  const std::size_t start = reader.Position();
   auto header = ReadHeader(reader);
   if (!header) return std::unexpected(header.error());
-  return Finish(header->Width, header->Height, std::move(header->Palette), header->Block);
+  auto data = Finish(header->Width, header->Height, std::move(header->Palette), header->Block);
+  // A failed read leaves the reader where it was, whichever part failed.
+  if (!data) (void)reader.Seek(start);
+  return data;
 }
 
 void PaintData::FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,

@@ -43,7 +43,8 @@ struct PaintData {
   // on a worker and `done` gets the result on the main thread, also for errors.
   static void FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
                                     std::function<void(Result<PaintData>)> done);
-  // The same read, all on the calling thread (tools, the start-up pipeline).
+  // The same read, all on the calling thread (tools, the start-up pipeline). On any
+  // failure the reader stays where it was.
   static Result<PaintData> FromBinaryReader(BinaryReader& reader);
 
   // The picture record: N, N × RGB, Width, Height, L, L bytes of one LZ4 block.

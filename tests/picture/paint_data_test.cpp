@@ -115,6 +115,7 @@ TEST(PaintData, BlockOfTheWrongLengthOrBadHeaderIsRejected) {
     auto read = PaintData::FromBinaryReader(reader);
     ASSERT_FALSE(read.has_value()) << c.What;
     EXPECT_FALSE(read.error().Message.empty());
+    EXPECT_EQ(reader.Position(), 0u) << c.What;
   }
   auto edge = RawRecord({{1, 1, 1}}, 4096, 2, std::vector<std::uint8_t>(8192, 0));
   BinaryReader reader(edge);
