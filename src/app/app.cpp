@@ -9,7 +9,9 @@
 #include "app/screen_host.hpp"
 #include "app/script_runner.hpp"
 #include "codec/png_encoder.hpp"
+#include "platform/desktop/atomic_file.hpp"
 #include "platform/desktop/curl_web_client.hpp"
+#include "platform/desktop/data_folder_lock.hpp"
 #include "platform/desktop/folder_locator.hpp"
 #include "platform/desktop/posix_file_system.hpp"
 #include "platform/desktop/settings_loader.hpp"
@@ -37,6 +39,15 @@ Result<void> App::Init(const AppOptions& opts) {
   folderOptions.AssetsDir = options.Assets;
   auto folders = platform::LocateFolders(folderOptions);
   if (!folders) return std::unexpected(folders.error());
+  // Before anything reads or writes the folder: a second game on it would lose records.
+  auto lock = platform::DataFolderLock::Acquire(folders->Data);
+  if (!lock) return std::unexpected(lock.error());
+  dataLock.emplace(std::move(*lock));
+  // Holding the folder, every temporary file in it is the rest of a write that a
+  // crash broke off.
+  if (auto removed = platform::RemoveTemporaryFiles(folders->Data); removed > 0) {
+    platform::LogInfo("start-up: removed ", removed, " temporary file(s) of an interrupted run");
+  }
 
   pool = std::make_unique<platform::PooledTaskRunner>();
   tasks = std::make_unique<SettlingTaskRunner>(*pool);

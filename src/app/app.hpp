@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/frame_loop.hpp"
 #include "app/script_target.hpp"
 #include "app/settling_task_runner.hpp"
+#include "platform/desktop/data_folder_lock.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
@@ -49,6 +51,8 @@ class App final : public ScriptTarget {
   void Shutdown();
 
   AppOptions options;
+  // Held until every other member is gone, the last writes included.
+  std::optional<platform::DataFolderLock> dataLock;
   // Declared in the order of construction; destroyed in reverse, the screens first.
   std::unique_ptr<platform::PooledTaskRunner> pool;
   std::unique_ptr<SettlingTaskRunner> tasks;

@@ -30,7 +30,10 @@ Result<std::size_t> CatalogueContainer::RecordLength(std::span<const std::uint8_
   auto width = Little(head, fixed - 12, 4);
   auto height = Little(head, fixed - 8, 4);
   auto length = Little(head, fixed - 4, 4);
-  if (width < 0 || height < 0 || length < 0) return Fail("picture record with a negative size");
+  if (auto size = picture::CheckPictureSize(width, height); !size) {
+    return Fail("picture record: " + size.error().Message);
+  }
+  if (length < 0) return Fail("picture record with a negative block length");
   return fixed + static_cast<std::size_t>(length);
 }
 

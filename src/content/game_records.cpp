@@ -1,6 +1,7 @@
 #include "content/game_records.hpp"
 
 #include "content/json_fields.hpp"
+#include "picture/paint_data.hpp"
 
 namespace tinfold::content {
 
@@ -11,6 +12,8 @@ using json::Json;
 Result<void> ReadPicture(const Json& object, Picture& picture) {
   TINFOLD_READ(json::Read(object, "Width", picture.Width));
   TINFOLD_READ(json::Read(object, "Height", picture.Height));
+  // Sizes lead to allocations and counts: a forged one is refused here, once.
+  TINFOLD_READ(picture::CheckPictureSize(picture.Width, picture.Height));
   TINFOLD_READ(json::Read(object, "Color", picture.Color));
   TINFOLD_READ(json::Read(object, "Level", picture.Level));
   TINFOLD_READ(json::Read(object, "IsBig", picture.IsBig));

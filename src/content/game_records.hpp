@@ -21,11 +21,17 @@ struct Picture {
   std::int32_t PivotX = 0;  // anchor cell of the thumbnail cut
   std::int32_t PivotY = 0;
 
+  // Width × Height in 64 bits (never negative); a read entry stays within
+  // picture::MaxPictureSide a side, so its count also fits the int32 of a save record.
+  std::int64_t CellCount() const {
+    return Width > 0 && Height > 0 ? std::int64_t{Width} * Height : 0;
+  }
+
   bool operator==(const Picture&) const = default;
 };
 
-// The catalogue ("gamedata.json"). The order of Pictures is the order of the records
-// in the container "gamedata.bytes".
+// The catalogue ("gamedata.json"). An entry over picture::MaxPictureSide makes it broken. The order
+// of Pictures is the order of the records in the container "gamedata.bytes".
 struct GameData {
   std::string Checksum;
   std::vector<std::string> Categories;
@@ -56,7 +62,8 @@ struct GameSave {
   std::string ToJson() const;
 };
 
-// "importsave.json": imported picture name → its entry.
+// "importsave.json": imported picture name → its entry; one over picture::MaxPictureSide
+// makes the record broken.
 struct GameImport {
   OrderedMap<Picture> Pictures;
 

@@ -86,6 +86,8 @@ void LoadingPipeline::Cleanup() {
               auto name = Stem(file);
               if (game.Data.Pictures.Contains(name) || game.Import.Pictures.Contains(name))
                 continue;
+              // A kept copy of a file that did not decode is the player's, not ours.
+              if (file.ends_with(".broken")) continue;
               DeleteLogged(fs, "process/" + file, join->Add());
             }
           }

@@ -88,8 +88,9 @@ bool GameController::SaveProgress(bool addPaints, std::function<void()> done) {
           } else {
             const auto entry = CatalogueEntry();
             GameService->Save.Pictures.Set(
-                PictureName, content::PictureSave{entry.Width * entry.Height, GameViewModel.Time,
-                                                  now, content::DateTime::Unset()});
+                PictureName,
+                content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
+                                     GameViewModel.Time, now, content::DateTime::Unset()});
             if (addPaints) RemoteDataService->DatabaseTmp.AddPaint(PictureName);
           }
           StoreRecords(std::move(done));
@@ -127,8 +128,8 @@ void GameController::WinGame() {
     } else {
       const auto entry = CatalogueEntry();
       GameService->Save.Pictures.Set(
-          PictureName,
-          content::PictureSave{entry.Width * entry.Height, GameViewModel.Time, now, now});
+          PictureName, content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
+                                            GameViewModel.Time, now, now});
     }
     StoreRecords([this] {
       progressStore.Delete(PictureName, Guard([this](Result<void> deleted) {

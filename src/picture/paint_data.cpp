@@ -41,9 +41,7 @@ Result<RecordHeader> ReadHeader(BinaryReader& reader) {
   if (!height) return fail(height.error());
   auto length = reader.ReadInt32();
   if (!length) return fail(length.error());
-  if (*width < 0 || *height < 0) {
-    return fail(Error{"negative size " + std::to_string(*width) + " x " + std::to_string(*height)});
-  }
+  if (auto size = CheckPictureSize(*width, *height); !size) return fail(size.error());
   if (*length < 0) return fail(Error{"negative block length " + std::to_string(*length)});
   auto block = reader.ReadBytes(static_cast<std::size_t>(*length));
   if (!block) return fail(block.error());
@@ -71,15 +69,30 @@ Result<PaintData> Finish(std::int32_t width, std::int32_t height, std::vector<Co
 
 }  // namespace
 
+Result<void> CheckPictureSize(std::int64_t width, std::int64_t height) {
+  if (width < 0 || height < 0) {
+    return Fail("negative size " + std::to_string(width) + " x " + std::to_string(height));
+  }
+  if (width > MaxPictureSide || height > MaxPictureSide) {
+    return Fail("size " + std::to_string(width) + " x " + std::to_string(height) +
+                " is over the limit of " + std::to_string(MaxPictureSide) + " cells a side");
+  }
+  return {};
+}
+
 std::int64_t PaintData::CellCount() const {
   if (Width <= 0 || Height <= 0) return 0;
   return static_cast<std::int64_t>(Width) * Height;
 }
 
 Result<PaintData> PaintData::FromBinaryReader(BinaryReader& reader) {
+  const std::size_t start = reader.Position();
   auto header = ReadHeader(reader);
   if (!header) return std::unexpected(header.error());
-  return Finish(header->Width, header->Height, std::move(header->Palette), header->Block);
+  auto data = Finish(header->Width, header->Height, std::move(header->Palette), header->Block);
+  // A failed read leaves the reader where it was, whichever part failed.
+  if (!data) (void)reader.Seek(start);
+  return data;
 }
 
 void PaintData::FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
@@ -107,9 +120,7 @@ Result<void> PaintData::WriteTo(BinaryWriter& writer) const {
     return Fail("a picture record holds at most 255 colours, not " +
                 std::to_string(Palette.size()));
   }
-  if (Width < 0 || Height < 0) {
-    return Fail("negative size " + std::to_string(Width) + " x " + std::to_string(Height));
-  }
+  if (auto size = CheckPictureSize(Width, Height); !size) return std::unexpected(size.error());
   if (static_cast<std::int64_t>(Indexs.size()) != static_cast<std::int64_t>(Width) * Height) {
     return Fail(std::to_string(Indexs.size()) + " indices for a " + std::to_string(Width) + " x " +
                 std::to_string(Height) + " picture");

@@ -14,6 +14,15 @@
 
 namespace tinfold::picture {
 
+// The largest picture the game takes: 4096 cells a side. Its 16.7 million cells keep
+// every count in int32 (a save record's "Size") and its arrays in tens of megabytes.
+// Records, catalogue entries and import entries that claim more are refused before
+// anything is allocated for them.
+inline constexpr std::int64_t MaxPictureSide = 4096;
+
+// Fails, naming the size, unless 0 <= width, height <= MaxPictureSide.
+Result<void> CheckPictureSize(std::int64_t width, std::int64_t height);
+
 // One paintable picture. Cell (x, y) sits at y * Width + x of both arrays; row 0
 // is the bottom row when drawn. Process holds 0 (open) or 255 (painted) per cell
 // and is not part of the record: it is attached after loading.
@@ -34,12 +43,13 @@ struct PaintData {
   // on a worker and `done` gets the result on the main thread, also for errors.
   static void FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
                                     std::function<void(Result<PaintData>)> done);
-  // The same read, all on the calling thread (tools, the start-up pipeline).
+  // The same read, all on the calling thread (tools, the start-up pipeline). On any
+  // failure the reader stays where it was.
   static Result<PaintData> FromBinaryReader(BinaryReader& reader);
 
   // The picture record: N, N × RGB, Width, Height, L, L bytes of one LZ4 block.
   // Fails on a picture that breaks the record's limits (palette above 255, wrong
-  // index count, negative size).
+  // index count, a size outside 0..MaxPictureSide).
   Result<void> WriteTo(BinaryWriter& writer) const;
   Result<std::vector<std::uint8_t>> ToBytes() const;
 };

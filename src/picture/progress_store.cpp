@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "picture/progress_file.hpp"
+#include "platform/log.hpp"
 
 namespace tinfold::picture {
 
@@ -13,12 +14,29 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
     done(std::vector<std::uint8_t>(cellCount, 0));
     return;
   }
-  files.ReadAll(*path, [cellCount, done = std::move(done)](Result<platform::Bytes> bytes) {
+  files.ReadAll(*path, [&files = files, path = *path, cellCount,
+                        done = std::move(done)](Result<platform::Bytes> bytes) mutable {
     if (!bytes) {
       done(std::vector<std::uint8_t>(cellCount, 0));
       return;
     }
-    done(ProgressFile::DecodeOrBlank(*bytes, cellCount));
+    auto marks = ProgressFile::Decode(*bytes, cellCount);
+    if (marks) {
+      done(std::move(*marks));
+      return;
+    }
+    // The picture opens unpainted and its next save replaces the file: what the
+    // player had is kept aside first, and the picture opens once it is.
+    auto copy = BrokenCopyPath(path);
+    platform::LogError(path, " does not decode (", marks.error().Message,
+                       "); the picture opens unpainted, the file is kept as ", copy);
+    files.WriteAll(copy, std::move(*bytes),
+                   [copy, cellCount, done = std::move(done)](Result<void> written) {
+                     if (!written) {
+                       platform::LogError(copy, " not written: ", written.error().Message);
+                     }
+                     done(std::vector<std::uint8_t>(cellCount, 0));
+                   });
   });
 }
 

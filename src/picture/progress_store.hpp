@@ -19,9 +19,12 @@ class ProgressStore {
  public:
   explicit ProgressStore(platform::FileSystem& files) : files(files) {}
 
+  // Where the bytes of a progress file that does not decode are kept.
+  static std::string BrokenCopyPath(const std::string& path) { return path + ".broken"; }
+
   // `done` gets the marks of cellCount cells: the file's, or all zeros when the
-  // file is missing, unreadable or does not decode (the bad file stays until the
-  // next save replaces it).
+  // file is missing, unreadable or does not decode. A file that does not decode is
+  // copied to BrokenCopyPath before `done` runs, since the next save replaces it.
   void Load(const std::string& pictureName, std::size_t cellCount,
             std::function<void(std::vector<std::uint8_t> process)> done);
 

@@ -1,7 +1,9 @@
 // The program itself, run headless with scripts: exit statuses and screenshots.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -152,6 +154,33 @@ TEST_F(HeadlessRunTest, TerminationSignalEndsTheRunCleanlyWithThePlayerStateSave
     }
     EXPECT_NE(stored.find("cgs"), std::string::npos) << "signal " << signal;
   }
+}
+
+// Two games on one folder would each write their records over the other's.
+TEST_F(HeadlessRunTest, ASecondGameOnTheSameDataFolderSaysSoAndExitsOne) {
+  int held = ::open((root / "data" / "tinfold.lock").c_str(), O_RDWR | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(Run("quit\n"), 1);
+  EXPECT_NE(errors.find("already running with the data folder " + (root / "data").string()),
+            std::string::npos)
+      << errors;
+  EXPECT_FALSE(fs::exists(root / "data" / "preferences.sqlite"));
+  ::close(held);
+  EXPECT_NE(Run("quit\n"), 1) << errors;
+}
+
+TEST_F(HeadlessRunTest, TemporaryFilesOfAKilledRunAreGoneAfterTheStart) {
+  fs::create_directories(root / "data" / "process");
+  // The names a run with this very process id would have used.
+  const std::string stale = ".tmp-" + std::to_string(::getpid()) + "-0-";
+  std::ofstream(root / "data" / (stale + "gamesave.json")) << "{\"Pic";
+  std::ofstream(root / "data" / "process" / (stale + "cat.bytes")) << "x";
+  int status = Run("quit\n");
+  if (noScreen) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(status, 0) << errors;
+  EXPECT_FALSE(fs::exists(root / "data" / (stale + "gamesave.json")));
+  EXPECT_FALSE(fs::exists(root / "data" / "process" / (stale + "cat.bytes")));
 }
 
 }  // namespace

@@ -234,6 +234,7 @@ TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {
   h.Put("process/half.bytes", Marks(48, 24));
   h.Put("process/ipx_2.bytes", Marks(16, 2));
   h.Put("process/stray.bytes", Marks(16, 2));
+  h.Put("process/half.bytes.broken", "kept for the player");
   h.Put("thumbnails/old.png", "x");
 
   Start start(h);
@@ -250,6 +251,7 @@ TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {
     EXPECT_FALSE(h.Has(gone)) << gone;
   }
   EXPECT_TRUE(h.Has("process/half.bytes"));
+  EXPECT_TRUE(h.Has("process/half.bytes.broken"));
   EXPECT_TRUE(h.Has("import/ipx_1.bytes"));
   EXPECT_EQ(GreyPixels(Png(h, "thumbnails/done.png")), 0u);  // finished: full colour
   auto half = Png(h, "thumbnails/half.png");

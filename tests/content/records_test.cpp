@@ -138,5 +138,20 @@ TEST(GameRecords, BrokenTextsAreErrors) {
   EXPECT_TRUE(GameSave::Parse("{}")->Pictures.Empty());
 }
 
+// A forged size would cost gigabytes when the picture opens, and wraps an int32 count.
+TEST(GameRecords, EntriesOverTheSizeLimitMakeTheRecordBroken) {
+  for (const char* size : {R"("Width":65536,"Height":65536)", R"("Width":4097,"Height":1)",
+                           R"("Width":1,"Height":45000)", R"("Width":-1,"Height":4)"}) {
+    const std::string entry = std::string(R"({"Pictures":{"ipx_1":{)") + size + "}}}";
+    auto import = GameImport::Parse(entry);
+    ASSERT_FALSE(import) << size;
+    EXPECT_NE(import.error().Message.find("ipx_1"), std::string::npos);
+    EXPECT_FALSE(GameData::Parse(entry)) << size;
+  }
+  auto largest = GameImport::Parse(R"({"Pictures":{"ipx_1":{"Width":4096,"Height":4096}}})");
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->Pictures.Find("ipx_1")->CellCount(), 4096 * 4096);
+}
+
 }  // namespace
 }  // namespace tinfold::content

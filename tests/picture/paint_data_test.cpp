@@ -105,13 +105,21 @@ TEST(PaintData, BlockOfTheWrongLengthOrBadHeaderIsRejected) {
       {"negative width", RawRecord({{1, 1, 1}}, -3, -2, std::vector<std::uint8_t>(6, 0))},
       {"huge size, tiny block", RawRecord({{1, 1, 1}}, 1 << 30, 1 << 30, {0})},
       {"corrupt block", garbage},
+      // A genuine block, but wider than any picture the game takes.
+      {"over the side limit", RawRecord({{1, 1, 1}}, 4097, 1, std::vector<std::uint8_t>(4097, 0))},
+      {"over the side limit, tall",
+       RawRecord({{1, 1, 1}}, 1, 5000, std::vector<std::uint8_t>(5000, 0))},
   };
   for (const auto& c : cases) {
     BinaryReader reader(c.Bytes);
     auto read = PaintData::FromBinaryReader(reader);
     ASSERT_FALSE(read.has_value()) << c.What;
     EXPECT_FALSE(read.error().Message.empty());
+    EXPECT_EQ(reader.Position(), 0u) << c.What;
   }
+  auto edge = RawRecord({{1, 1, 1}}, 4096, 2, std::vector<std::uint8_t>(8192, 0));
+  BinaryReader reader(edge);
+  EXPECT_TRUE(PaintData::FromBinaryReader(reader).has_value());
 }
 
 TEST(PaintData, WriterRefusesWhatTheRecordCannotHold) {
@@ -121,6 +129,12 @@ TEST(PaintData, WriterRefusesWhatTheRecordCannotHold) {
   PaintData wrongCount = ThreeByTwo();
   wrongCount.Indexs.pop_back();
   EXPECT_FALSE(wrongCount.ToBytes().has_value());
+  PaintData tooWide;
+  tooWide.Width = 4097;
+  tooWide.Height = 1;
+  tooWide.Palette = {ToColor({0, 0, 0})};
+  tooWide.Indexs.resize(4097);
+  EXPECT_FALSE(tooWide.ToBytes().has_value());
   PaintData max = ThreeByTwo();
   max.Palette.resize(255);
   EXPECT_TRUE(max.ToBytes().has_value());

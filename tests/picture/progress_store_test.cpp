@@ -5,6 +5,7 @@
 #include "picture/progress_file.hpp"
 #include "picture/progress_store.hpp"
 #include "picture_fixture.hpp"
+#include "platform/headless/log_capture.hpp"
 
 namespace tinfold::picture {
 namespace {
@@ -81,13 +82,24 @@ TEST_F(ProgressStoreTest, SavesAndLoadsTheMarks) {
   EXPECT_TRUE(files.Files.empty());
 }
 
-TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndStayInPlace) {
+TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndABadOneIsKeptAside) {
+  platform::LogCapture log;
   EXPECT_EQ(Load("none", 5), std::vector<std::uint8_t>(5, 0));
-  files.Files["process/bad.bytes"] =
-      ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value();
-  EXPECT_EQ(Load("bad", 24), std::vector<std::uint8_t>(24, 0));
-  EXPECT_TRUE(files.Files.contains("process/bad.bytes"));
   EXPECT_EQ(Load("../gamesave", 2), std::vector<std::uint8_t>(2, 0));
+  EXPECT_TRUE(log.Lines().empty());
+
+  // Marks of 9 cells for a picture of 24, then bytes that are no block at all.
+  for (const auto& bad : {ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value(),
+                          platform::Bytes{0xF0, 0x01}}) {
+    files.Files.clear();
+    files.Files["process/bad.bytes"] = bad;
+    platform::LogCapture oneLine;
+    EXPECT_EQ(Load("bad", 24), std::vector<std::uint8_t>(24, 0));
+    EXPECT_EQ(files.Files["process/bad.bytes"], bad);
+    EXPECT_EQ(files.Files["process/bad.bytes.broken"], bad);
+    ASSERT_EQ(oneLine.Lines().size(), 1u);
+    EXPECT_TRUE(oneLine.Contains("process/bad.bytes.broken"));
+  }
 }
 
 TEST_F(ProgressStoreTest, SkipsTheSaveWithNothingPaintedOrNoMarks) {

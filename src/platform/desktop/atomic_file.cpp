@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <random>
 #include <string_view>
+#include <system_error>
 
 namespace tinfold::platform {
 namespace {
@@ -51,20 +55,34 @@ bool WriteFully(int fd, const Bytes& data) {
   return true;
 }
 
+// ".tmp-<pid>-<random>-<name>": the random part keeps a later process that happens
+// to get the same id from meeting the rest of an earlier one's write.
 std::string TemporaryPathFor(const std::string& path) {
-  static std::atomic<unsigned long> counter{0};
+  thread_local std::mt19937_64 random{[] {
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) ^ device() ^
+           static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  }()};
   auto slash = path.rfind('/');
   std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return folder + TemporaryFilePrefix + std::to_string(::getpid()) + "-" +
-         std::to_string(counter.fetch_add(1)) + "-" + name;
+  char part[17];
+  std::snprintf(part, sizeof part, "%016llx", static_cast<unsigned long long>(random()));
+  return folder + TemporaryFilePrefix + std::to_string(::getpid()) + "-" + part + "-" + name;
 }
 
 }  // namespace
 
 Result<void> WriteFileAtomically(const std::string& path, const Bytes& data) {
-  std::string temporary = TemporaryPathFor(path);
-  Descriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  std::string temporary;
+  int fd = -1;
+  // An exclusive create never reuses a name; a clash only asks for another one.
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    temporary = TemporaryPathFor(path);
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  Descriptor file(fd);
   if (file.Get() < 0) return Fail(Describe("cannot create", temporary, errno));
   auto discard = [&](std::string_view what) {
     int error = errno;
@@ -123,6 +141,24 @@ bool IsAbandonedTemporaryFile(const std::string& name) {
   }
   // kill(pid, 0) only asks whether the process exists.
   return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+std::size_t RemoveTemporaryFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::size_t removed = 0;
+  std::error_code ec;
+  // Symbolic links are not followed: only what lies inside the folder is touched.
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it.depth() > 4) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    std::error_code kind;
+    if (!it->is_regular_file(kind) || it->is_symlink(kind)) continue;
+    if (!it->path().filename().string().starts_with(TemporaryFilePrefix)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 Result<void> AppendToFile(const std::string& path, const Bytes& data) {

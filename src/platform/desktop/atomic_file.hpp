@@ -21,12 +21,16 @@ Result<Bytes> ReadWholeFile(const std::string& path);
 Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length);
 Result<void> AppendToFile(const std::string& path, const Bytes& data);
 
-// Names of temporary files start with this, then the writer's process id:
-// ".tmp-<pid>-<n>-<name>". Folder listings leave them out.
+// Names of temporary files start with this, then the writer's process id and a
+// random part: ".tmp-<pid>-<random>-<name>". Folder listings leave them out.
 inline constexpr const char* TemporaryFilePrefix = ".tmp-";
 
 // True for the temporary file of a process that no longer runs: the rest of a
 // write that a crash broke off, safe to delete.
 bool IsAbandonedTemporaryFile(const std::string& name);
+
+// Deletes every temporary file in `folder` and the folders below it; the number
+// deleted. Only for a folder no other process writes in (the locked data folder).
+std::size_t RemoveTemporaryFiles(const std::string& folder);
 
 }  // namespace tinfold::platform

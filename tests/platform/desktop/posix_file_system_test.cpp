@@ -134,6 +134,37 @@ TEST_F(PosixFileSystemTest, TemporaryFilesAreNotListedAndAbandonedOnesGo) {
   EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{running, "gamesave.json"}));
 }
 
+TEST_F(PosixFileSystemTest, LeftoversOfAnEarlierProcessWithThisIdDoNotStopAWrite) {
+  // What a killed process with the same id as this one could have left behind.
+  for (int n = 0; n < 2000; ++n) {
+    std::ofstream(folder / (std::string(TemporaryFilePrefix) + std::to_string(::getpid()) + "-" +
+                            std::to_string(n) + "-gamesave.json"))
+        << "half";
+  }
+  ASSERT_TRUE(Write("gamesave.json", "{}"));
+  EXPECT_EQ(Slurp(folder / "gamesave.json"), "{}");
+}
+
+TEST(RemoveTemporaryFiles, ClearsEveryFolderBelowAndKeepsTheRest) {
+  TempDataFolder folder;
+  std::filesystem::create_directories(folder / "process");
+  std::filesystem::create_directories(folder / "music/pack");
+  const std::string temporary = std::string(TemporaryFilePrefix) + "1-0-";
+  for (auto name : {temporary + "gamesave.json", "process/" + temporary + "a.bytes",
+                    "music/pack/" + temporary + "t.ogg"}) {
+    std::ofstream(folder / name) << "half";
+  }
+  std::ofstream(folder / "gamesave.json") << "{}";
+  std::ofstream(folder / "process/a.bytes") << "marks";
+  std::filesystem::create_directories(folder / (temporary + "folder"));
+
+  EXPECT_EQ(RemoveTemporaryFiles(folder.Path()), 3u);
+  EXPECT_EQ(Entries(folder.Path()),
+            (std::vector<std::string>{temporary + "folder", "gamesave.json", "music", "process"}));
+  EXPECT_EQ(Entries(folder / "process"), std::vector<std::string>{"a.bytes"});
+  EXPECT_TRUE(Entries(folder / "music/pack").empty());
+}
+
 TEST_F(PosixFileSystemTest, ARejectedPathTouchesNothingOutside) {
   auto outside = std::filesystem::path(folder.Path()).parent_path() / "escaped.txt";
   std::filesystem::remove(outside);
