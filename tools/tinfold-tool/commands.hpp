@@ -11,10 +11,11 @@ struct Command {
   int (*Run)(ArgList& args);
 };
 
-int RunRecordCommand(ArgList& args);    // record decode|encode
-int RunProgressCommand(ArgList& args);  // progress pack|unpack
-int RunImageCommand(ArgList& args);     // scale, quantize, thumbnail (args start with the name)
-int RunCatalogCommand(ArgList& args);   // catalog build|info|render
-int RunImportCommand(ArgList& args);    // import PHOTO
+int RunRecordCommand(ArgList& args);     // record decode|encode
+int RunProgressCommand(ArgList& args);   // progress pack|unpack
+int RunImageCommand(ArgList& args);      // scale, quantize, thumbnail (args start with the name)
+int RunCatalogCommand(ArgList& args);    // catalog build|info|render
+int RunImportCommand(ArgList& args);     // import PHOTO
+int RunTimelapseCommand(ArgList& args);  // timelapse DIR NAME
 
 }  // namespace tinfold::tool

@@ -19,6 +19,7 @@ const Command Commands[] = {
     {"thumbnail", "cut a thumbnail from a PNG around an anchor", RunImageCommand},
     {"catalog", "build, inspect and render a picture catalogue", RunCatalogCommand},
     {"import", "turn a photo into a paintable picture record", RunImportCommand},
+    {"timelapse", "write a picture's time-lapse as an animated GIF", RunTimelapseCommand},
 };
 
 void PrintHelp() {
