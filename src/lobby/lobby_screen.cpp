@@ -4,8 +4,8 @@
 #include "content/loading/game_services.hpp"
 #include "lobby/lobby_page_views.hpp"
 #include "lobby/pictures_scroll.hpp"
-#include "lobby/stage_navigator.hpp"
 #include "platform/log.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
@@ -58,16 +58,16 @@ bool LobbyScreen::FindServices() {
   if (platform.Graphics) textures = GraphicsTextures(*platform.Graphics);
   services = std::make_unique<LobbyServices>(LobbyServices{
       *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
-      platform.Tasks, GetStage()->Scheduler(), *navigator, std::move(textures)});
+      platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
   return true;
 }
 
 void LobbyScreen::Awake() {
-  navigator = std::make_unique<StageNavigator>(GetStage()->Scenes(), platform.Graphics);
+  opener = std::make_unique<popups::StageOpener>(GetStage()->Scenes(), platform.Graphics);
   if (!FindServices()) {
     // The application starts over through the loading scene, which makes the services.
     platform::LogWarning("lobby: no services; loading them first");
-    navigator->LoadScene(content::Constants::LoadingScene);
+    opener->LoadScene(content::Constants::LoadingScene);
     return;
   }
   Build();

@@ -10,6 +10,7 @@
 #include "lobby/pictures_page.hpp"
 #include "lobby/scroll_rect_list.hpp"
 #include "lobby/settings_controller.hpp"
+#include "screens/screen_opener.hpp"
 #include "ui/component.hpp"
 #include "ui/scene_object.hpp"
 
@@ -56,7 +57,7 @@ class LobbyScreen final : public ui::Component, private LobbyPager, private Lobb
   ui::SceneObject& PageBody(int page) const;
 
   LobbyPlatform& platform;
-  std::unique_ptr<SceneNavigator> navigator;
+  std::unique_ptr<screens::ScreenOpener> opener;
   std::unique_ptr<LobbyServices> services;
   std::unique_ptr<ScrollRectList> scrollList;
   std::unique_ptr<LobbyController> controller;

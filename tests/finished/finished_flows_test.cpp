@@ -41,7 +41,7 @@ class FinishedFlows : public FinishedScenes {
 // for number 2, reset of the colours, a second recolour, share; the PNG is what the
 // screen draws; back to Completed.
 TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
-  Load("Completed", popups::CompletedParameters{"cat"});
+  Load(screens::CompletedParameters{"cat"});
   auto* completed = Find<CompletedView>("Completed");
   ASSERT_NE(completed, nullptr);
   ASSERT_TRUE(RunUntil([&] { return !completed->CellCountText()->Content.empty(); }));
@@ -108,7 +108,7 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
 // about the picture, a like is counted and saved; the end shows share and back.
 TEST_F(FinishedFlows, WinContinuesByItselfAndALikeIsCounted) {
   player->RateCount = 1;
-  Load("Win", popups::WinParameters{"cat"});
+  Load(screens::WinParameters{"cat"});
   auto* win = Find<WinView>("Win");
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(RunUntil([&] { return !win->StatusText()->Content.empty(); }));
@@ -135,7 +135,7 @@ TEST_F(FinishedFlows, WinContinuesByItselfAndALikeIsCounted) {
 // A tap on the screen under a popup reaches nothing: the follow-up popup and the colour
 // picker take every touch, and closing them changes nothing.
 TEST_F(FinishedFlows, PopupsTakeTheTouchesMeantForTheScreenBelow) {
-  Load("Shape", popups::ShapeParameters{"cat"});
+  Load(screens::ShapeParameters{"cat"});
   auto* shape = Find<ShapeView>("Shape");
   ASSERT_NE(shape, nullptr);
   ASSERT_TRUE(RunUntil([&] { return shape->NumberButtons().size() == 4; }));

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/game_navigator.hpp"
 #include "game/paint_listener.hpp"
 #include "game/paint_view_state.hpp"
 #include "game/random_source.hpp"
@@ -98,28 +97,6 @@ struct FakeGameView final : GameView {
   void ShowGift4Info(const std::string& text, picture::Color) override { Gift4.push_back(text); }
   void ShowLikeToggle(bool isOn) override { LikeToggle = isOn; }
   void ShowLikeCount(int likeCount) override { LikeCount = likeCount; }
-};
-
-// The scene machinery as a record of what was asked.
-struct FakeNavigator final : GameNavigator {
-  std::optional<SceneParameters> Params;
-  content::GameServiceContainer* Container = nullptr;
-  std::vector<std::string> Loaded;
-  std::vector<std::string> Popups;
-
-  bool HasParams() const override { return Params.has_value(); }
-  std::optional<GameParameters> TakeGameParameters() override {
-    if (!Params) return std::nullopt;
-    auto* game = std::get_if<GameParameters>(&*Params);
-    if (!game) return std::nullopt;
-    auto taken = *game;
-    Params.reset();
-    return taken;
-  }
-  void PostParams(SceneParameters parameters) override { Params = std::move(parameters); }
-  content::GameServiceContainer* Services() override { return Container; }
-  void LoadScene(const std::string& name) override { Loaded.push_back(name); }
-  void ShowPopup(const std::string& name) override { Popups.push_back(name); }
 };
 
 // Touches and desktop events of one frame.

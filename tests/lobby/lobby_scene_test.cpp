@@ -8,7 +8,8 @@
 #include "lobby/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "platform/input.hpp"
-#include "popups/parameters.hpp"
+#include "popups/parameters_holder.hpp"
+#include "screens/parameters.hpp"
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
@@ -153,7 +154,7 @@ TEST_F(LobbySceneTest, TapOpensTheGameAndTheLobbyComesBackOnTheSamePage) {
   ASSERT_EQ(stage.Scenes().ActiveScene()->Name(), "Game");
   auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
   ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<popups::GameParameters>>();
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::GameParameters>>();
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->Value.PictureName, "a2");
   EXPECT_EQ(h.player.PictureOpenedCount, 1);
@@ -205,7 +206,7 @@ TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
   Frames(2);
   auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
   ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<popups::AlertParameters>>();
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>();
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->Value.Description, "Importing photos is coming soon.");
   EXPECT_FALSE(holder->Value.Title.empty());

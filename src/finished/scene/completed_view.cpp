@@ -29,7 +29,7 @@ ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* la
 CompletedView::~CompletedView() = default;
 
 void CompletedView::Awake() {
-  auto params = chrome::OpenScreen<popups::CompletedParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen<screens::CompletedParameters>(*GetStage(), platform, context);
   if (!params) return;
   Build();
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,

@@ -2,6 +2,7 @@
 
 #include "finished/scene/screen_chrome.hpp"
 #include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/widgets.hpp"
@@ -36,7 +37,7 @@ ui::Text& Title(ui::SceneObject& panel, const std::string& text, float y) {
 }  // namespace
 
 void LikePictureView::Awake() {
-  auto params = PopupHelpers::TakeParameters<popups::LikePictureParameters>(GetStage()->Scenes());
+  auto params = PopupHelpers::TakeParameters<screens::LikePictureParameters>(GetStage()->Scenes());
   context = ScreenContext::Find(*GetStage(), platform);
   if (!params || !context) return PopupHelpers::Close(GetStage()->Scenes());
   controller = std::make_unique<LikePictureController>(context->Services(), params->PictureName);
@@ -57,7 +58,7 @@ void LikePictureView::Awake() {
 }
 
 void RateGameView::Awake() {
-  auto params = PopupHelpers::TakeParameters<popups::RateGameParameters>(GetStage()->Scenes());
+  auto params = PopupHelpers::TakeParameters<screens::RateGameParameters>(GetStage()->Scenes());
   context = ScreenContext::Find(*GetStage(), platform);
   if (!params || !context) return PopupHelpers::Close(GetStage()->Scenes());
   controller = std::make_unique<RateGameController>(context->Services(), params->PictureName);
@@ -98,10 +99,10 @@ void RateGameView::ShowStars() {
 
 void ColorPickerView::Awake() {
   auto& scenes = GetStage()->Scenes();
-  navigator = std::make_unique<StageNavigator>(scenes, platform.Graphics);
-  auto params = PopupHelpers::TakeParameters<popups::ColorPickerParameters>(scenes);
+  opener = std::make_unique<popups::StageOpener>(scenes, platform.Graphics);
+  auto params = PopupHelpers::TakeParameters<screens::ColorPickerParameters>(scenes);
   if (!params) return PopupHelpers::Close(scenes);
-  controller = std::make_unique<ColorPickerController>(std::move(*params), *navigator);
+  controller = std::make_unique<ColorPickerController>(std::move(*params), *opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 1480});
   Title(panel, "Pick a colour", -150);
   auto& area = panel.CreateChild("Picker");
@@ -137,10 +138,10 @@ void ColorPickerView::Start() {
 
 void AlertView::Awake() {
   auto& scenes = GetStage()->Scenes();
-  navigator = std::make_unique<StageNavigator>(scenes, platform.Graphics);
-  auto params = PopupHelpers::TakeParameters<popups::AlertParameters>(scenes);
+  opener = std::make_unique<popups::StageOpener>(scenes, platform.Graphics);
+  auto params = PopupHelpers::TakeParameters<screens::AlertParameters>(scenes);
   if (!params) return PopupHelpers::Close(scenes);
-  controller = std::make_unique<AlertController>(std::move(*params), *navigator);
+  controller = std::make_unique<AlertController>(std::move(*params), *opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 760});
   Title(panel, controller->Title(), -70);
   auto& description = ui::widgets::Label(panel, "Description", controller->Description(), 48);

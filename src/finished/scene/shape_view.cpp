@@ -26,7 +26,7 @@ ui::Color ToUi(const picture::Color& c) {
 ShapeView::~ShapeView() = default;
 
 void ShapeView::Awake() {
-  auto params = chrome::OpenScreen<popups::ShapeParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen<screens::ShapeParameters>(*GetStage(), platform, context);
   if (!params) return;
   if (platform.Graphics) {
     auto made = CreateShapeTextures(*platform.Graphics);

@@ -24,7 +24,7 @@ ui::Vec2 WorldPosition(ui::SceneObject& object) {
 WinView::~WinView() = default;
 
 void WinView::Awake() {
-  auto params = chrome::OpenScreen<popups::WinParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen<screens::WinParameters>(*GetStage(), platform, context);
   if (!params) return;
   Build();
   controller = std::make_unique<WinController>(context->Services(), params->PictureName,
