@@ -258,7 +258,7 @@ Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const s
 }
 
 Result<void> FinishedScriptCommands::PressShape(ScriptRunner& runner, const std::string& name) {
-  const auto button = "Shape" + std::to_string(*ShapeIndex(name));
+  const auto button = "ShapeButton" + std::to_string(*ShapeIndex(name));
   for (const auto& control : runner.Target().Controls()) {
     if (control.Name != button) continue;
     runner.Tap({control.Rect.X + control.Rect.Width / 2, control.Rect.Y + control.Rect.Height / 2});

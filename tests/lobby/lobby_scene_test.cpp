@@ -234,7 +234,7 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   Screen()->Owner().GetComponentsInChildren(toggles, true);
   std::vector<std::string> names;
   for (auto* t : toggles) names.push_back(t->Owner().Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"CategoryToggleAnimals", "CategoryToggleFood",
+  EXPECT_EQ(names, (std::vector<std::string>{"CategoryAnimalsToggle", "CategoryFoodToggle",
                                              "ShowFinishedToggle"}));
   for (std::size_t i = 0; i < Buttons().size(); ++i) {
     EXPECT_NE(Screen()->Owner().FindDescendant("PictureButton" + std::to_string(i)), nullptr) << i;
@@ -250,9 +250,9 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
 
 TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Animals", "CategoryToggleAnimals"},        {"NEW", "CategoryToggleNew"},
-      {"food & drink", "CategoryToggleFoodDrink"}, {"MyArt", "CategoryToggleMyArt"},
-      {"3d art", "CategoryToggle3dArt"},           {"", "CategoryToggle"}};
+      {"Animals", "CategoryAnimalsToggle"},        {"NEW", "CategoryNewToggle"},
+      {"food & drink", "CategoryFoodDrinkToggle"}, {"MyArt", "CategoryMyArtToggle"},
+      {"3d art", "Category3dArtToggle"},           {"", "CategoryToggle"}};
   for (const auto& [category, name] : cases) {
     EXPECT_EQ(CategoryToggle::ControlNameFor(category), name) << category;
   }

@@ -46,13 +46,13 @@ void LikePictureView::Awake() {
   auto& heart = ui::widgets::Label(panel, "Heart", "\u2665", 120, {0.98f, 0.36f, 0.45f, 1});
   heart.Face = platform::Font::Numbers;
   heart.Owner().Rect().Place({0.5f, 1}, {0, -250}, {200, 150});
-  chrome::ButtonAt(panel, "Like", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "LikeButton", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
     controller->OnLikeClick();
   });
-  auto& nope = chrome::ButtonAt(panel, "Nope", "Nope", 540, 120, 420, 160);
+  auto& nope = chrome::ButtonAt(panel, "NopeButton", "Nope", 540, 120, 420, 160);
   if (auto* fill = nope.Owner().GetComponent<ui::Image>()) fill->Tint = ui::Skin::MutedText;
   nope.OnClick.AddListener([this] { controller->OnNopeClick(); });
-  chrome::ButtonAt(panel, "Close", "X", 900, 560, 120, 120).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "CloseButton", "X", 900, 560, 120, 120).OnClick.AddListener([this] {
     controller->OnCloseClick();
   });
 }
@@ -66,8 +66,8 @@ void RateGameView::Awake() {
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 860});
   Title(panel, "Enjoying the game? Rate us!", -150);
   for (int k = 0; k < RateGameController::StarCount; ++k) {
-    auto& star =
-        ui::widgets::TextButton(panel, "Star" + std::to_string(k), "", {160, 160}, ui::Skin::Panel);
+    auto& star = ui::widgets::TextButton(panel, "StarButton" + std::to_string(k), "", {160, 160},
+                                         ui::Skin::Panel);
     star.Owner().Rect().Place({0, 0.5f}, {70 + static_cast<float>(k) * 185, 40}, {160, 160});
     auto& glyph = ui::widgets::Label(star.Owner(), "Glyph", "\u2605", 110);
     glyph.Face = platform::Font::Numbers;
@@ -78,9 +78,9 @@ void RateGameView::Awake() {
       ShowStars();
     });
   }
-  rate = &chrome::ButtonAt(panel, "Rate", "Rate", 310, 100, 420, 160);
+  rate = &chrome::ButtonAt(panel, "RateButton", "Rate", 310, 100, 420, 160);
   rate->OnClick.AddListener([this] { controller->OnRateClick(); });
-  chrome::ButtonAt(panel, "Close", "X", 900, 720, 120, 120).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "CloseButton", "X", 900, 720, 120, 120).OnClick.AddListener([this] {
     controller->OnCloseClick();
   });
   ShowStars();
@@ -117,15 +117,15 @@ void ColorPickerView::Awake() {
   swatch->Owner().Rect().Place({0, 0}, {80, 80}, {160, 160});
   current = &ui::widgets::Panel(panel, "Current", {160, 160}, controller->Current(), 32, false);
   current->Owner().Rect().Place({0, 0}, {250, 80}, {160, 160});
-  chrome::ButtonAt(panel, "Reset", "Reset", 440, 80, 240, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "ResetButton", "Reset", 440, 80, 240, 160).OnClick.AddListener([this] {
     controller->OnResetClick();
     picker->SetCurrentColor(controller->Current());
     current->Tint = controller->Current();
   });
-  chrome::ButtonAt(panel, "Ok", "OK", 710, 80, 250, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "OkButton", "OK", 710, 80, 250, 160).OnClick.AddListener([this] {
     controller->OnOkClick();
   });
-  chrome::ButtonAt(panel, "Close", "X", 900, 1340, 120, 120).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "CloseButton", "X", 900, 1340, 120, 120).OnClick.AddListener([this] {
     controller->OnCloseClick();
   });
 }
@@ -147,7 +147,7 @@ void AlertView::Awake() {
   auto& description = ui::widgets::Label(panel, "Description", controller->Description(), 48);
   description.Wrap = true;
   description.Owner().Rect().Place({0.5f, 1}, {0, -200}, {900, 300});
-  chrome::ButtonAt(panel, "Ok", "OK", 310, 80, 420, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "OkButton", "OK", 310, 80, 420, 160).OnClick.AddListener([this] {
     controller->OnOkClick();
   });
 }

@@ -73,17 +73,17 @@ void WinView::Build() {
   footerFitHeightRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 360});
   footerFitHeightRT->Rect().LocalScale = {screen.Y / 2272, screen.Y / 2272};
   continueGO =
-      &chrome::ButtonAt(*footerFitHeightRT, "Continue", "Continue", 340, 100, 600, 160).Owner();
+      &chrome::ButtonAt(*footerFitHeightRT, "ContinueButton", "Continue", 340, 100, 600, 160)
+           .Owner();
   continueGO->GetComponent<ui::Button>()->OnClick.AddListener(
       [this] { controller->OnContinueClick(); });
 
   footerRT = &root.CreateChild("Footer");
   footerRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 300});
   footerRT->Rect().LocalScale = {s, s};
-  chrome::ButtonAt(*footerRT, "Share", "Share", 120, 80, 480, 160).OnClick.AddListener([this] {
-    controller->OnShareClick();
-  });
-  chrome::ButtonAt(*footerRT, "Info", "Info", 680, 80, 480, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(*footerRT, "ShareButton", "Share", 120, 80, 480, 160)
+      .OnClick.AddListener([this] { controller->OnShareClick(); });
+  chrome::ButtonAt(*footerRT, "InfoButton", "Info", 680, 80, 480, 160).OnClick.AddListener([this] {
     controller->OnInfoClick();
   });
   notice = &Notice::Build(root, s, 300);
