@@ -25,7 +25,7 @@ namespace {
 
 using namespace tinfold;
 
-class BenchScroll final : public lobby::ListScroll {
+class BenchScroll final : public lobby::IListScroll {
  public:
   float ContentPos = 0;
   float Height = 0;

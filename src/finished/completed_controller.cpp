@@ -8,7 +8,7 @@
 namespace tinfold::finished {
 
 CompletedController::CompletedController(FinishedServices services, std::string pictureName,
-                                         CompletedScreen& view)
+                                         ICompletedView& view)
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void CompletedController::Start() {

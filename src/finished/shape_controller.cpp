@@ -19,7 +19,7 @@ picture::Color ToPicture(const platform::Color& c) {
 }  // namespace
 
 ShapeController::ShapeController(FinishedServices services, std::string pictureName,
-                                 ShapeScreen& view)
+                                 IShapeView& view)
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void ShapeController::Start() {

@@ -8,7 +8,7 @@
 
 namespace tinfold::finished {
 
-WinController::WinController(FinishedServices services, std::string pictureName, WinScreen& view)
+WinController::WinController(FinishedServices services, std::string pictureName, IWinView& view)
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void WinController::Start() {

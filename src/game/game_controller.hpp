@@ -42,9 +42,9 @@ struct GamePlatform {
 
 // The views the controller talks to; they outlive it.
 struct GameViews {
-  GameView& Hud;
-  PaintView& Paint;
-  ChestView* Chest = nullptr;
+  IGameView& Hud;
+  IPaintView& Paint;
+  IChestView* Chest = nullptr;
 };
 
 // Runs the scene "Game": opens the picture named by GameParameters (catalogue

@@ -10,9 +10,9 @@ namespace tinfold::lobby {
 
 // The scroll view that holds a picture grid, as the grid sees it. Content units are
 // those of the 1280-unit design; the content is scaled to the grid's width.
-class ListScroll {
+class IListScroll {
  public:
-  virtual ~ListScroll() = default;
+  virtual ~IListScroll() = default;
   // The grid's width and its viewport's height, in the viewport's own units.
   virtual float GridWidth() const = 0;
   virtual float ViewportHeight() const = 0;

@@ -39,7 +39,7 @@ TEST(CompletedRules, BadgeAndInsetByLevel) {
   EXPECT_EQ(CompletedRules::CellCountInset(1), 220);
 }
 
-struct FakeCompletedScreen final : CompletedScreen {
+struct FakeCompletedScreen final : ICompletedView {
   std::vector<std::string> calls;
   std::optional<CompletedTexts> texts;
   std::optional<bool> toggle;

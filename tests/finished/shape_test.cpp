@@ -76,7 +76,7 @@ TEST(ShapeColors, PaletteImageHoldsTheCurrentColours) {
   EXPECT_EQ(colors.Image(), image);
 }
 
-struct FakeShapeScreen final : ShapeScreen {
+struct FakeShapeScreen final : IShapeView {
   int shown = 0;
   std::size_t numbers = 0;
   std::vector<std::string> numberLabels;

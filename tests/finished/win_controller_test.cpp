@@ -9,7 +9,7 @@ namespace {
 using testing::FinishedHarness;
 using testing::MakePicture;
 
-struct FakeWinScreen final : WinScreen {
+struct FakeWinScreen final : IWinView {
   std::vector<std::string> calls;
   std::string status;
   std::optional<ShareOutcome> shared;

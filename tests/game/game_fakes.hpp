@@ -27,7 +27,7 @@ class ScriptedRandom final : public RandomSource {
   }
 };
 
-struct FakePaintView final : PaintView {
+struct FakePaintView final : IPaintView {
   std::vector<picture::Int2> InputPoints;
   int PaintRefreshes = 0;
   std::vector<std::pair<picture::Int2, picture::Color>> Highlights;
@@ -40,7 +40,7 @@ struct FakePaintView final : PaintView {
   void ZoomInAnimation(platform::Vec2 position) override { Zooms.push_back(position); }
 };
 
-struct FakeChestView final : ChestView {
+struct FakeChestView final : IChestView {
   bool Visible = false;
   std::vector<platform::Vec2> PopUps;
   void SetVisible(bool visible) override { Visible = visible; }
@@ -60,7 +60,7 @@ struct RecordingListener final : PaintListener {
   void OnGiftDone() override { Calls.push_back("OnGiftDone"); }
 };
 
-struct FakeGameView final : GameView {
+struct FakeGameView final : IGameView {
   bool Active = false;
   std::optional<int> ShownLevel;
   std::vector<int> Times;
@@ -113,7 +113,7 @@ struct FakeInput final : platform::Input {
   std::span<const platform::KeyPress> Keys() const override { return {}; }
 };
 
-struct FakeSurface final : PaintSurface {
+struct FakeSurface final : IPaintSurface {
   std::vector<PaintMode> Modes;
   void ShowMode(const PaintMode& mode) override { Modes.push_back(mode); }
   void InputPoint(picture::Int2) override {}

@@ -21,7 +21,7 @@ namespace tinfold::lobby::testing {
 
 // A scroll view of a fixed viewport: the content position follows the normalised
 // position as a real scroll area's does.
-class FakeScroll final : public ListScroll {
+class FakeScroll final : public IListScroll {
  public:
   float Width = 1080;
   float Viewport = 1600;

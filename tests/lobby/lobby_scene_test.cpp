@@ -4,7 +4,7 @@
 
 #include "content/loading/game_services.hpp"
 #include "lobby/category_toggle.hpp"
-#include "lobby/lobby_screen.hpp"
+#include "lobby/lobby_view.hpp"
 #include "lobby/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "platform/input.hpp"
@@ -70,10 +70,10 @@ class LobbySceneTest : public ::testing::Test {
     input.PointerUp(0, to);
     Frames(1);
   }
-  LobbyScreen* Screen() {
+  LobbyView* Screen() {
     ui::Scene* scene = stage.Scenes().FindScene("Lobby");
     ui::SceneObject* object = scene ? scene->FindObject("Lobby") : nullptr;
-    return object ? object->GetComponent<LobbyScreen>() : nullptr;
+    return object ? object->GetComponent<LobbyView>() : nullptr;
   }
   // The import page's button, once the page has been shown.
   ui::Button* ImportButton() {
@@ -109,7 +109,7 @@ TEST_F(LobbySceneTest, OpensOnTheLibraryWithItsThumbnails) {
   AddServices();
   stage.Scenes().LoadScene("Lobby");
   Frames(3);
-  LobbyScreen* screen = Screen();
+  LobbyView* screen = Screen();
   ASSERT_NE(screen, nullptr);
   ASSERT_NE(screen->Controller(), nullptr);
   auto& grid = screen->Controller()->PicturesView();

@@ -33,7 +33,7 @@ void CompletedView::Awake() {
   if (!params) return;
   Build();
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
-                                                     static_cast<CompletedScreen&>(*this));
+                                                     static_cast<ICompletedView&>(*this));
   body->SetActive(false);
 }
 

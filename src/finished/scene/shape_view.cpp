@@ -38,7 +38,7 @@ void ShapeView::Awake() {
   }
   Build();
   controller = std::make_unique<ShapeController>(context->Services(), params->PictureName,
-                                                 static_cast<ShapeScreen&>(*this));
+                                                 static_cast<IShapeView&>(*this));
   body->SetActive(false);
 }
 

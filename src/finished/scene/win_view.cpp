@@ -28,7 +28,7 @@ void WinView::Awake() {
   if (!params) return;
   Build();
   controller = std::make_unique<WinController>(context->Services(), params->PictureName,
-                                               static_cast<WinScreen&>(*this));
+                                               static_cast<IWinView&>(*this));
   for (auto* part : {footerFitHeightRT, headerRT, footerRT, bodyRT, headerLeftRT, continueGO}) {
     part->SetActive(false);
   }
