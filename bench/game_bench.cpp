@@ -52,7 +52,7 @@ struct RecountListener final : PaintListener {
   void OnGiftDone() override {}
 };
 
-struct NullPaintView final : PaintView {
+struct NullPaintView final : IPaintView {
   const std::uint8_t* uploaded = nullptr;
   picture::PaintData* data = nullptr;
   // The upload reads the marks as they are: the mask texture takes Process as is.

@@ -19,12 +19,13 @@
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
 #include "platform/memory_preferences.hpp"
+#include "screens/recording_opener.hpp"
 
 namespace {
 
 using namespace tinfold;
 
-class BenchScroll final : public lobby::ListScroll {
+class BenchScroll final : public lobby::IListScroll {
  public:
   float ContentPos = 0;
   float Height = 0;
@@ -42,18 +43,6 @@ class BenchScroll final : public lobby::ListScroll {
   void StopMovement() override {}
 };
 
-class NoNavigator final : public lobby::SceneNavigator {
- public:
-  bool ParamsPending() const override { return false; }
-  void ReleaseUnusedAssets() override {}
-  void OpenGame(lobby::GameParameters) override {}
-  void OpenCompleted(lobby::CompletedParameters) override {}
-  void OpenConfirm(lobby::ConfirmParameters) override {}
-  void OpenAlert(lobby::AlertParameters) override {}
-  void OpenGameHelp() override {}
-  void LoadScene(const std::string&) override {}
-};
-
 // A library of `count` pictures, every seventh big, shown in the normal layout.
 struct World {
   platform::PooledTaskRunner runner{1};
@@ -68,9 +57,9 @@ struct World {
   content::RemoteDataService remote{prefs, files, nullptr};
   content::DisplayService display;
   engagement::NullAnalytics analytics;
-  NoNavigator navigator;
-  lobby::LobbyServices services{game,      player, remote,    display,   files,
-                                analytics, runner, scheduler, navigator, {}};
+  screens::RecordingOpener opener;
+  lobby::LobbyServices services{game,      player, remote,    display, files,
+                                analytics, runner, scheduler, opener,  {}};
   BenchScroll scroll;
   lobby::PicturesView grid{services, scroll};
   lobby::PictureViewModels models;

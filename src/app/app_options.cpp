@@ -39,7 +39,6 @@ std::string UsageText() {
          "  --headless         run without a window, in game time (needs --script)\n"
          "  --script FILE      commands to run, one a line (see docs/ARCHITECTURE.md)\n"
          "  --seed N           seed of the game's random numbers\n"
-         "  --import PHOTO     open a photo in the import screen\n"
          "  --frame-stats      print frame times when the program ends\n"
          "  --help             show this text\n"
          "  --version          show the version\n";

@@ -23,7 +23,6 @@
 #include "finished/shape_masks.hpp"
 #include "finished/view_loader.hpp"
 #include "picture/progress_store.hpp"
-#include "popups/popup_constants.hpp"
 #include "ui/color_picker.hpp"
 #include "ui/scene.hpp"
 
@@ -31,7 +30,7 @@ namespace tinfold::app {
 
 namespace {
 
-using popups::Constants;
+using content::Constants;
 
 // How long a command waits for the game's files and shares: 10 s of game time.
 constexpr int WaitFrames = 600;
@@ -259,7 +258,7 @@ Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const s
 }
 
 Result<void> FinishedScriptCommands::PressShape(ScriptRunner& runner, const std::string& name) {
-  const auto button = "Shape" + std::to_string(*ShapeIndex(name));
+  const auto button = "ShapeButton" + std::to_string(*ShapeIndex(name));
   for (const auto& control : runner.Target().Controls()) {
     if (control.Name != button) continue;
     runner.Tap({control.Rect.X + control.Rect.Width / 2, control.Rect.Y + control.Rect.Height / 2});

@@ -68,7 +68,19 @@ class GameCommands {
   explicit GameCommands(ui::Stage& stage) : stage(stage) {}
 
   Result<void> OpenPicture(ScriptRunner& runner, const std::string& name) {
-    if (auto opened = GameScriptAccess::OpenPicture(stage, name); !opened) return opened;
+    auto opened = GameScriptAccess::OpenPicture(stage, name);
+    if (!opened) return std::unexpected(opened.error());
+    if (*opened != game::view::GameScene::SceneName) {
+      // A finished picture's button opens its completed screen.
+      if (!FramesUntil(runner, OpenFrames, [&] {
+            ui::Scene* scene = stage.Scenes().FindScene(*opened);
+            return scene && stage.Scenes().InputScene() == scene;
+          })) {
+        return Fail("the picture '" + name + "' did not open ('" + SceneName(runner) + "')");
+      }
+      runner.Frames(1);
+      return {};
+    }
     auto controller = [&]() -> game::GameController* {
       auto* scene = GameScriptAccess::Find(stage);
       return scene ? scene->Controller() : nullptr;

@@ -55,14 +55,12 @@ class Shell final : public ScreenHost {
               false) {
     auto& scenes = stage.Scenes();
     content::RegisterStartupScenes(scenes, platform);
-    // Later screens register here, before the placeholder looks for a lobby.
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
     game::view::RegisterGameScene(
         scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed});
     popups::RegisterGamePopups(scenes);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
-    content::RegisterPlaceholderLobby(scenes);
     // Escape on a screen that has nothing to go back to ends the program.
     stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
     scenes.LoadScene(content::EntryController::SceneName);

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "screens/screen_names.hpp"
+
 namespace tinfold::content {
 
 struct Vector2 {
@@ -11,22 +13,11 @@ struct Vector2 {
   bool operator==(const Vector2&) const = default;
 };
 
-// Fixed values shared by the screens: scene names, tags, picture-list and thumbnail sizes.
-// Picture and padding sizes are layout units of the picture lists; thumbnail sizes are pixels.
-struct Constants {
+// Fixed values shared by the screens: scene names and tags (of ScreenNames), picture-list
+// and thumbnail sizes. Picture and padding sizes are layout units of the picture lists;
+// thumbnail sizes are pixels.
+struct Constants : screens::ScreenNames {
   static constexpr float PixelsPerUnit = 100.0f;
-  static constexpr const char* ParamsTag = "Params";
-  static constexpr const char* ServicesTag = "Services";
-
-  static constexpr const char* TutorialScene = "Tutorial";
-  static constexpr const char* LoadingScene = "Loading";
-  static constexpr const char* LobbyScene = "Lobby";
-  static constexpr const char* ImportScene = "Import";
-  static constexpr const char* GameScene = "Game";
-  static constexpr const char* WinScene = "Win";
-  static constexpr const char* CompletedScene = "Completed";
-  static constexpr const char* ShapeScene = "Shape";
-
   static constexpr int PicturePadding = 40;
   static constexpr Vector2 PictureNormalSize{580, 380};
   static constexpr Vector2 PictureBigSize{1200, 600};

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "finished/screen_navigator.hpp"
 #include "platform/graphics.hpp"
-#include "popups/parameters.hpp"
+#include "screens/screen_opener.hpp"
 
 namespace tinfold::finished {
 
@@ -12,8 +11,8 @@ namespace tinfold::finished {
 // colour to OnOk and closes; close changes nothing.
 class ColorPickerController {
  public:
-  ColorPickerController(popups::ColorPickerParameters params, ScreenNavigator& navigator)
-      : params(std::move(params)), navigator(navigator), current(this->params.Color) {}
+  ColorPickerController(screens::ColorPickerParameters params, screens::ScreenOpener& opener)
+      : params(std::move(params)), opener(opener), current(this->params.Color) {}
 
   platform::Color Swatch() const { return params.Color; }
   platform::Color Current() const { return current; }
@@ -23,13 +22,13 @@ class ColorPickerController {
   void OnResetClick() { current = params.OriginalColor; }
   void OnOkClick() {
     if (params.OnOk) params.OnOk(current);
-    navigator.ClosePopup();
+    opener.ClosePopup();
   }
-  void OnCloseClick() { navigator.ClosePopup(); }
+  void OnCloseClick() { opener.ClosePopup(); }
 
  private:
-  popups::ColorPickerParameters params;
-  ScreenNavigator& navigator;
+  screens::ColorPickerParameters params;
+  screens::ScreenOpener& opener;
   platform::Color current;
 };
 

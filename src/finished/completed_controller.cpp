@@ -8,7 +8,7 @@
 namespace tinfold::finished {
 
 CompletedController::CompletedController(FinishedServices services, std::string pictureName,
-                                         CompletedScreen& view)
+                                         ICompletedView& view)
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void CompletedController::Start() {
@@ -51,15 +51,15 @@ void CompletedController::LikeValueChange(bool isOn) {
 }
 
 void CompletedController::OnInfoClick() {
-  if (services.Navigator.ParametersPending()) return;
-  services.Navigator.ShowInformation(popups::InformationParameters{pictureName, {}});
+  if (services.Screens.Pending()) return;
+  services.Screens.Open(screens::InformationParameters{pictureName, {}});
 }
 
 void CompletedController::OnShapeClick() {
-  if (services.Navigator.ParametersPending()) return;
-  services.Navigator.ReleaseUnusedAssets();
+  if (services.Screens.Pending()) return;
+  services.Screens.ReleaseUnusedAssets();
   services.Analytics.LogEvent(engagement::events::Ingame, "change_shape", 1);
-  services.Navigator.LoadShape(popups::ShapeParameters{pictureName});
+  services.Screens.Open(screens::ShapeParameters{pictureName});
   services.Remote.DatabaseTmpSaveAsync();
 }
 
@@ -74,7 +74,7 @@ void CompletedController::OnShareClick() {
 
 void CompletedController::OnBackClick() {
   services.Remote.DatabaseTmpSaveAsync();
-  services.Navigator.LoadScene(content::Constants::LobbyScene);
+  services.Screens.LoadScene(content::Constants::LobbyScene);
 }
 
 }  // namespace tinfold::finished

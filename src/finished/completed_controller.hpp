@@ -21,9 +21,9 @@ struct CompletedTexts {
   bool operator==(const CompletedTexts&) const = default;
 };
 
-class CompletedScreen {
+class ICompletedView {
  public:
-  virtual ~CompletedScreen() = default;
+  virtual ~ICompletedView() = default;
   // Shows the body area; the zoomable area fits the picture at its first frame.
   virtual void BodyActive() = 0;
   // One frame after BodyActive: the picture, its badge and texts.
@@ -38,7 +38,7 @@ class CompletedScreen {
 // buttons. The social changes are saved when the player leaves (back or shape).
 class CompletedController {
  public:
-  CompletedController(FinishedServices services, std::string pictureName, CompletedScreen& view);
+  CompletedController(FinishedServices services, std::string pictureName, ICompletedView& view);
 
   const std::string& PictureName() const { return pictureName; }
   const std::optional<finished::ViewData>& ViewData() const { return viewData; }
@@ -59,7 +59,7 @@ class CompletedController {
 
   FinishedServices services;
   std::string pictureName;
-  CompletedScreen& view;
+  ICompletedView& view;
   std::optional<finished::ViewData> viewData;
   std::int32_t level = 0;
   std::int32_t time = 0;

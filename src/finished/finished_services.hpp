@@ -5,10 +5,10 @@
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "finished/picture_sharer.hpp"
-#include "finished/screen_navigator.hpp"
 #include "finished/view_loader.hpp"
 #include "platform/clock.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "screens/screen_opener.hpp"
 
 namespace tinfold::finished {
 
@@ -23,7 +23,7 @@ struct FinishedServices {
   platform::FrameScheduler& Scheduler;
   ViewLoader& Loader;
   PictureSharer& Sharer;
-  ScreenNavigator& Navigator;
+  screens::ScreenOpener& Screens;
 };
 
 }  // namespace tinfold::finished

@@ -8,16 +8,16 @@ void LikePictureController::OnLikeClick() {
   services.Analytics.LogEvent(engagement::events::RateGame, "like_game_yes", pictureName);
   services.Remote.DatabaseTmp.Like(pictureName);
   services.Remote.DatabaseTmpSaveAsync();
-  services.Navigator.ClosePopup();
+  services.Screens.ClosePopup();
 }
 
 void LikePictureController::OnNopeClick() {
   services.Analytics.LogEvent(engagement::events::RateGame, "like_game_no", pictureName);
-  services.Navigator.ClosePopup();
+  services.Screens.ClosePopup();
 }
 
 void LikePictureController::OnCloseClick() {
-  services.Navigator.ClosePopup();
+  services.Screens.ClosePopup();
 }
 
 }  // namespace tinfold::finished

@@ -23,12 +23,12 @@ void RateGameController::OnRateClick() {
     services.Player.RateCount += 1;
     services.Game.Rate();
   }
-  services.Navigator.ClosePopup();
+  services.Screens.ClosePopup();
 }
 
 void RateGameController::OnCloseClick() {
   services.Analytics.LogEvent(engagement::events::RateGame, "rate_game_no", pictureName);
-  services.Navigator.ClosePopup();
+  services.Screens.ClosePopup();
 }
 
 }  // namespace tinfold::finished

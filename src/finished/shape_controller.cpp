@@ -19,7 +19,7 @@ picture::Color ToPicture(const platform::Color& c) {
 }  // namespace
 
 ShapeController::ShapeController(FinishedServices services, std::string pictureName,
-                                 ShapeScreen& view)
+                                 IShapeView& view)
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void ShapeController::Start() {
@@ -45,12 +45,12 @@ void ShapeController::OnShapeClick(std::size_t id) {
 
 void ShapeController::OnNumberClick(std::size_t ix) {
   if (!colors || ix >= colors->Count()) return;
-  if (services.Navigator.ParametersPending()) return;
-  popups::ColorPickerParameters params;
+  if (services.Screens.Pending()) return;
+  screens::ColorPickerParameters params;
   params.OriginalColor = ToPlatform(colors->Original(ix));
   params.Color = ToPlatform(colors->Current(ix));
   params.OnOk = alive.Guard([this, ix](platform::Color c) { Recolored(ix, ToPicture(c)); });
-  services.Navigator.ShowColorPicker(std::move(params));
+  services.Screens.Open(std::move(params));
 }
 
 void ShapeController::Recolored(std::size_t ix, const picture::Color& color) {
@@ -76,9 +76,9 @@ void ShapeController::OnShareClick() {
 }
 
 void ShapeController::OnBackClick() {
-  if (services.Navigator.ParametersPending()) return;
-  services.Navigator.ReleaseUnusedAssets();
-  services.Navigator.LoadCompleted(popups::CompletedParameters{pictureName});
+  if (services.Screens.Pending()) return;
+  services.Screens.ReleaseUnusedAssets();
+  services.Screens.Open(screens::CompletedParameters{pictureName});
 }
 
 }  // namespace tinfold::finished

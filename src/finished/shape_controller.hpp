@@ -13,9 +13,9 @@
 
 namespace tinfold::finished {
 
-class ShapeScreen {
+class IShapeView {
  public:
-  virtual ~ShapeScreen() = default;
+  virtual ~IShapeView() = default;
   virtual void BodyActive() = 0;
   // One frame after BodyActive: the picture and one number button per palette colour,
   // labelled NumberLabel::Text(i) in NumberLabel::For(colour).
@@ -33,7 +33,7 @@ class ShapeScreen {
 // reset, sharing what is shown, and the way back. Nothing of it is stored.
 class ShapeController {
  public:
-  ShapeController(FinishedServices services, std::string pictureName, ShapeScreen& view);
+  ShapeController(FinishedServices services, std::string pictureName, IShapeView& view);
 
   const std::string& PictureName() const { return pictureName; }
   const std::optional<finished::ViewData>& ViewData() const { return viewData; }
@@ -54,7 +54,7 @@ class ShapeController {
 
   FinishedServices services;
   std::string pictureName;
-  ShapeScreen& view;
+  IShapeView& view;
   std::optional<finished::ViewData> viewData;
   std::optional<ShapeColors> colors;
   // The shape the material starts with until the first choice.

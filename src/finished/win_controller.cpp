@@ -8,7 +8,7 @@
 
 namespace tinfold::finished {
 
-WinController::WinController(FinishedServices services, std::string pictureName, WinScreen& view)
+WinController::WinController(FinishedServices services, std::string pictureName, IWinView& view)
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void WinController::Start() {
@@ -72,13 +72,13 @@ void WinController::FollowUp() {
   in.RateDate = services.Player.RateDate;
   in.Now = services.Clock.Now();
   in.AlreadyLiked = services.Remote.DatabaseTmp.IsLiked(pictureName);
-  in.ParametersPending = services.Navigator.ParametersPending();
+  in.ParametersPending = services.Screens.Pending();
   switch (DecideFollowUp(in)) {
     case FollowUpPopup::LikePicture:
-      services.Navigator.ShowLikePicture(popups::LikePictureParameters{pictureName});
+      services.Screens.Open(screens::LikePictureParameters{pictureName});
       break;
     case FollowUpPopup::RateGame:
-      services.Navigator.ShowRateGame(popups::RateGameParameters{pictureName});
+      services.Screens.Open(screens::RateGameParameters{pictureName});
       break;
     case FollowUpPopup::None:
       break;
@@ -86,8 +86,8 @@ void WinController::FollowUp() {
 }
 
 void WinController::OnInfoClick() {
-  if (services.Navigator.ParametersPending()) return;
-  services.Navigator.ShowInformation(popups::InformationParameters{pictureName, {}});
+  if (services.Screens.Pending()) return;
+  services.Screens.Open(screens::InformationParameters{pictureName, {}});
 }
 
 void WinController::OnShareClick() {
@@ -100,7 +100,7 @@ void WinController::OnShareClick() {
 }
 
 void WinController::OnBackClick() {
-  services.Navigator.LoadScene(content::Constants::LobbyScene);
+  services.Screens.LoadScene(content::Constants::LobbyScene);
 }
 
 }  // namespace tinfold::finished

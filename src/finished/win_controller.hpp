@@ -14,9 +14,9 @@ namespace tinfold::finished {
 
 // What the win controller asks of its view. The view animates; it reports the end of
 // the reveal through WinController::OnRevealEnded.
-class WinScreen {
+class IWinView {
  public:
-  virtual ~WinScreen() = default;
+  virtual ~IWinView() = default;
   // The reveal: sound, header, footer-fit area and body, the picture zoomed out from
   // WinRules::RevealStartScale to the marker at RevealEndScale over RevealSeconds.
   virtual void Show(const ViewData& view) = 0;
@@ -34,7 +34,7 @@ class WinScreen {
 // screen that is left opens nothing later.
 class WinController {
  public:
-  WinController(FinishedServices services, std::string pictureName, WinScreen& view);
+  WinController(FinishedServices services, std::string pictureName, IWinView& view);
 
   const std::string& PictureName() const { return pictureName; }
   const std::optional<finished::ViewData>& ViewData() const { return viewData; }
@@ -62,7 +62,7 @@ class WinController {
 
   FinishedServices services;
   std::string pictureName;
-  WinScreen& view;
+  IWinView& view;
   std::optional<finished::ViewData> viewData;
   bool continueShowing = false;
   bool continued = false;

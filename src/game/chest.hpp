@@ -22,7 +22,7 @@ class Chest {
   static constexpr int NoGift = -1;
 
   // `view` may be null (benchmarks); `networkAvailable` empty means always online.
-  Chest(RandomSource& random, ChestView* view, std::function<bool()> networkAvailable = {})
+  Chest(RandomSource& random, IChestView* view, std::function<bool()> networkAvailable = {})
       : random(random), view(view), networkAvailable(std::move(networkAvailable)) {}
 
   // Hidden until the paint controller has its tools.
@@ -40,7 +40,7 @@ class Chest {
 
  private:
   RandomSource& random;
-  ChestView* view;
+  IChestView* view;
   std::function<bool()> networkAvailable;
   picture::PaintTools* paintTools = nullptr;
 

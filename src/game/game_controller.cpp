@@ -12,10 +12,10 @@
 
 namespace tinfold::game {
 
-GameController::GameController(GamePlatform gamePlatform, GameNavigator& gameNavigator,
+GameController::GameController(GamePlatform gamePlatform, screens::ScreenOpener& screenOpener,
                                GameViews gameViews)
     : platform(std::move(gamePlatform)),
-      navigator(gameNavigator),
+      opener(screenOpener),
       views(gameViews),
       progressStore(platform.Files) {}
 
@@ -23,17 +23,16 @@ GameController::~GameController() {
   *alive = false;
 }
 
-bool GameController::Awake() {
-  auto parameters = navigator.TakeGameParameters();
-  auto* services = parameters ? navigator.Services() : nullptr;
-  if (services) {
+bool GameController::Awake(const std::optional<screens::GameParameters>& parameters,
+                           content::GameServiceContainer* services) {
+  if (parameters && services) {
     GameService = services->GetService<content::GameService>();
     PlayerService = services->GetService<content::PlayerService>();
     DisplayService = services->GetService<content::DisplayService>();
     RemoteDataService = services->GetService<content::RemoteDataService>();
   }
   if (!parameters || !GameService || !PlayerService || !DisplayService || !RemoteDataService) {
-    navigator.LoadScene(GameScenes::Loading);
+    opener.LoadScene(content::Constants::LoadingScene);
     return false;
   }
   PictureName = parameters->PictureName;
@@ -219,20 +218,18 @@ void GameController::CancelGift() {
 }
 
 void GameController::OnInfoClick() {
-  if (navigator.HasParams()) return;
-  navigator.PostParams(InformationParameters{PictureName, [] {}});
-  navigator.ShowPopup(GameScenes::Information);
+  if (opener.Pending()) return;
+  opener.Open(screens::InformationParameters{PictureName, [] {}});
 }
 
 void GameController::OnGiftHelpClick() {
-  if (navigator.HasParams()) return;
+  if (opener.Pending()) return;
   platform.Analytics.LogEvent("ingame", "gift_box", 1);
-  navigator.PostParams(GiftHelpParameters{[] {}});
-  navigator.ShowPopup(GameScenes::GiftHelp);
+  opener.Open(screens::GiftHelpParameters{[] {}});
 }
 
 void GameController::OpenHelp() {
-  navigator.ShowPopup(GameScenes::GameHelp);
+  opener.ShowPopup(content::Constants::GameHelpPopup);
 }
 
 void GameController::OnBack() {

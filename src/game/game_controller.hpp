@@ -8,11 +8,11 @@
 #include "content/display_service.hpp"
 #include "content/game_records.hpp"
 #include "content/game_service.hpp"
+#include "content/game_service_container.hpp"
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "game/chest.hpp"
-#include "game/game_navigator.hpp"
 #include "game/paint_controller.hpp"
 #include "game/paint_listener.hpp"
 #include "game/random_source.hpp"
@@ -25,6 +25,7 @@
 #include "platform/file_system.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/tasks.hpp"
+#include "screens/screen_opener.hpp"
 
 namespace tinfold::game {
 
@@ -41,9 +42,9 @@ struct GamePlatform {
 
 // The views the controller talks to; they outlive it.
 struct GameViews {
-  GameView& Hud;
-  PaintView& Paint;
-  ChestView* Chest = nullptr;
+  IGameView& Hud;
+  IPaintView& Paint;
+  IChestView* Chest = nullptr;
 };
 
 // Runs the scene "Game": opens the picture named by GameParameters (catalogue
@@ -56,14 +57,15 @@ class GameController final : public PaintListener {
   static constexpr double SaveInterval = 120.0;  // seconds
   static constexpr double GiftInitDelay = 0.8;   // seconds after the game starts
 
-  GameController(GamePlatform platform, GameNavigator& navigator, GameViews views);
+  GameController(GamePlatform platform, screens::ScreenOpener& screens, GameViews views);
   ~GameController() override;
   GameController(const GameController&) = delete;
   GameController& operator=(const GameController&) = delete;
 
-  // Scene start: takes the picture name and the services. Without them it loads
+  // Scene start, with the scene's arguments and the services. Without them it loads
   // "Loading" and returns false.
-  bool Awake();
+  bool Awake(const std::optional<screens::GameParameters>& parameters,
+             content::GameServiceContainer* services);
   // First frame: starts loading the picture and the periodic save.
   void Start();
 
@@ -128,7 +130,7 @@ class GameController final : public PaintListener {
   }
 
   GamePlatform platform;
-  GameNavigator& navigator;
+  screens::ScreenOpener& opener;
   GameViews views;
   picture::ProgressStore progressStore;
   std::unique_ptr<Chest> chest;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "codec/png_encoder.hpp"
+#include "content/constants.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "game/game_controller.hpp"
 #include "import/imageutil/texture_ext.hpp"
@@ -109,12 +110,12 @@ void GameController::BackAsync() {
   // Leaving while the finish saves would do the same; the finish opens "Win".
   if (state == State::Left || winning) return;
   state = State::Left;
-  auto leave = [this] { navigator.LoadScene(GameScenes::Lobby); };
+  auto leave = [this] { opener.LoadScene(content::Constants::LobbyScene); };
   if (!SaveProgress(false, leave)) leave();
 }
 
 void GameController::WinGame() {
-  if (navigator.HasParams() || winning || !PaintData) return;
+  if (opener.Pending() || winning || !PaintData) return;
   // One finish at a time: a recount or the win button while the saves run would
   // write everything twice and open "Win" twice.
   winning = true;
@@ -137,8 +138,7 @@ void GameController::WinGame() {
                                platform::LogWarning("game: progress of ", PictureName,
                                                     " not deleted: ", deleted.error().Message);
                              }
-                             navigator.PostParams(WinParameters{PictureName});
-                             navigator.LoadScene(GameScenes::Win);
+                             opener.Open(screens::WinParameters{PictureName});
                            }));
     });
   });

@@ -8,6 +8,14 @@
 
 namespace tinfold::game {
 
+// The icon of each gift id: three pixel gifts of growing size and the colour gift.
+inline constexpr std::array<const char*, 4> GiftIcons{
+    "\xF0\x9F\x8E\x88",  // balloon: the small pixel gift
+    "\xF0\x9F\x8E\x81",  // wrapped gift
+    "\xF0\x9F\x92\x8E",  // gem: the large pixel gift
+    "\xF0\x9F\x8E\xA8",  // palette: the colour gift
+};
+
 // The shown and spent amount of each gift: a pixel gift held n times is worth
 // Pixels + (n - 1) × Bonus (32-bit arithmetic), 0 when none is held; the colour
 // gift's amount is the number held.

@@ -35,7 +35,7 @@ class PaintController {
       {{-1, 1}, {0, 1}, {1, 1}, {-1, 0}, {0, 0}, {1, 0}, {-1, -1}, {0, -1}, {1, -1}}};
   static constexpr int BombStep = 3;
 
-  PaintController(picture::GameViewModel& model, PaintListener& gameController, PaintView& view,
+  PaintController(picture::GameViewModel& model, PaintListener& gameController, IPaintView& view,
                   Chest& chest, const content::RemoteConfig& remoteConfig,
                   engagement::Analytics& analytics)
       : model(model),
@@ -78,7 +78,7 @@ class PaintController {
  private:
   picture::GameViewModel& model;
   PaintListener& gameController;
-  PaintView& view;
+  IPaintView& view;
   Chest& chest;
   const content::RemoteConfig& remoteConfig;
   engagement::Analytics& analytics;

@@ -19,9 +19,9 @@ struct PaintMode {
 };
 
 // The drawing side of the picture view: textures, marker, highlight, panels.
-class PaintSurface {
+class IPaintSurface {
  public:
-  virtual ~PaintSurface() = default;
+  virtual ~IPaintSurface() = default;
   virtual void ShowMode(const PaintMode& mode) = 0;
   virtual void InputPoint(picture::Int2 pixel) = 0;
   virtual void PaintRefresh() = 0;
@@ -30,14 +30,14 @@ class PaintSurface {
 
 // The paint view's logic: zoom state with its limits, the overview / paint mode
 // switch at scalePaint, the zoom-in animation, the label refreshes and the
-// fling's end. Drawing goes to a PaintSurface; the scroll input drives it.
-class PaintViewState final : public PaintView, public VisibleArea {
+// fling's end. Drawing goes to a IPaintSurface; the scroll input drives it.
+class PaintViewState final : public IPaintView, public VisibleArea {
  public:
   enum class Phase { None, Animation };
   static constexpr double Duration = 0.4;  // seconds of the zoom-in animation
   static constexpr float PaintGreyAlpha = 0.6f;
 
-  PaintViewState(platform::FrameScheduler& scheduler, PaintSurface* surface)
+  PaintViewState(platform::FrameScheduler& scheduler, IPaintSurface* surface)
       : scheduler(scheduler), surface(surface) {}
 
   // The view's start once the scroll view has fitted the picture: limits, grid
@@ -52,7 +52,7 @@ class PaintViewState final : public PaintView, public VisibleArea {
   bool IsPaintMode() const { return viewport.Scale() >= limits.ScalePaint; }
   Phase CurrentPhase() const { return phase; }
 
-  // PaintView
+  // IPaintView
   void InputPoint(picture::Int2 pixel) override;
   void PaintRefresh() override;
   void AreaHighlight(picture::Int2 pixel, picture::Color color, int step) override;
@@ -83,7 +83,7 @@ class PaintViewState final : public PaintView, public VisibleArea {
   };
 
   platform::FrameScheduler& scheduler;
-  PaintSurface* surface;
+  IPaintSurface* surface;
   NumberRenderer* numberRenderer = nullptr;
   PaintViewport viewport;
   ZoomLimits limits;

@@ -16,9 +16,9 @@ namespace tinfold::game {
 // picture units: (0, 0) is the outer corner of cell (0, 0), one unit per cell.
 
 // The picture view, as the paint controller and the chest use it.
-class PaintView {
+class IPaintView {
  public:
-  virtual ~PaintView() = default;
+  virtual ~IPaintView() = default;
   // Moves the touch marker onto the cell.
   virtual void InputPoint(picture::Int2 pixel) = 0;
   // Uploads PaintData.Process into the paint mask.
@@ -31,9 +31,9 @@ class PaintView {
 };
 
 // The chest object on the picture.
-class ChestView {
+class IChestView {
  public:
-  virtual ~ChestView() = default;
+  virtual ~IChestView() = default;
   virtual void SetVisible(bool visible) = 0;
   // Places the chest with its lower-left corner at the position and plays its
   // pop-up animation (trigger "active").
@@ -41,9 +41,9 @@ class ChestView {
 };
 
 // The scene's HUD (header, footer, panels, gift buttons, colour buttons).
-class GameView {
+class IGameView {
  public:
-  virtual ~GameView() = default;
+  virtual ~IGameView() = default;
 
   // Shows the body and the footer, hidden until the picture has loaded.
   virtual void GameActive() = 0;

@@ -19,7 +19,7 @@ float CategoryToggle::WidthFor(const std::string& text) {
 std::string CategoryToggle::ControlNameFor(const std::string& category) {
   // Words are runs of ASCII letters and digits; a word in capitals ("NEW") is written
   // as any other ("New"), mixed case is kept ("MyArt").
-  std::string name = "CategoryToggle";
+  std::string name = "Category";
   std::size_t i = 0;
   while (i < category.size()) {
     if (!std::isalnum(static_cast<unsigned char>(category[i]))) {
@@ -38,7 +38,7 @@ std::string CategoryToggle::ControlNameFor(const std::string& category) {
     }
     i = end;
   }
-  return name;
+  return name + "Toggle";
 }
 
 CategoryToggle& CategoryToggle::Create(ui::SceneObject& parent, float width) {

@@ -22,8 +22,8 @@ class CategoryToggle final : public ui::Component {
 
   // Builds the tab's controls under `parent`; the tab is `width` units wide.
   static CategoryToggle& Create(ui::SceneObject& parent, float width);
-  // The tab's control name: "CategoryToggle" and the category in upper camel case
-  // ("Food & drink" -> "CategoryToggleFoodDrink").
+  // The tab's control name: "Category", the category in upper camel case, "Toggle"
+  // ("Food & drink" -> "CategoryFoodDrinkToggle").
   static std::string ControlNameFor(const std::string& category);
   // The width a tab needs for `text`.
   static float WidthFor(const std::string& text);

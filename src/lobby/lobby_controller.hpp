@@ -18,7 +18,7 @@ enum LobbyPage : int {
 // share. The page controllers read both from here.
 class LobbyController {
  public:
-  LobbyController(LobbyServices& services, ListScroll& scroll)
+  LobbyController(LobbyServices& services, IListScroll& scroll)
       : services(services), picturesView(services, scroll) {}
 
   LobbyServices& Services() { return services; }

@@ -2,56 +2,17 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 #include "import/imageutil/rgb_image.hpp"
 #include "platform/graphics.hpp"
 
 namespace tinfold::lobby {
 
-// The arguments of the screens the lobby opens. They stay here until the popup
-// mechanism's parameters classes exist; the navigator below maps them across.
-struct GameParameters {
-  std::string PictureName;
-};
-struct CompletedParameters {
-  std::string PictureName;
-};
-// A message with OK only.
-struct AlertParameters {
-  std::string Title;
-  std::string Description;
-};
-struct ConfirmParameters {
-  std::string Title;
-  std::string Description;
-  std::function<void()> OnYes;
-};
-
-// How the lobby opens other screens: through the one pending parameters object (tag
-// "Params") and the scene loader. Every Open call assumes nothing is pending; callers
-// check ParamsPending first, as the openers of every screen do.
-class SceneNavigator {
- public:
-  virtual ~SceneNavigator() = default;
-  virtual bool ParamsPending() const = 0;
-  // Lets the platform drop textures nothing references any more.
-  virtual void ReleaseUnusedAssets() = 0;
-  virtual void OpenGame(GameParameters parameters) = 0;
-  virtual void OpenCompleted(CompletedParameters parameters) = 0;
-  virtual void OpenConfirm(ConfirmParameters parameters) = 0;
-  virtual void OpenAlert(AlertParameters parameters) = 0;
-  // "Game Help" takes no arguments and is opened without the pending check.
-  virtual void OpenGameHelp() = 0;
-  // A full scene without arguments ("Loading" when the services are missing).
-  virtual void LoadScene(const std::string& name) = 0;
-};
-
 // The scroll view that holds a picture grid, as the grid sees it. Content units are
 // those of the 1280-unit design; the content is scaled to the grid's width.
-class ListScroll {
+class IListScroll {
  public:
-  virtual ~ListScroll() = default;
+  virtual ~IListScroll() = default;
   // The grid's width and its viewport's height, in the viewport's own units.
   virtual float GridWidth() const = 0;
   virtual float ViewportHeight() const = 0;

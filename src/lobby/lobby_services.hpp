@@ -9,6 +9,7 @@
 #include "lobby/lobby_ports.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/tasks.hpp"
+#include "screens/screen_opener.hpp"
 
 namespace tinfold::lobby {
 
@@ -23,7 +24,7 @@ struct LobbyServices {
   engagement::Analytics& Analytics;
   platform::TaskRunner& Tasks;
   platform::FrameScheduler& Scheduler;
-  SceneNavigator& Navigator;
+  screens::ScreenOpener& Screens;
   TextureFactory Textures;
 };
 

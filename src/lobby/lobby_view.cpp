@@ -1,60 +1,224 @@
 #include "lobby/lobby_view.hpp"
 
-#include <algorithm>
+#include "content/constants.hpp"
+#include "content/loading/game_services.hpp"
+#include "lobby/lobby_page_views.hpp"
+#include "lobby/pictures_scroll.hpp"
+#include "platform/log.hpp"
+#include "popups/stage_opener.hpp"
+#include "ui/canvas_group.hpp"
+#include "ui/graphic.hpp"
+#include "ui/pager.hpp"
+#include "ui/scene.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/widgets.hpp"
 
 namespace tinfold::lobby {
 
-LobbyLayout ComputeLobbyLayout(platform::Vec2 screen, float offsetY) {
-  LobbyLayout layout;
-  const float f = std::min(screen.X / LobbyView::DesignSize.X, screen.Y / LobbyView::DesignSize.Y);
-  layout.ScaleFactor = f;
-  layout.FooterBgScale = {screen.X / LobbyView::DesignSize.X, f};
-  layout.FooterScale = {f, f};
-  layout.PagerBottom = f * LobbyView::FooterHeight;
-  layout.PagerSize = {screen.X / f, (screen.Y - f * LobbyView::FooterHeight - offsetY) / f};
-  layout.PagerScale = f;
-  return layout;
+namespace {
+
+constexpr const char* PageNames[PageCount] = {"LibraryPage", "MyArtPage", "ImportPage",
+                                              "SettingsPage"};
+
+// For a build whose container has no analytics service.
+engagement::NullAnalytics noAnalytics;
+
+}  // namespace
+
+LobbyView::LobbyView(LobbyPlatform& platform) : platform(platform) {}
+LobbyView::~LobbyView() = default;
+
+PicturesPage* LobbyView::Page(int page) const {
+  switch (page) {
+    case LibraryPage:
+      return library.get();
+    case MyArtPage:
+      return myArt.get();
+    case ImportPage:
+      return imports.get();
+    default:
+      return nullptr;
+  }
 }
 
-void LobbyView::Open() {
-  for (int page = 0; page < PageCount; ++page) pages.SetPageActive(page, false);
+bool LobbyView::FindServices() {
+  auto& scenes = GetStage()->Scenes();
+  auto* holder = scenes.FindWithTag(content::Constants::ServicesTag);
+  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  if (!found || !found->Files) return false;
+  auto& container = found->Services;
+  auto* game = container.GetService<content::GameService>();
+  auto* player = container.GetService<content::PlayerService>();
+  auto* remote = container.GetService<content::RemoteDataService>();
+  auto* display = container.GetService<content::DisplayService>();
+  if (!game || !player || !remote || !display) return false;
+  auto* analytics = container.GetService<engagement::Analytics>();
+  TextureFactory textures;
+  if (platform.Graphics) textures = GraphicsTextures(*platform.Graphics);
+  services = std::make_unique<LobbyServices>(LobbyServices{
+      *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
+      platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
+  return true;
 }
 
-LobbyLayout LobbyView::Start(platform::Vec2 screen, float offsetY) {
-  const LobbyLayout layout = ComputeLobbyLayout(screen, offsetY);
-  scaleFactor = layout.ScaleFactor;
-  // The page kept in memory since the last visit; the library on the first.
-  if (player.LobbyStartingScreen < 0) player.LobbyStartingScreen = 0;
-  StartingScreen(player.LobbyStartingScreen);
-  return layout;
+void LobbyView::Awake() {
+  opener = std::make_unique<popups::StageOpener>(GetStage()->Scenes(), platform.Graphics);
+  if (!FindServices()) {
+    // The application starts over through the loading scene, which makes the services.
+    platform::LogWarning("lobby: no services; loading them first");
+    opener->LoadScene(content::Constants::LoadingScene);
+    return;
+  }
+  Build();
+  shell->Open();
+  pager->Owner().SetActive(false);
+  indicator->SetActive(false);
+  gridScroll->Owner().SetActive(false);
 }
 
-void LobbyView::StartingScreen(int screenId) {
-  endPageId = screenId;
-  pager.SetStartingScreen(screenId);
-  pager.Show();
+void LobbyView::Build() {
+  ui::SceneObject& root = Owner();
+  root.Rect().Stretch();
+  ui::SceneObject& background = root.CreateChild("Background");
+  background.Rect().Stretch();
+  auto& fill = background.AddComponent<ui::Image>();
+  fill.Tint = ui::Skin::Background;
+  fill.RaycastTarget = false;
+
+  pager = &ui::widgets::PagerView(root, "Pager", {1280, 2072});
+  for (int i = 0; i < PageCount; ++i) pages[i] = &pager->Content->CreateChild(PageNames[i]);
+
+  ui::Image& footerFill = ui::widgets::Panel(
+      root, "FooterBg", {1280, LobbyShellController::FooterHeight}, ui::Skin::Panel, 0, true);
+  footerFill.ShadowOffset = {0, 6};
+  footerBg = &footerFill.Owner();
+  footer = &root.CreateChild("Footer");
+  indicator = &footer->CreateChild("PageIndicator");
+  indicator->Rect().Place({0.5f, 0.5f}, {0, 0}, {600, 120});
+  auto& dots = indicator->AddComponent<ui::PageIndicator>();
+  dots.Target = pager;
+  pager->Indicator = &dots;
+
+  // The grid, hidden until the lobby starts; it waits in the tallest page body so that
+  // its pool covers any page it moves to.
+  BuildPageFrame(*pages[LibraryPage], "Library", LibraryHeaderHeight);
+  BuildPageFrame(*pages[MyArtPage], "My Art", ListHeaderHeight);
+  BuildPageFrame(*pages[ImportPage], "My Photos", ListHeaderHeight);
+  ui::SceneObject& grid = PageBody(MyArtPage).CreateChild("Pictures");
+  grid.Rect().Stretch();
+  ui::SceneObject& viewport = grid.CreateChild("Viewport");
+  viewport.Rect().Stretch();
+  viewport.AddComponent<ui::RectMask>();
+  ui::SceneObject& content = viewport.CreateChild("Content");
+  auto& c = content.Rect();
+  c.AnchorMin = c.AnchorMax = c.Pivot = {0.5f, 1};
+  c.SizeDelta = {1280, 0};
+  auto& scroll = grid.AddComponent<PicturesScroll>();
+  scroll.Pager = pager;
+  scroll.Viewport = &viewport;
+  scroll.Content = &content;
+  scroll.Horizontal = false;
+  gridScroll = &scroll;
+
+  scrollList = std::make_unique<ScrollRectList>(scroll);
+  controller = std::make_unique<LobbyController>(*services, *scrollList);
+  library = std::make_unique<LibraryController>(*controller);
+  myArt = std::make_unique<MyArtController>(*controller);
+  imports = std::make_unique<ImportController>(*controller, platform.OnImportClick);
+  settings = std::make_unique<SettingsController>(*services);
+  gridView = &grid.AddComponent<PicturesGridView>(controller->PicturesView());
+  scroll.OnValueChanged.AddListener(
+      [this](ui::Vec2 position) { controller->PicturesView().Scrolled(position); });
+  for (int page = LibraryPage; page <= ImportPage; ++page) {
+    Page(page)->OnGridMoved = [this, page] {
+      gridScroll->Owner().SetParent(PageBody(page));
+      gridScroll->Owner().Rect().Stretch();
+    };
+  }
+
+  // The page views build their controls when their page is first shown.
+  pages[LibraryPage]->AddComponent<LibraryPageView>(*library, services->Player,
+                                                    services->Game.Data);
+  pages[MyArtPage]->AddComponent<ListPageView>(
+      *myArt, "My Art", "Pictures you have started and not finished show up here.");
+  pages[ImportPage]->AddComponent<ListPageView>(
+      *imports, "My Photos",
+      platform.OnImportClick ? "Turn a photo into a picture to paint: tap + Photo."
+                             : "Photos you turn into pictures show up here.",
+      [this] { imports->OnImportClick(); });
+  pages[SettingsPage]->AddComponent<SettingsPageView>(*settings);
+
+  shell.emplace(services->Player, static_cast<ILobbyPager&>(*this),
+                static_cast<ILobbyPages&>(*this));
+  pager->OnSelectionPageChanged.AddListener([this](int page) { shell->OnPageChanged(page); });
+  pager->OnSelectionChangeEnd.AddListener([this](int page) { shell->OnPageChangeEnd(page); });
 }
 
-void LobbyView::OnPageChanged(int pageId) {
-  if (pageId >= 0 && pageId < PageCount) pages.SetPageActive(pageId, true);
+ui::SceneObject& LobbyView::PageBody(int page) const {
+  ui::SceneObject* body = pages[static_cast<std::size_t>(page)]->Find("Body");
+  return body ? *body : *pages[static_cast<std::size_t>(page)];
 }
 
-void LobbyView::OnPageChangeEnd(int pageId) {
-  if (pageId < 0 || pageId >= PageCount) return;
-  endPageId = pageId;
-  nextCheckFrame = 0;
-  player.LobbyStartingScreen = pageId;
-  for (int page = 0; page < PageCount; ++page) pages.SetPageActive(page, page == pageId);
-  if (pageId != SettingsPage) pages.ShowPictures(pageId);
+void LobbyView::ApplyLayout() {
+  const platform::Vec2 screen = GetStage()->ScreenSize();
+  laidOutFor = screen;
+  const LobbyLayout layout = ComputeLobbyLayout(screen, services->Display.OffsetY);
+  auto bottom = [](ui::SceneObject& object, platform::Vec2 size, platform::Vec2 scale, float y) {
+    auto& r = object.Rect();
+    r.AnchorMin = r.AnchorMax = r.Pivot = {0.5f, 0};
+    r.AnchoredPosition = {0, y};
+    r.SizeDelta = size;
+    r.LocalScale = scale;
+  };
+  bottom(*footerBg, {1280, LobbyShellController::FooterHeight}, layout.FooterBgScale, 0);
+  bottom(*footer, {1280, LobbyShellController::FooterHeight}, layout.FooterScale, 0);
+  bottom(pager->Owner(), layout.PagerSize, {layout.PagerScale, layout.PagerScale},
+         layout.PagerBottom);
+  // The pager lays its pages out each frame; sized here too, for the grid's first pool.
+  for (auto* page : pages) page->Rect().SizeDelta = layout.PagerSize;
 }
 
-void LobbyView::CheckSettled() {
-  const std::int32_t taken = nextCheckFrame;
-  // Saturates: after a few seconds only "not the first frame" matters.
-  if (nextCheckFrame < 1000) ++nextCheckFrame;
-  if (taken != 0) return;
-  const int current = pager.CurrentPage();
-  if (current != endPageId) OnPageChangeEnd(current);
+void LobbyView::Start() {
+  if (!controller) return;
+  ApplyLayout();
+  controller->Start();
+  gridView->BuildButtons(*gridScroll->Content);
+  gridScroll->Owner().SetActive(true);
+  shell->Start(GetStage()->ScreenSize(), services->Display.OffsetY);
+}
+
+void LobbyView::Update(double) {
+  if (!controller) return;
+  if (GetStage()->ScreenSize() != laidOutFor) ApplyLayout();
+  shell->CheckSettled();
+}
+
+void LobbyView::SetStartingScreen(int page) {
+  pager->SetStartingScreen(page);
+}
+
+int LobbyView::CurrentPage() const {
+  return pager->CurrentPage();
+}
+
+void LobbyView::Show() {
+  pager->Owner().SetActive(true);
+  indicator->SetActive(true);
+}
+
+void LobbyView::SetPageActive(int page, bool active) {
+  if (page >= 0 && page < PageCount) pages[static_cast<std::size_t>(page)]->SetActive(active);
+}
+
+void LobbyView::ShowPictures(int page) {
+  if (PicturesPage* list = Page(page)) list->ShowPictures();
+}
+
+void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {
+  scenes.Register(content::Constants::LobbyScene, [&platform](ui::Scene& scene) {
+    scene.Root().CreateChild("Lobby").AddComponent<LobbyView>(platform);
+  });
 }
 
 }  // namespace tinfold::lobby

@@ -1,76 +1,80 @@
 #pragma once
 
-#include <cstdint>
+#include <array>
+#include <memory>
+#include <optional>
 
-#include "content/player_service.hpp"
 #include "lobby/lobby_controller.hpp"
-#include "platform/graphics.hpp"
+#include "lobby/lobby_scene.hpp"
+#include "lobby/lobby_shell_controller.hpp"
+#include "lobby/pictures_page.hpp"
+#include "lobby/scroll_rect_list.hpp"
+#include "lobby/settings_controller.hpp"
+#include "screens/screen_opener.hpp"
+#include "ui/component.hpp"
+#include "ui/scene_object.hpp"
+
+namespace tinfold::ui {
+class Pager;
+class ScrollRect;
+}  // namespace tinfold::ui
 
 namespace tinfold::lobby {
 
-// The lobby's layout on one screen, from the 1280 × 2272 design.
-struct LobbyLayout {
-  float ScaleFactor = 1;               // f = min(width ÷ 1280, height ÷ 2272)
-  platform::Vec2 FooterBgScale{1, 1};  // (width ÷ 1280, f)
-  platform::Vec2 FooterScale{1, 1};    // (f, f)
-  float PagerBottom = 0;               // f × FooterHeight above the bottom, in pixels
-  platform::Vec2 PagerSize;            // in pager units (÷ f)
-  float PagerScale = 1;                // f
-};
+class PicturesGridView;
 
-LobbyLayout ComputeLobbyLayout(platform::Vec2 screen, float offsetY);
-
-// The horizontal pager of the four pages, as the shell uses it.
-class LobbyPager {
+// The lobby scene's view in the toolkit: finds the services, builds
+// the pager with its four pages, the footer and the shared grid, and wires them to the
+// lobby's controllers (LobbyController, LobbyShellController and the pages').
+class LobbyView final : public ui::Component, private ILobbyPager, private ILobbyPages {
  public:
-  virtual ~LobbyPager() = default;
-  virtual void SetStartingScreen(int page) = 0;
-  virtual int CurrentPage() const = 0;
-  // Shows the pager with its page indicator.
-  virtual void Show() = 0;
-};
+  explicit LobbyView(LobbyPlatform& platform);
+  ~LobbyView() override;
 
-// The four page objects: shown and hidden, and told to show their pictures.
-class LobbyPages {
- public:
-  virtual ~LobbyPages() = default;
-  virtual void SetPageActive(int page, bool active) = 0;
-  // Pages 0, 1 and 2: the page controller's ShowPictures().
-  virtual void ShowPictures(int page) = 0;
-};
+  // For tests and scripts: the logic behind the screen (null when the services were missing).
+  LobbyController* Controller() const { return controller.get(); }
+  LobbyShellController* Shell() { return shell ? &*shell : nullptr; }
+  ui::Pager* GetPager() const { return pager; }
+  PicturesPage* Page(int page) const;
 
-// The lobby shell: which page the lobby starts on, which pages are present while the
-// player swipes, and which page counts as settled.
-class LobbyView {
- public:
-  static constexpr platform::Vec2 DesignSize{1280, 2272};
-  static constexpr float FooterHeight = 200;
-
-  LobbyView(content::PlayerService& player, LobbyPager& pager, LobbyPages& pages)
-      : player(player), pager(pager), pages(pages) {}
-
-  // The scene opened: every page hidden until the start.
-  void Open();
-  // Lays out for the screen and starts on the page the player last settled on.
-  LobbyLayout Start(platform::Vec2 screen, float offsetY);
-  void StartingScreen(int screenId);
-  // The pager's notifications: a page slides in; the pager settled on a page.
-  void OnPageChanged(int pageId);
-  void OnPageChangeEnd(int pageId);
-  // Once a frame: the first frame after a start or a settle compares the pager's page
-  // with the settled one, which catches a pager that settled without telling.
-  void CheckSettled();
-
-  float ScaleFactor() const { return scaleFactor; }
-  int EndPageId() const { return endPageId; }
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update(double dt) override;
 
  private:
-  content::PlayerService& player;
-  LobbyPager& pager;
-  LobbyPages& pages;
-  float scaleFactor = 1;
-  std::int32_t endPageId = -1;
-  std::int32_t nextCheckFrame = 0;
+  // ILobbyPager
+  void SetStartingScreen(int page) override;
+  int CurrentPage() const override;
+  void Show() override;
+  // ILobbyPages
+  void SetPageActive(int page, bool active) override;
+  void ShowPictures(int page) override;
+
+  bool FindServices();
+  void Build();
+  void ApplyLayout();
+  ui::SceneObject& PageBody(int page) const;
+
+  LobbyPlatform& platform;
+  std::unique_ptr<screens::ScreenOpener> opener;
+  std::unique_ptr<LobbyServices> services;
+  std::unique_ptr<ScrollRectList> scrollList;
+  std::unique_ptr<LobbyController> controller;
+  std::unique_ptr<LibraryController> library;
+  std::unique_ptr<MyArtController> myArt;
+  std::unique_ptr<ImportController> imports;
+  std::unique_ptr<SettingsController> settings;
+  std::optional<LobbyShellController> shell;
+
+  ui::Pager* pager = nullptr;
+  ui::SceneObject* indicator = nullptr;
+  ui::SceneObject* footerBg = nullptr;
+  ui::SceneObject* footer = nullptr;
+  std::array<ui::SceneObject*, PageCount> pages{};
+  ui::ScrollRect* gridScroll = nullptr;
+  PicturesGridView* gridView = nullptr;
+  platform::Vec2 laidOutFor{-1, -1};
 };
 
 }  // namespace tinfold::lobby

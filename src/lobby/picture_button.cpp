@@ -117,7 +117,7 @@ void PictureButton::Accept(int id, std::shared_ptr<platform::Texture> loaded) {
   texture = std::move(loaded);
   look.ImageColor = Opaque;
   look.ImageTexture = texture;
-  services.Navigator.ReleaseUnusedAssets();
+  services.Screens.ReleaseUnusedAssets();
 }
 
 void PictureButton::OnOpenClick() {
@@ -130,26 +130,26 @@ void PictureButton::OnOpenClick() {
 }
 
 void PictureButton::OpenPaintPicture() {
-  if (services.Navigator.ParamsPending()) return;
-  services.Navigator.ReleaseUnusedAssets();
+  if (services.Screens.Pending()) return;
+  services.Screens.ReleaseUnusedAssets();
   services.Player.PictureOpenedCount += 1;
-  services.Navigator.OpenGame(GameParameters{pictureName});
+  services.Screens.Open(screens::GameParameters{pictureName});
 }
 
 void PictureButton::OpenViewPicture() {
-  if (services.Navigator.ParamsPending()) return;
-  services.Navigator.ReleaseUnusedAssets();
-  services.Navigator.OpenCompleted(CompletedParameters{pictureName});
+  if (services.Screens.Pending()) return;
+  services.Screens.ReleaseUnusedAssets();
+  services.Screens.Open(screens::CompletedParameters{pictureName});
 }
 
 void PictureButton::OnDeleteClick() {
-  if (services.Navigator.ParamsPending()) return;
-  ConfirmParameters confirm;
+  if (services.Screens.Pending()) return;
+  screens::ConfirmParameters confirm;
   confirm.Title = ConfirmTitle;
   confirm.Description = ConfirmDescription;
   confirm.OnYes =
       grid.Guard([&view = grid, name = pictureName] { view.DeleteImportedPicture(name); });
-  services.Navigator.OpenConfirm(std::move(confirm));
+  services.Screens.Open(std::move(confirm));
 }
 
 }  // namespace tinfold::lobby

@@ -121,9 +121,9 @@ void ImportController::OnImportClick() {
     return;
   }
   // Another screen is on its way in: the tap is dropped, as every opener does.
-  SceneNavigator& navigator = lobby.Services().Navigator;
-  if (navigator.ParamsPending()) return;
-  navigator.OpenAlert({ComingSoonTitle, ComingSoonText});
+  screens::ScreenOpener& opener = lobby.Services().Screens;
+  if (opener.Pending()) return;
+  opener.Open(screens::AlertParameters{ComingSoonTitle, ComingSoonText, {}});
 }
 
 }  // namespace tinfold::lobby

@@ -10,7 +10,7 @@
 
 namespace tinfold::lobby {
 
-PicturesView::PicturesView(LobbyServices& services, ListScroll& scroll)
+PicturesView::PicturesView(LobbyServices& services, IListScroll& scroll)
     : services(services), scroll(scroll) {}
 
 PicturesView::~PicturesView() = default;

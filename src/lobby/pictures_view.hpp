@@ -27,7 +27,7 @@ class PicturesView {
   static constexpr double RetryDelay = 1.0;
   static constexpr const char* ThumbnailFolder = "thumbnails";
 
-  PicturesView(LobbyServices& services, ListScroll& scroll);
+  PicturesView(LobbyServices& services, IListScroll& scroll);
   ~PicturesView();
   PicturesView(const PicturesView&) = delete;
   PicturesView& operator=(const PicturesView&) = delete;
@@ -89,7 +89,7 @@ class PicturesView {
   bool LeftPlacedPart() const;
 
   LobbyServices& services;
-  ListScroll& scroll;
+  IListScroll& scroll;
   std::vector<std::unique_ptr<PictureButton>> picturePool;
   content::OrderedMap<content::Picture>* pictures = nullptr;
   PictureViewModels* picturesViewModel = nullptr;

@@ -8,7 +8,7 @@ namespace tinfold::lobby {
 
 // The toolkit's scroll area as a picture grid's scroll view. Its content is anchored at
 // the top centre, 1280 units wide, and scaled to the grid's width.
-class ScrollRectList final : public ListScroll {
+class ScrollRectList final : public IListScroll {
  public:
   explicit ScrollRectList(ui::ScrollRect& scroll) : scroll(scroll) {}
 

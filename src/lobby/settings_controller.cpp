@@ -6,7 +6,7 @@ namespace tinfold::lobby {
 
 void SettingsController::OnHelpClick() {
   services.Analytics.LogEvent(engagement::events::Settings, "help", 1);
-  services.Navigator.OpenGameHelp();
+  services.Screens.ShowPopup(screens::ScreenNames::GameHelpPopup);
 }
 
 void SettingsController::OnRateClick() {

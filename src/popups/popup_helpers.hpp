@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "popups/parameters.hpp"
+#include "popups/parameters_holder.hpp"
 #include "popups/popup_constants.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_manager.hpp"
@@ -12,7 +12,8 @@
 namespace tinfold::popups {
 
 // Opens and closes popups (scenes loaded on top of the current one) and carries
-// arguments through the single pending parameters object.
+// arguments through the single pending parameters object. Screens are opened through
+// screens::ScreenOpener (StageOpener here); receivers take their arguments here.
 class PopupHelpers {
  public:
   PopupHelpers() = delete;
@@ -38,27 +39,6 @@ class PopupHelpers {
   // another one is pending: a second request is dropped, there is no queue.
   template <class T>
   static T* CreateParameters(ui::SceneManager& scenes);
-
-  // Opens a popup with arguments; false when the request was dropped.
-  template <class T>
-  static bool ShowWith(ui::SceneManager& scenes, std::string_view popup,
-                       const std::function<void(T&)>& fill) {
-    T* params = CreateParameters<T>(scenes);
-    if (!params) return false;
-    if (fill) fill(*params);
-    Show(scenes, popup);
-    return true;
-  }
-  // Loads a full scene with arguments; false when the request was dropped.
-  template <class T>
-  static bool LoadWith(ui::SceneManager& scenes, std::string_view scene,
-                       const std::function<void(T&)>& fill) {
-    T* params = CreateParameters<T>(scenes);
-    if (!params) return false;
-    if (fill) fill(*params);
-    scenes.LoadScene(scene);
-    return true;
-  }
 
   // The receiver's side, on wake-up: copies the arguments and destroys the object,
   // so the next scene or popup can be opened. None when there is no parameters

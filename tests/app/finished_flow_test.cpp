@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/program_run_test.hpp"
 #include "codec/png_decoder.hpp"
 #include "content/game_records.hpp"
 #include "finished/share_image.hpp"
@@ -23,102 +24,23 @@ namespace tinfold {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ReadBytes;
+using testing::ReadText;
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-  auto text = ReadText(path);
-  return {text.begin(), text.end()};
-}
-
-// A small imported picture: w × h cells in three colours, in runs of three cells
-// (w a multiple of 3), each row shifted by one colour, so no run touches another of
-// its colour.
-picture::PaintData SmallPicture(int w, int h) {
-  picture::PaintData p;
-  p.Width = w;
-  p.Height = h;
-  p.Palette = {picture::ToColor(picture::ByteColor{240, 90, 90}),
-               picture::ToColor(picture::ByteColor{250, 220, 120}),
-               picture::ToColor(picture::ByteColor{90, 150, 240})};
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) p.Indexs.push_back(static_cast<std::uint8_t>((x / 3 + y) % 3));
-  }
-  return p;
-}
-
-class FinishedFlowTest : public testing::Test {
- protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/tinfold-finished-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root = pattern;
-    fs::create_directories(root / "data" / "import");
-    content::GameImport imports;
-    for (const auto& [name, size] : {std::pair{"ipx_1", 9}, std::pair{"ipx_2", 6}}) {
-      auto data = SmallPicture(size, size - 2);
-      std::ofstream(root / "data" / "import" / (std::string(name) + ".bytes"), std::ios::binary)
-          << std::string(reinterpret_cast<const char*>(data.ToBytes()->data()),
-                         data.ToBytes()->size());
-      imports.Pictures.Set(name, content::Picture{data.Width, data.Height, 3, -1, false,
-                                                  data.Width / 2, data.Height / 2});
-    }
-    std::ofstream(root / "data" / "importsave.json") << imports.ToJson();
-  }
-  void TearDown() override {
-    if (!HasFailure()) fs::remove_all(root);
-  }
-
-  // The exit status of `tinfold` running `script` at 1080 × 1920 on the shipped catalogue.
-  int Run(const std::string& script) {
-    std::ofstream(root / "script.txt") << script;
-    std::string command = std::string("'") + TINFOLD_PROGRAM +
-                          "' --headless --seed 7 --screen 1080x1920 --data-dir '" +
-                          (root / "data").string() + "' --assets '" + TINFOLD_ASSETS +
-                          "' --script '" + (root / "script.txt").string() + "' >'" +
-                          (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
-    int status = std::system(command.c_str());
-    errors = ReadText(root / "err.txt");
-    output = ReadText(root / "out.txt");
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (code == 1 && errors.find("no GL context") != std::string::npos) noScreen = true;
-    return code;
-  }
-
-  // Opens a picture from the lobby and paints it with the bucket, one tap in the
-  // middle of each run of three cells of one colour; the last tap finishes it.
-  static std::string Paint(const std::string& name, int w, int h, bool firstGame) {
-    std::string s = "open-picture " + name + "\n";
-    if (firstGame) s += "press CloseButton\nwait 0.5\n";  // the help of the first game
-    s += "tool bucket on\ntool bomb off\n";
-    for (int y = 0; y < h; ++y) {
-      for (int x = 1; x < w; x += 3) {
-        s += "tap-cell " + std::to_string(x) + " " + std::to_string(y) + "\n";
-      }
-    }
-    return s + "wait 0.5\nexpect-scene Win\n";
-  }
-
-  fs::path root;
-  std::string errors, output;
-  bool noScreen = false;
-};
+using FinishedFlowTest = testing::ProgramRunTest;
 
 TEST_F(FinishedFlowTest, WinScreensEndInARatingThenALikeAndShareThePicture) {
   auto shared = (root / "win-share.png").string();
-  int status =
-      Run("wait 15\nexpect-scene Lobby\n" + Paint("ipx_1", 9, 7, true) +
-          // the reveal, the celebration, then the continue button from 3 s on
-          "wait 0.5\ncontrols\nwait 3\npress Continue\nwait 1.5\n"
-          // the first follow-up asks for a rating: five stars
-          "press Star4\npress Rate\nwait 0.3\n"
-          "press Share\nexpect-share " +
-          shared + "\npress Back\nwait 1\nexpect-scene Lobby\n" + Paint("ipx_2", 6, 4, false) +
-          // nobody presses continue: it continues by itself, then asks for a like
-          "wait 14\npress Like\nwait 0.3\npress Back\nwait 1\nexpect-scene Lobby\nquit\n");
+  int status = Run(
+      "wait 15\nexpect-scene Lobby\n" + Paint("ipx_1", 9, 7, true) +
+      // the reveal, the celebration, then the continue button from 3 s on
+      "wait 0.5\ncontrols\nwait 3\npress ContinueButton\nwait 1.5\n"
+      // the first follow-up asks for a rating: five stars
+      "press StarButton4\npress RateButton\nwait 0.3\n"
+      "press ShareButton\nexpect-share " +
+      shared + "\npress BackButton\nwait 1\nexpect-scene Lobby\n" + Paint("ipx_2", 6, 4, false) +
+      // nobody presses continue: it continues by itself, then asks for a like
+      "wait 14\npress LikeButton\nwait 0.3\npress BackButton\nwait 1\nexpect-scene Lobby\nquit\n");
   if (noScreen) GTEST_SKIP() << "no GL context";
   ASSERT_EQ(status, 0) << errors;
   EXPECT_EQ(output.find("Continue"), std::string::npos) << "no continue before 3 s";
@@ -144,12 +66,12 @@ TEST_F(FinishedFlowTest, FinishedPictureFromTheLobbyIsZoomedReshapedRecolouredAn
   int status =
       Run("wait 15\nexpect-scene Lobby\nfinish-picture dog 754\nwait 1\n"
           "press PictureButton0\nwait 1\nexpect-scene Completed\n"
-          "pinch 540 900 2 0.5\nwait 0.3\npress Shape\nwait 1\nexpect-scene Shape\n"
+          "pinch 540 900 2 0.5\nwait 0.3\npress ShapeButton\nwait 1\nexpect-scene Shape\n"
           "shape diamond\nshape star\nshape heart\n"
-          "press Number2\nwait 0.5\npick-color 2a9d8f\npress Ok\nwait 0.3\n"
-          "press Number3\nwait 0.5\npick-color 000000\npress Close\nwait 0.3\n"
-          "press Share\nexpect-share " +
-          shared + "\npress Back\nwait 1\nexpect-scene Completed\nquit\n");
+          "press NumberButton2\nwait 0.5\npick-color 2a9d8f\npress OkButton\nwait 0.3\n"
+          "press NumberButton3\nwait 0.5\npick-color 000000\npress CloseButton\nwait 0.3\n"
+          "press ShareButton\nexpect-share " +
+          shared + "\npress BackButton\nwait 1\nexpect-scene Completed\nquit\n");
   if (noScreen) GTEST_SKIP() << "no GL context";
   ASSERT_EQ(status, 0) << errors;
 

@@ -5,7 +5,8 @@
 #include "app/game_script_fixture.hpp"
 #include "codec/png_decoder.hpp"
 #include "picture/progress_file.hpp"
-#include "popups/parameters.hpp"
+#include "popups/parameters_holder.hpp"
+#include "screens/parameters.hpp"
 
 namespace tinfold::app {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(GameFlowTest, TheLastCellFinishesThePictureAndOpensWin) {
   // The win screen finds the picture's name in its arguments.
   auto* params = popups::PopupHelpers::PendingParameters(stage.Scenes());
   ASSERT_NE(params, nullptr);
-  auto* win = params->GetComponent<popups::ParametersHolder<popups::WinParameters>>();
+  auto* win = params->GetComponent<popups::ParametersHolder<screens::WinParameters>>();
   ASSERT_NE(win, nullptr);
   EXPECT_EQ(win->Value.PictureName, "ipx_1");
 }

@@ -31,6 +31,16 @@ TEST_F(GameScriptTest, OpensAPictureAsItsButtonDoesAndWaitsForTheFirstZoom) {
   EXPECT_TRUE(Scene()->Picture()->State().IsPaintMode());
 }
 
+TEST_F(GameScriptTest, AFinishedPictureOpensItsCompletedScreenAsItsButtonDoes) {
+  stage.Scenes().Register("Completed", [](ui::Scene&) {});
+  const auto now = content::DateTime::FromLocalTime(harness.clock.Now());
+  gameService.Save.Pictures.Set("done", content::PictureSave{36, 5, now, now});
+  gameService.Import.Pictures.Set("done", content::Picture{6, 6, 2, -1, false, 0, 0});
+  ASSERT_EQ(Run("open-picture done\nexpect-scene Completed\n"), ScriptExit::Done) << err.str();
+  EXPECT_EQ(player.PictureOpenedCount, 0) << "only a game counts as an opening";
+  EXPECT_TRUE(analytics.Events().empty());
+}
+
 struct FailingScript {
   const char* Name;
   const char* Script;
@@ -41,7 +51,7 @@ class GameScriptFailureTest : public GameScriptTest,
                               public ::testing::WithParamInterface<FailingScript> {};
 
 TEST_P(GameScriptFailureTest, ExitsOneSayingWhy) {
-  // A finished picture: its button opens the completed screen instead.
+  // A finished picture: its button opens the completed screen, which is not here.
   const auto now = content::DateTime::FromLocalTime(harness.clock.Now());
   gameService.Save.Pictures.Set("done", content::PictureSave{36, 5, now, now});
   gameService.Import.Pictures.Set("done", content::Picture{6, 6, 2, -1, false, 0, 0});
@@ -53,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, GameScriptFailureTest,
     ::testing::Values(
         FailingScript{"Unknown", "open-picture nothing\n", "there is no picture named 'nothing'"},
-        FailingScript{"Finished", "open-picture done\n", "its button opens \"Completed\""},
+        FailingScript{"FinishedWithoutCompleted", "open-picture done\n",
+                      "there is no scene \"Completed\""},
         FailingScript{"NotFromTheLobby", "open-picture first\nopen-picture ipx_1\n",
                       "line 2: pictures open from the lobby, but 'Game' is active"},
         FailingScript{"NoPicture", "tap-cell 1 1\n", "no picture takes touches now"},

@@ -65,7 +65,7 @@ class StartupScenesTest : public testing::Test {
   void Register(bool withTutorial = false) {
     RegisterStartupScenes(stage.Scenes(), startup);
     if (withTutorial) stage.Scenes().Register(Constants::TutorialScene, [](ui::Scene&) {});
-    RegisterPlaceholderLobby(stage.Scenes());
+    stage.Scenes().Register(Constants::LobbyScene, [](ui::Scene&) {});
   }
 
   void Frame() {
@@ -116,6 +116,9 @@ TEST_F(StartupScenesTest, EntryOpensTheTutorialOnlyOnTheVeryFirstRun) {
     }
     EXPECT_STREQ(EntryController::NextScene(prefs), c.Expected) << (c.Key ? c.Key : "none");
   }
+  platform::MemoryPreferences older;  // a value of any type counts
+  ASSERT_TRUE(older.SetInt("savedFirstRun", 1));
+  EXPECT_STREQ(EntryController::NextScene(older), Constants::LoadingScene);
 
   Register(true);
   stage.Scenes().LoadScene(EntryController::SceneName);
@@ -193,15 +196,6 @@ TEST_F(StartupScenesTest, StatusShowsAtTheNextFrameOnTheBar) {
   float s = std::min(1080.0f / 1280, 1920.0f / 2272);
   EXPECT_FLOAT_EQ(stage.Scenes().ActiveScene()->FindObject("Body")->Rect().LocalScale.X, s);
   EXPECT_FLOAT_EQ(stage.Scenes().ActiveScene()->FindObject("Footer")->Rect().LocalScale.Y, s);
-}
-
-TEST_F(StartupScenesTest, PlaceholderLobbyOnlyStandsInForAMissingLobby) {
-  bool realLobbyBuilt = false;
-  stage.Scenes().Register(Constants::LobbyScene, [&](ui::Scene&) { realLobbyBuilt = true; });
-  RegisterPlaceholderLobby(stage.Scenes());
-  stage.Scenes().LoadScene(Constants::LobbyScene);
-  Frame();
-  EXPECT_TRUE(realLobbyBuilt);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "content/display_service.hpp"
 #include "content/game_service_container.hpp"
 #include "content/remote_data_service.hpp"
-#include "content/start_scene.hpp"
 #include "content_harness.hpp"
 
 namespace tinfold::content {
@@ -29,16 +28,6 @@ TEST(GameServiceContainer, OneServicePerType) {
   EXPECT_EQ(services.GetService<Alpha>()->Value, 1);
   EXPECT_TRUE(services.RemoveService<Alpha>());
   EXPECT_EQ(services.GetService<Alpha>(), nullptr);
-}
-
-TEST(StartScene, TutorialOnlyOnTheVeryFirstRun) {
-  platform::MemoryPreferences prefs;
-  EXPECT_STREQ(StartScene::First(prefs), "Tutorial");
-  prefs.SetString("game", "tinfold");
-  EXPECT_STREQ(StartScene::First(prefs), "Loading");
-  platform::MemoryPreferences older;
-  older.SetInt("savedFirstRun", 1);
-  EXPECT_STREQ(StartScene::First(older), "Loading");
 }
 
 TEST(RemoteDataService, TheDocumentLivesBelowTheContentServer) {

@@ -39,7 +39,7 @@ TEST(CompletedRules, BadgeAndInsetByLevel) {
   EXPECT_EQ(CompletedRules::CellCountInset(1), 220);
 }
 
-struct FakeCompletedScreen final : CompletedScreen {
+struct FakeCompletedScreen final : ICompletedView {
   std::vector<std::string> calls;
   std::optional<CompletedTexts> texts;
   std::optional<bool> toggle;
@@ -133,8 +133,8 @@ TEST_F(CompletedFixture, LeavingSavesTheSocialChanges) {
   controller->OnShapeClick();
   h.Settle();
   EXPECT_TRUE(h.fs.Files().contains("db_tmp.json"));
-  EXPECT_EQ(h.navigator.opened, (std::vector<std::string>{"Shape:cat"}));
-  EXPECT_EQ(h.navigator.released, 1);
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Shape:cat"}));
+  EXPECT_EQ(h.opener.Released, 1);
   EXPECT_EQ(h.analytics.Events().back(),
             (engagement::RecordedAnalytics::Event{"ingame", "change_shape", 1}));
 
@@ -142,18 +142,18 @@ TEST_F(CompletedFixture, LeavingSavesTheSocialChanges) {
   controller->OnBackClick();
   h.Settle();
   EXPECT_TRUE(h.fs.Files().contains("db_tmp.json"));
-  EXPECT_EQ(h.navigator.opened.back(), "Lobby");
+  EXPECT_EQ(h.opener.Opened.back(), "Lobby");
 }
 
 TEST_F(CompletedFixture, ShapeIsDroppedWhilePending) {
   h.Catalogue({{"cat", MakePicture(4, 4)}});
   Open("cat");
-  h.navigator.pending = true;
+  h.opener.IsPending = true;
   controller->OnShapeClick();
   controller->OnInfoClick();
   h.Settle();
-  EXPECT_TRUE(h.navigator.opened.empty());
-  EXPECT_EQ(h.navigator.released, 0);
+  EXPECT_TRUE(h.opener.Opened.empty());
+  EXPECT_EQ(h.opener.Released, 0);
   EXPECT_FALSE(h.fs.Files().contains("db_tmp.json"));
 }
 

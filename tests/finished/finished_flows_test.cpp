@@ -41,15 +41,15 @@ class FinishedFlows : public FinishedScenes {
 // for number 2, reset of the colours, a second recolour, share; the PNG is what the
 // screen draws; back to Completed.
 TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
-  Load("Completed", popups::CompletedParameters{"cat"});
+  Load(screens::CompletedParameters{"cat"});
   auto* completed = Find<CompletedView>("Completed");
   ASSERT_NE(completed, nullptr);
   ASSERT_TRUE(RunUntil([&] { return !completed->CellCountText()->Content.empty(); }));
   EXPECT_EQ(completed->LikeText()->Content, "0");
-  ASSERT_TRUE(Press("Completed", "Like"));
+  ASSERT_TRUE(Press("Completed", "LikeToggle"));
   EXPECT_EQ(completed->LikeText()->Content, "1") << "a tap on the heart likes the picture";
   EXPECT_TRUE(remote->DatabaseTmp.IsLiked("cat"));
-  ASSERT_TRUE(Press("Completed", "Shape"));
+  ASSERT_TRUE(Press("Completed", "ShapeButton"));
   Run(0.1);
   ASSERT_EQ(ActiveScene(), "Shape");
   EXPECT_TRUE(fs.Files().contains("db_tmp.json")) << "leaving for the shapes saves the likes";
@@ -57,17 +57,18 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
   ASSERT_NE(shape, nullptr);
   ASSERT_TRUE(RunUntil([&] { return shape->NumberButtons().size() == 4; }));
 
-  for (const char* button : {"Shape3", "Shape4", "Shape1"}) ASSERT_TRUE(Press("Shape", button));
+  for (const char* button : {"ShapeButton3", "ShapeButton4", "ShapeButton1"})
+    ASSERT_TRUE(Press("Shape", button));
   EXPECT_EQ(shape->Material()->Material.GetTexture("_Shape")->ReadBack(),
             ShapeMask(ShapeKind::Circle, ShapeTextureSize));
   EXPECT_EQ(shape->ShapeButton(1)->Tint, ShapeView::ChosenShapeColor) << "the chosen one shows";
   EXPECT_EQ(shape->ShapeButton(4)->Tint, ui::Skin::Panel);
 
   auto recolour = [&](ui::Hsv hsv) {
-    ASSERT_TRUE(Press("Shape", "Number2"));
+    ASSERT_TRUE(Press("Shape", "NumberButton2"));
     Run(0.05);
     PickColour(hsv);
-    ASSERT_TRUE(Press("Color Picker", "Ok"));
+    ASSERT_TRUE(Press("Color Picker", "OkButton"));
     Run(0.05);
     EXPECT_EQ(stage.Scenes().FindScene("Color Picker"), nullptr);
   };
@@ -75,7 +76,7 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
   auto palette = [&] { return shape->Material()->Material.GetTexture("_Palette")->ReadBack(); };
   EXPECT_EQ(palette()[3], 255);
   EXPECT_EQ(palette()[4], 0);
-  ASSERT_TRUE(Press("Shape", "Reset"));
+  ASSERT_TRUE(Press("Shape", "ResetButton"));
   const auto original = picture::ToByteColor(picture.Palette[1]);
   EXPECT_EQ(palette()[3], original.R) << "reset gives number 2 its own colour back";
   EXPECT_EQ(shape->Material()->Material.GetTexture("_Shape")->ReadBack(),
@@ -84,7 +85,7 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
   recolour({2.0f / 3, 1.0f, 1.0f});  // blue
   EXPECT_EQ(shape->NumberButtons()[1].Background->Tint.B, 1.0f);
 
-  ASSERT_TRUE(Press("Shape", "Share"));
+  ASSERT_TRUE(Press("Shape", "ShareButton"));
   ASSERT_TRUE(RunUntil([&] { return share.openedPaths.size() == 1; }));
   EXPECT_EQ(share.openedPaths[0], PictureSharer::SharedFile);
   auto png = codec::DecodePng(fs.Files()[PictureSharer::SharedFile]);
@@ -99,7 +100,7 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
   ASSERT_TRUE(expected);
   EXPECT_EQ(png->Pixels, expected->Pixels) << "the shared PNG is the picture as drawn";
 
-  ASSERT_TRUE(Press("Shape", "Back"));
+  ASSERT_TRUE(Press("Shape", "BackButton"));
   Run(0.1);
   EXPECT_EQ(ActiveScene(), "Completed");
 }
@@ -108,26 +109,26 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
 // about the picture, a like is counted and saved; the end shows share and back.
 TEST_F(FinishedFlows, WinContinuesByItselfAndALikeIsCounted) {
   player->RateCount = 1;
-  Load("Win", popups::WinParameters{"cat"});
+  Load(screens::WinParameters{"cat"});
   auto* win = Find<WinView>("Win");
   ASSERT_NE(win, nullptr);
   ASSERT_TRUE(RunUntil([&] { return !win->StatusText()->Content.empty(); }));
   Run(0.5 + 12.0 + 0.5 + 0.8 + 0.1);
   ASSERT_NE(stage.Scenes().FindScene("Like Picture"), nullptr);
   EXPECT_FALSE(win->ContinueButton()->ActiveSelf());
-  ASSERT_TRUE(Press("Win", "Share"));
+  ASSERT_TRUE(Press("Win", "ShareButton"));
   Run(0.1);
   EXPECT_TRUE(share.openedPaths.empty()) << "the popup takes the tap";
 
-  ASSERT_TRUE(Press("Like Picture", "Like"));
+  ASSERT_TRUE(Press("Like Picture", "LikeButton"));
   Run(0.05);
   EXPECT_EQ(stage.Scenes().FindScene("Like Picture"), nullptr);
   EXPECT_TRUE(remote->DatabaseTmp.IsLiked("cat"));
   ASSERT_TRUE(RunUntil([&] { return fs.Files().contains("db_tmp.json"); }));
 
-  ASSERT_TRUE(Press("Win", "Share"));
+  ASSERT_TRUE(Press("Win", "ShareButton"));
   ASSERT_TRUE(RunUntil([&] { return share.openedPaths.size() == 1; }));
-  ASSERT_TRUE(Press("Win", "Back"));
+  ASSERT_TRUE(Press("Win", "BackButton"));
   Run(0.1);
   EXPECT_EQ(ActiveScene(), "Lobby");
 }
@@ -135,18 +136,18 @@ TEST_F(FinishedFlows, WinContinuesByItselfAndALikeIsCounted) {
 // A tap on the screen under a popup reaches nothing: the follow-up popup and the colour
 // picker take every touch, and closing them changes nothing.
 TEST_F(FinishedFlows, PopupsTakeTheTouchesMeantForTheScreenBelow) {
-  Load("Shape", popups::ShapeParameters{"cat"});
+  Load(screens::ShapeParameters{"cat"});
   auto* shape = Find<ShapeView>("Shape");
   ASSERT_NE(shape, nullptr);
   ASSERT_TRUE(RunUntil([&] { return shape->NumberButtons().size() == 4; }));
   const auto before = shape->Material()->Material.GetTexture("_Palette")->ReadBack();
-  ASSERT_TRUE(Press("Shape", "Number1"));
+  ASSERT_TRUE(Press("Shape", "NumberButton1"));
   Run(0.05);
   ASSERT_NE(stage.Scenes().FindScene("Color Picker"), nullptr);
   PickColour({0.3f, 1.0f, 1.0f});
-  ASSERT_TRUE(Press("Shape", "Share"));  // under the dim: taken by the popup
+  ASSERT_TRUE(Press("Shape", "ShareButton"));  // under the dim: taken by the popup
   EXPECT_TRUE(share.openedPaths.empty());
-  ASSERT_TRUE(Press("Color Picker", "Close"));
+  ASSERT_TRUE(Press("Color Picker", "CloseButton"));
   Run(0.05);
   EXPECT_EQ(stage.Scenes().FindScene("Color Picker"), nullptr);
   EXPECT_EQ(shape->Material()->Material.GetTexture("_Palette")->ReadBack(), before);

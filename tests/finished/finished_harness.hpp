@@ -13,50 +13,11 @@
 #include "engagement/recorded_analytics.hpp"
 #include "finished/finished_services.hpp"
 #include "platform/headless/log_capture.hpp"
+#include "screens/recording_opener.hpp"
 #include "support/headless_harness.hpp"
 #include "support/picture_records.hpp"
 
 namespace tinfold::finished::testing {
-
-// Records every opening; refuses those with parameters while one is "pending".
-class FakeNavigator final : public ScreenNavigator {
- public:
-  bool pending = false;
-  std::vector<std::string> opened;  // popup or scene names, in order
-  std::optional<popups::ColorPickerParameters> colorPicker;
-  int closed = 0;
-  int released = 0;
-
-  bool ParametersPending() const override { return pending; }
-  bool ShowInformation(popups::InformationParameters p) override {
-    return Open("Information:" + p.PictureName);
-  }
-  bool ShowLikePicture(popups::LikePictureParameters p) override {
-    return Open("Like Picture:" + p.PictureName);
-  }
-  bool ShowRateGame(popups::RateGameParameters p) override {
-    return Open("Rate Game:" + p.PictureName);
-  }
-  bool ShowColorPicker(popups::ColorPickerParameters p) override {
-    if (!Open("Color Picker")) return false;
-    colorPicker = std::move(p);
-    return true;
-  }
-  bool LoadCompleted(popups::CompletedParameters p) override {
-    return Open("Completed:" + p.PictureName);
-  }
-  bool LoadShape(popups::ShapeParameters p) override { return Open("Shape:" + p.PictureName); }
-  void LoadScene(const std::string& name) override { opened.push_back(name); }
-  void ReleaseUnusedAssets() override { ++released; }
-  void ClosePopup() override { ++closed; }
-
- private:
-  bool Open(std::string what) {
-    if (pending) return false;
-    opened.push_back(std::move(what));
-    return true;
-  }
-};
 
 // A share target that answers as told and remembers what it was asked to open.
 class FakeShareTarget final : public platform::ShareTarget {
@@ -92,7 +53,7 @@ struct FinishedHarness : testsupport::HeadlessHarness {
   content::PlayerService player{prefs, clock};
   std::unique_ptr<content::RemoteDataService> remote;
   engagement::RecordedAnalytics analytics;
-  FakeNavigator navigator;
+  screens::RecordingOpener opener;
   FakeShareTarget shareTarget{runner};
   ViewLoader loader{fs, runner};
   PictureSharer sharer{fs, runner, &shareTarget};
@@ -111,7 +72,7 @@ struct FinishedHarness : testsupport::HeadlessHarness {
 
   FinishedServices Services() {
     return FinishedServices{game,      player, *remote, analytics, clock,
-                            scheduler, loader, sharer,  navigator};
+                            scheduler, loader, sharer,  opener};
   }
 
   // Catalogue pictures in this order, with their records in the container.

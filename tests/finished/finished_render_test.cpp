@@ -19,6 +19,7 @@
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/text_renderer.hpp"
 #include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::finished {
@@ -153,21 +154,18 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
         .write(reinterpret_cast<const char*>(png->data()),
                static_cast<std::streamsize>(png->size()));
   };
-  auto load = [&](auto params, const char* scene) {
-    using T = decltype(params);
-    ASSERT_TRUE(popups::PopupHelpers::LoadWith<T>(scenes, scene, [&](T& p) { p = params; }));
-  };
+  popups::StageOpener opener(scenes, nullptr);
+  auto load = [&](screens::Parameters params) { ASSERT_TRUE(opener.Open(std::move(params))); };
 
-  load(popups::CompletedParameters{"cat"}, "Completed");
+  load(screens::CompletedParameters{"cat"});
   frames(0.5);
   shot("completed");
-  popups::PopupHelpers::ShowWith<popups::AlertParameters>(
-      scenes, popups::Constants::AlertPopup, [](popups::AlertParameters& p) { p.Title = "Hi"; });
+  opener.Open(screens::AlertParameters{"Hi", "", {}});
   frames(0.2);
   shot("completed-alert");
   popups::PopupHelpers::Close(scenes);
   frames(0.1);
-  load(popups::ShapeParameters{"cat"}, "Shape");
+  load(screens::ShapeParameters{"cat"});
   frames(0.5);
   shot("shape");
   auto* shapeView = scenes.FindScene("Shape")->FindObject("Shape")->GetComponent<ShapeView>();
@@ -178,15 +176,11 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   popups::PopupHelpers::Close(scenes);
   frames(0.1);
   shot("shape-heart");
-  popups::PopupHelpers::ShowWith<popups::AlertParameters>(
-      scenes, popups::Constants::AlertPopup, [](popups::AlertParameters& p) {
-        p.Title = "OPP!";
-        p.Description = "The photo could not be read.";
-      });
+  opener.Open(screens::AlertParameters{"OPP!", "The photo could not be read.", {}});
   frames(0.2);
   shot("alert");
   popups::PopupHelpers::Close(scenes);
-  load(popups::WinParameters{"cat"}, "Win");
+  load(screens::WinParameters{"cat"});
   frames(0.2);
   shot("win-reveal");
   frames(4);
@@ -195,8 +189,7 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   shot("win-fit");
   frames(0.4);
   shot("win-ended");
-  popups::PopupHelpers::ShowWith<popups::AlertParameters>(
-      scenes, popups::Constants::AlertPopup, [](popups::AlertParameters& p) { p.Title = "Hi"; });
+  opener.Open(screens::AlertParameters{"Hi", "", {}});
   frames(0.2);
   shot("win-alert");
   popups::PopupHelpers::Close(scenes);

@@ -10,6 +10,7 @@
 #include "finished/scene/finished_scenes.hpp"
 #include "finished_harness.hpp"
 #include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage_fixture.hpp"
 
@@ -94,10 +95,8 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     runner.Queue().Drain();
     return true;
   }
-  template <class T>
-  void Load(const char* scene, T params) {
-    ASSERT_TRUE(
-        popups::PopupHelpers::LoadWith<T>(stage.Scenes(), scene, [&](T& p) { p = params; }));
+  void Load(screens::Parameters params) {
+    ASSERT_TRUE(popups::StageOpener(stage.Scenes(), nullptr).Open(std::move(params)));
     Frame();
   }
 };

@@ -23,7 +23,7 @@ using testing::FinishedScenes;
 
 TEST_F(FinishedScenes, CompletedShowsThePictureAndTogglesTheLike) {
   remote->SocialData.PictureSocial.Set("cat", content::PictureSocial{9, 0, 0, 0});
-  Load("Completed", popups::CompletedParameters{"cat"});
+  Load(screens::CompletedParameters{"cat"});
   auto* view = Find<CompletedView>("Completed");
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(RunUntil([&] { return view->CellCountText()->Content == "600"; }));
@@ -42,7 +42,7 @@ TEST_F(FinishedScenes, WithoutParametersTheScreensStartOver) {
 }
 
 TEST_F(FinishedScenes, ShapeRecoloursThroughTheColourPicker) {
-  Load("Shape", popups::ShapeParameters{"cat"});
+  Load(screens::ShapeParameters{"cat"});
   auto* view = Find<ShapeView>("Shape");
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(RunUntil([&] { return view->NumberButtons().size() == 4; }));
@@ -68,7 +68,7 @@ TEST_F(FinishedScenes, ShapeRecoloursThroughTheColourPicker) {
 }
 
 TEST_F(FinishedScenes, WinRevealsContinuesAndAsksForARating) {
-  Load("Win", popups::WinParameters{"cat"});
+  Load(screens::WinParameters{"cat"});
   auto* view = Find<WinView>("Win");
   ASSERT_NE(view, nullptr);
   ASSERT_TRUE(RunUntil([&] { return !view->StatusText()->Content.empty(); }));

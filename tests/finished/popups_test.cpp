@@ -23,7 +23,7 @@ TEST(LikePicturePopup, LikeAddsOnceSavesLogsAndCloses) {
   EXPECT_EQ(h.remote->DatabaseTmp.user_likes, (std::vector<std::string>{"cat"}));
   EXPECT_TRUE(h.fs.Files().contains("db_tmp.json"));
   EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "like_game_yes", "cat"}}));
-  EXPECT_EQ(h.navigator.closed, 1);
+  EXPECT_EQ(h.opener.Closed, 1);
 }
 
 TEST(LikePicturePopup, NopeLogsAndCloseOnlyCloses) {
@@ -33,7 +33,7 @@ TEST(LikePicturePopup, NopeLogsAndCloseOnlyCloses) {
   popup.OnCloseClick();
   EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "like_game_no", "dog"}}));
   EXPECT_TRUE(h.remote->DatabaseTmp.likes.empty());
-  EXPECT_EQ(h.navigator.closed, 2);
+  EXPECT_EQ(h.opener.Closed, 2);
 }
 
 TEST(RateGamePopup, WakeStampsTodayAndStarsSelectARating) {
@@ -43,7 +43,7 @@ TEST(RateGamePopup, WakeStampsTodayAndStarsSelectARating) {
   EXPECT_EQ(h.player.RateDate, "05/03/2021");
   EXPECT_FALSE(popup.RateUsable());
   popup.OnRateClick();  // not usable yet
-  EXPECT_EQ(h.navigator.closed, 0);
+  EXPECT_EQ(h.opener.Closed, 0);
   popup.OnStarClick(2);
   popup.OnStarClick(0);
   EXPECT_EQ(popup.Rating(), 1);
@@ -61,7 +61,7 @@ TEST(RateGamePopup, OnlyFiveStarsCountAndOpenTheStore) {
     EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "rate_game_yes", "cat"}}));
     EXPECT_EQ(h.player.RateCount, k == 4 ? 1 : 0);
     EXPECT_EQ(h.links.size(), k == 4 ? 1u : 0u);
-    EXPECT_EQ(h.navigator.closed, 1);
+    EXPECT_EQ(h.opener.Closed, 1);
   }
 }
 
@@ -70,13 +70,13 @@ TEST(RateGamePopup, CloseLogsNo) {
   RateGameController popup(h.Services(), "cat");
   popup.OnCloseClick();
   EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "rate_game_no", "cat"}}));
-  EXPECT_EQ(h.navigator.closed, 1);
+  EXPECT_EQ(h.opener.Closed, 1);
 }
 
 TEST(ColorPickerPopup, StartsAtTheColourResetsToTheOriginalOkHandsItOver) {
-  testing::FakeNavigator nav;
+  screens::RecordingOpener nav;
   std::vector<platform::Color> got;
-  popups::ColorPickerParameters params{
+  screens::ColorPickerParameters params{
       {0.1f, 0.2f, 0.3f, 1}, {0.9f, 0.8f, 0.7f, 1}, [&](platform::Color c) { got.push_back(c); }};
   ColorPickerController picker(params, nav);
   EXPECT_EQ(picker.Current(), params.Color);
@@ -84,33 +84,33 @@ TEST(ColorPickerPopup, StartsAtTheColourResetsToTheOriginalOkHandsItOver) {
   EXPECT_EQ(picker.Swatch(), params.Color);  // the swatch keeps the colour at opening
   picker.OnResetClick();
   EXPECT_EQ(picker.Current(), params.OriginalColor);
-  EXPECT_EQ(nav.closed, 0);
+  EXPECT_EQ(nav.Closed, 0);
   picker.OnOkClick();
   EXPECT_EQ(got, (std::vector<platform::Color>{params.OriginalColor}));
-  EXPECT_EQ(nav.closed, 1);
+  EXPECT_EQ(nav.Closed, 1);
 }
 
 TEST(ColorPickerPopup, ResetThenCloseChangesNothing) {
-  testing::FakeNavigator nav;
+  screens::RecordingOpener nav;
   int calls = 0;
   ColorPickerController picker({{}, {}, [&](platform::Color) { ++calls; }}, nav);
   picker.OnResetClick();
   picker.OnCloseClick();
   EXPECT_EQ(calls, 0);
-  EXPECT_EQ(nav.closed, 1);
+  EXPECT_EQ(nav.Closed, 1);
 }
 
 TEST(AlertPopup, OkRunsTheCallbackThenCloses) {
-  testing::FakeNavigator nav;
+  screens::RecordingOpener nav;
   int calls = 0;
   AlertController alert({"OPP!", "Something went wrong", [&] { ++calls; }}, nav);
   EXPECT_EQ(alert.Title(), "OPP!");
   alert.OnOkClick();
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(nav.closed, 1);
+  EXPECT_EQ(nav.Closed, 1);
   AlertController bare({"t", "d", {}}, nav);
   bare.OnOkClick();  // a missing callback is skipped
-  EXPECT_EQ(nav.closed, 2);
+  EXPECT_EQ(nav.Closed, 2);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(ShapeColors, PaletteImageHoldsTheCurrentColours) {
   EXPECT_EQ(colors.Image(), image);
 }
 
-struct FakeShapeScreen final : ShapeScreen {
+struct FakeShapeScreen final : IShapeView {
   int shown = 0;
   std::size_t numbers = 0;
   std::vector<std::string> numberLabels;
@@ -114,10 +114,10 @@ struct ShapeFixture : ::testing::Test {
   }
   // The colour picker as the player uses it: optionally picks a colour, then OK.
   void PickAndOk(std::size_t ix, std::optional<picture::Color> pick) {
-    h.navigator.colorPicker.reset();
+    h.opener.Given.clear();
     controller->OnNumberClick(ix);
-    ASSERT_TRUE(h.navigator.colorPicker);
-    auto params = *h.navigator.colorPicker;
+    ASSERT_TRUE(h.opener.Last<screens::ColorPickerParameters>());
+    auto params = *h.opener.Last<screens::ColorPickerParameters>();
     auto chosen = pick ? platform::Color{pick->R, pick->G, pick->B, pick->A} : params.Color;
     params.OnOk(chosen);
   }
@@ -142,8 +142,8 @@ TEST_F(ShapeFixture, RecolourThenResetRestoresButtonAndPicture) {
 
   // Opened again, the picker starts from the chosen colour and knows the original.
   controller->OnNumberClick(2);
-  EXPECT_EQ(h.navigator.colorPicker->Color.R, 1.0f);
-  EXPECT_EQ(h.navigator.colorPicker->OriginalColor.G, picture.Palette[2].G);
+  EXPECT_EQ(h.opener.Last<screens::ColorPickerParameters>()->Color.R, 1.0f);
+  EXPECT_EQ(h.opener.Last<screens::ColorPickerParameters>()->OriginalColor.G, picture.Palette[2].G);
 
   controller->OnResetClick();
   EXPECT_EQ(screen.numberColors[2], picture.Palette[2]);
@@ -161,15 +161,15 @@ TEST_F(ShapeFixture, ShapeChoiceIsKeptByReset) {
 
 TEST_F(ShapeFixture, ColourPickerIsNotOpenedWhilePending) {
   Open();
-  h.navigator.pending = true;
+  h.opener.IsPending = true;
   controller->OnNumberClick(0);
-  EXPECT_FALSE(h.navigator.colorPicker);
+  EXPECT_FALSE(h.opener.Last<screens::ColorPickerParameters>());
   controller->OnBackClick();
-  EXPECT_TRUE(h.navigator.opened.empty());
-  h.navigator.pending = false;
+  EXPECT_TRUE(h.opener.Opened.empty());
+  h.opener.IsPending = false;
   controller->OnBackClick();
-  EXPECT_EQ(h.navigator.opened, (std::vector<std::string>{"Completed:cat"}));
-  EXPECT_EQ(h.navigator.released, 1);
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Completed:cat"}));
+  EXPECT_EQ(h.opener.Released, 1);
 }
 
 TEST_F(ShapeFixture, ANewScreenStartsFromThePalette) {

@@ -9,7 +9,7 @@ namespace {
 using testing::FinishedHarness;
 using testing::MakePicture;
 
-struct FakeWinScreen final : WinScreen {
+struct FakeWinScreen final : IWinView {
   std::vector<std::string> calls;
   std::string status;
   std::optional<ShareOutcome> shared;
@@ -104,9 +104,9 @@ TEST_F(WinFixture, ContinueAppearsAfter3sAndContinuesAlone12sAfterTheReveal) {
   EXPECT_NEAR(h.scheduler.Time() - revealed, 12.0, 0.02);
   EXPECT_FALSE(controller->ContinueShowing());
   h.scheduler.Advance(0.75);
-  EXPECT_TRUE(h.navigator.opened.empty());
+  EXPECT_TRUE(h.opener.Opened.empty());
   h.scheduler.Advance(0.1);
-  EXPECT_EQ(h.navigator.opened, (std::vector<std::string>{"Rate Game:cat"}));
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Rate Game:cat"}));
 }
 
 TEST_F(WinFixture, PressedContinueEndsOnceAndOpensOnePopup) {
@@ -119,7 +119,7 @@ TEST_F(WinFixture, PressedContinueEndsOnceAndOpensOnePopup) {
   controller->OnContinueClick();
   h.scheduler.Advance(20);
   EXPECT_EQ(std::count(screen.calls.begin(), screen.calls.end(), "ShowEnd"), 1);
-  EXPECT_EQ(h.navigator.opened, (std::vector<std::string>{"Like Picture:cat"}));
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Like Picture:cat"}));
 }
 
 TEST_F(WinFixture, LeavingBeforeTheFollowUpOpensNothing) {
@@ -132,17 +132,17 @@ TEST_F(WinFixture, LeavingBeforeTheFollowUpOpensNothing) {
   controller->OnBackClick();
   controller.reset();
   h.scheduler.Advance(5);
-  EXPECT_EQ(h.navigator.opened, (std::vector<std::string>{"Lobby"}));
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Lobby"}));
 }
 
 TEST_F(WinFixture, InformationIsDroppedWhilePending) {
   h.Catalogue({{"cat", MakePicture(8, 8)}});
   Open("cat");
-  h.navigator.pending = true;
+  h.opener.IsPending = true;
   controller->OnInfoClick();
-  h.navigator.pending = false;
+  h.opener.IsPending = false;
   controller->OnInfoClick();
-  EXPECT_EQ(h.navigator.opened, (std::vector<std::string>{"Information:cat"}));
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Information:cat"}));
 }
 
 TEST_F(WinFixture, ShareWritesTheImageAndSaysWhereItIs) {

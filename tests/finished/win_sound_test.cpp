@@ -17,7 +17,7 @@ struct WinSound : testing::FinishedScenes {
     finishedPlatform.Sound = &sound;
   }
   WinView* RunTheScreen() {
-    Load("Win", popups::WinParameters{"cat"});
+    Load(screens::WinParameters{"cat"});
     auto* view = Find<WinView>("Win");
     // The speed message follows the reveal: without it the screen never got that far.
     if (!view || !RunUntil([&] { return !view->StatusText()->Content.empty(); })) return nullptr;
@@ -30,7 +30,7 @@ struct WinSound : testing::FinishedScenes {
 };
 
 TEST_F(WinSound, PlaysTheChimeOnceThroughTheWholeScreen) {
-  Load("Win", popups::WinParameters{"cat"});
+  Load(screens::WinParameters{"cat"});
   auto* view = Find<WinView>("Win");
   ASSERT_NE(view, nullptr);
   EXPECT_TRUE(sound.Played().empty()) << "nothing before the picture is shown";

@@ -7,6 +7,7 @@
 #include "engagement/recorded_analytics.hpp"
 #include "game/game_fakes.hpp"
 #include "picture/progress_file.hpp"
+#include "screens/recording_opener.hpp"
 
 namespace tinfold::game {
 namespace {
@@ -39,17 +40,15 @@ struct GameFixture {
     (void)container.AddService(Borrow(player));
     (void)container.AddService(Borrow(display));
     (void)container.AddService(Borrow(remote));
-    navigator.Container = &container;
     Settle();
   }
 
   GameController& Open(const std::string& name) {
-    navigator.Params = GameParameters{name};
     controller =
         std::make_unique<GameController>(GamePlatform{harness.fs, harness.runner, harness.scheduler,
                                                       harness.clock, analytics, random},
-                                         navigator, GameViews{hud, paintView, &chestView});
-    EXPECT_TRUE(controller->Awake());
+                                         opener, GameViews{hud, paintView, &chestView});
+    EXPECT_TRUE(controller->Awake(screens::GameParameters{name}, &container));
     controller->Start();
     EXPECT_TRUE(Pump([&] { return controller->CurrentState() == GameController::State::Playing; }));
     return *controller;
@@ -86,10 +85,16 @@ struct GameFixture {
       harness.scheduler.Tick(1e-6);
     }
   }
+  static screens::RecordingOpener HoldingOpener() {
+    screens::RecordingOpener opener;
+    opener.HoldsParameters = true;
+    return opener;
+  }
   bool Loaded(const std::string& scene) {
     return Pump([&] {
-      return std::find(navigator.Loaded.begin(), navigator.Loaded.end(), scene) !=
-             navigator.Loaded.end();
+      return std::find_if(opener.Opened.begin(), opener.Opened.end(), [&](const std::string& o) {
+               return o == scene || o.starts_with(scene + ":");
+             }) != opener.Opened.end();
     });
   }
 
@@ -99,7 +104,8 @@ struct GameFixture {
   content::DisplayService display;
   content::RemoteDataService remote{harness.prefs, harness.files, nullptr};
   content::GameServiceContainer container;
-  testing::FakeNavigator navigator;
+  // As with no receiver: an opening leaves its parameters pending.
+  screens::RecordingOpener opener = HoldingOpener();
   testing::FakeGameView hud;
   testing::FakePaintView paintView;
   testing::FakeChestView chestView;
@@ -112,12 +118,10 @@ TEST(GameControllerTest, WithoutArgumentsOrServicesTheGameStartsOver) {
   GameFixture f;
   GameController c(
       {f.harness.fs, f.harness.runner, f.harness.scheduler, f.harness.clock, f.analytics, f.random},
-      f.navigator, {f.hud, f.paintView, &f.chestView});
-  EXPECT_FALSE(c.Awake());
-  f.navigator.Params = GameParameters{"first"};
-  f.navigator.Container = nullptr;
-  EXPECT_FALSE(c.Awake());
-  EXPECT_EQ(f.navigator.Loaded, (std::vector<std::string>{"Loading", "Loading"}));
+      f.opener, {f.hud, f.paintView, &f.chestView});
+  EXPECT_FALSE(c.Awake(std::nullopt, &f.container));
+  EXPECT_FALSE(c.Awake(screens::GameParameters{"first"}, nullptr));
+  EXPECT_EQ(f.opener.Opened, (std::vector<std::string>{"Loading", "Loading"}));
 }
 
 TEST(GameControllerTest, OpensACataloguePictureByItsPlaceInTheCatalogue) {
@@ -126,7 +130,6 @@ TEST(GameControllerTest, OpensACataloguePictureByItsPlaceInTheCatalogue) {
   f.remote.SocialData.PictureSocial.Set("second", content::PictureSocial{41, 0, 0, 0});
   f.remote.DatabaseTmp.user_likes.push_back("second");
   auto& c = f.Open("second");
-  EXPECT_FALSE(f.navigator.Params.has_value());  // the parameters object is gone
   EXPECT_EQ(c.PaintData->Width, 8);
   EXPECT_EQ(c.GameViewModel.Level, 2);
   EXPECT_EQ(c.GameViewModel.PixelTotal, 40);
@@ -135,7 +138,7 @@ TEST(GameControllerTest, OpensACataloguePictureByItsPlaceInTheCatalogue) {
   EXPECT_EQ(f.hud.PaintInfos.back(), (std::pair<int, int>{0, 40}));
   EXPECT_TRUE(f.hud.Animations.empty());
   // The first game shows the help once.
-  EXPECT_EQ(f.navigator.Popups, std::vector<std::string>{"Game Help"});
+  EXPECT_EQ(f.opener.Opened, std::vector<std::string>{"Game Help"});
   EXPECT_TRUE(f.player.TutorialDisplayed);
   EXPECT_EQ(f.hud.LikeToggle, true);
   EXPECT_EQ(f.hud.LikeCount, 42);
@@ -226,7 +229,7 @@ TEST(GameControllerTest, TimeCountsOnAcrossVisits) {
     c.OnBack();
     ASSERT_TRUE(f.Loaded("Lobby"));
   }
-  f.navigator.Loaded.clear();
+  f.opener.Opened.clear();
   auto& c = f.Open("first");
   EXPECT_EQ(c.GameViewModel.Time, 59);
   EXPECT_EQ(f.hud.Times.back(), 59);
@@ -247,9 +250,8 @@ TEST(GameControllerTest, PaintingTheLastCellFinishesThePicture) {
   const auto* save = f.gameService.Save.Pictures.Find("first");
   ASSERT_NE(save, nullptr);
   EXPECT_TRUE(save->End.IsSet());
-  ASSERT_TRUE(f.navigator.Params.has_value());
-  auto* win = std::get_if<WinParameters>(&*f.navigator.Params);
-  ASSERT_NE(win, nullptr);
+  auto win = f.opener.Last<screens::WinParameters>();
+  ASSERT_TRUE(win);
   EXPECT_EQ(win->PictureName, "first");
   // The thumbnail is the full-colour picture, cut to 580 × 380.
   const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
@@ -258,25 +260,24 @@ TEST(GameControllerTest, PaintingTheLastCellFinishesThePicture) {
   // Win is opened once, however often the finished picture is recounted.
   c.UpdatePaintInfo();
   f.Settle();
-  EXPECT_EQ(std::count(f.navigator.Loaded.begin(), f.navigator.Loaded.end(), "Win"), 1);
+  EXPECT_EQ(std::count(f.opener.Opened.begin(), f.opener.Opened.end(), "Win:first"), 1);
   // Neither a periodic save nor leaving writes the deleted progress file again.
   f.harness.scheduler.Advance(120.0);
   c.OnBack();
   f.Settle();
   EXPECT_FALSE(f.harness.Has("process/first.bytes"));
-  EXPECT_EQ(std::count(f.navigator.Loaded.begin(), f.navigator.Loaded.end(), "Lobby"), 0);
+  EXPECT_EQ(std::count(f.opener.Opened.begin(), f.opener.Opened.end(), "Lobby"), 0);
 }
 
 TEST(GameControllerTest, WinWhileAPopupIsPendingDoesNothing) {
   GameFixture f;
   auto& c = f.Open("first");
   c.OnInfoClick();
-  EXPECT_EQ(f.navigator.Popups.back(), "Information");
+  EXPECT_EQ(f.opener.Opened.back(), "Information:first");
   c.OnGiftHelpClick();  // one popup at a time
-  EXPECT_EQ(f.navigator.Popups.size(), 1u);
   c.OnWinClick();
   f.Settle();
-  EXPECT_TRUE(f.navigator.Loaded.empty());
+  EXPECT_EQ(f.opener.Opened, std::vector<std::string>{"Information:first"});
   EXPECT_FALSE(f.gameService.Save.Pictures.Contains("first"));
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/game_navigator.hpp"
 #include "game/paint_listener.hpp"
 #include "game/paint_view_state.hpp"
 #include "game/random_source.hpp"
@@ -28,7 +27,7 @@ class ScriptedRandom final : public RandomSource {
   }
 };
 
-struct FakePaintView final : PaintView {
+struct FakePaintView final : IPaintView {
   std::vector<picture::Int2> InputPoints;
   int PaintRefreshes = 0;
   std::vector<std::pair<picture::Int2, picture::Color>> Highlights;
@@ -41,7 +40,7 @@ struct FakePaintView final : PaintView {
   void ZoomInAnimation(platform::Vec2 position) override { Zooms.push_back(position); }
 };
 
-struct FakeChestView final : ChestView {
+struct FakeChestView final : IChestView {
   bool Visible = false;
   std::vector<platform::Vec2> PopUps;
   void SetVisible(bool visible) override { Visible = visible; }
@@ -61,7 +60,7 @@ struct RecordingListener final : PaintListener {
   void OnGiftDone() override { Calls.push_back("OnGiftDone"); }
 };
 
-struct FakeGameView final : GameView {
+struct FakeGameView final : IGameView {
   bool Active = false;
   std::optional<int> ShownLevel;
   std::vector<int> Times;
@@ -100,28 +99,6 @@ struct FakeGameView final : GameView {
   void ShowLikeCount(int likeCount) override { LikeCount = likeCount; }
 };
 
-// The scene machinery as a record of what was asked.
-struct FakeNavigator final : GameNavigator {
-  std::optional<SceneParameters> Params;
-  content::GameServiceContainer* Container = nullptr;
-  std::vector<std::string> Loaded;
-  std::vector<std::string> Popups;
-
-  bool HasParams() const override { return Params.has_value(); }
-  std::optional<GameParameters> TakeGameParameters() override {
-    if (!Params) return std::nullopt;
-    auto* game = std::get_if<GameParameters>(&*Params);
-    if (!game) return std::nullopt;
-    auto taken = *game;
-    Params.reset();
-    return taken;
-  }
-  void PostParams(SceneParameters parameters) override { Params = std::move(parameters); }
-  content::GameServiceContainer* Services() override { return Container; }
-  void LoadScene(const std::string& name) override { Loaded.push_back(name); }
-  void ShowPopup(const std::string& name) override { Popups.push_back(name); }
-};
-
 // Touches and desktop events of one frame.
 struct FakeInput final : platform::Input {
   std::vector<platform::Touch> Touches;
@@ -136,7 +113,7 @@ struct FakeInput final : platform::Input {
   std::span<const platform::KeyPress> Keys() const override { return {}; }
 };
 
-struct FakeSurface final : PaintSurface {
+struct FakeSurface final : IPaintSurface {
   std::vector<PaintMode> Modes;
   void ShowMode(const PaintMode& mode) override { Modes.push_back(mode); }
   void InputPoint(picture::Int2) override {}

@@ -5,7 +5,7 @@
 #include "content/import_entry.hpp"
 #include "content/loading/game_services.hpp"
 #include "lobby/lobby_scene.hpp"
-#include "lobby/lobby_screen.hpp"
+#include "lobby/lobby_view.hpp"
 #include "lobby/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "picture/paint_data.hpp"
@@ -97,8 +97,8 @@ class DeleteImportTest : public ::testing::Test {
     input.PointerUp(0, at);
     Frames(1);
   }
-  LobbyScreen& Screen() {
-    return *stage.Scenes().FindScene("Lobby")->FindObject("Lobby")->GetComponent<LobbyScreen>();
+  LobbyView& Screen() {
+    return *stage.Scenes().FindScene("Lobby")->FindObject("Lobby")->GetComponent<LobbyView>();
   }
   PicturesView& Grid() { return Screen().Controller()->PicturesView(); }
   // The shown button of `name`.

@@ -14,13 +14,14 @@
 #include "content/remote_data_service.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "lobby/lobby_services.hpp"
+#include "screens/recording_opener.hpp"
 #include "support/headless_harness.hpp"
 
 namespace tinfold::lobby::testing {
 
 // A scroll view of a fixed viewport: the content position follows the normalised
 // position as a real scroll area's does.
-class FakeScroll final : public ListScroll {
+class FakeScroll final : public IListScroll {
  public:
   float Width = 1080;
   float Viewport = 1600;
@@ -49,33 +50,6 @@ class FakeScroll final : public ListScroll {
   }
   // Scrolls so that content y `contentY` (≤ 0) is at the top of the viewport.
   void ScrollToContent(float contentY) { ContentPos = -contentY * Scale; }
-};
-
-class FakeNavigator final : public SceneNavigator {
- public:
-  bool Pending = false;
-  int Releases = 0;
-  std::vector<std::string>
-      Opened;  // "Game:name", "Completed:name", "Confirm", "Alert", "Game Help"
-  ConfirmParameters LastConfirm;
-  AlertParameters LastAlert;
-
-  bool ParamsPending() const override { return Pending; }
-  void ReleaseUnusedAssets() override { ++Releases; }
-  void OpenGame(GameParameters p) override { Opened.push_back("Game:" + p.PictureName); }
-  void OpenCompleted(CompletedParameters p) override {
-    Opened.push_back("Completed:" + p.PictureName);
-  }
-  void OpenConfirm(ConfirmParameters p) override {
-    Opened.push_back("Confirm");
-    LastConfirm = std::move(p);
-  }
-  void OpenAlert(AlertParameters p) override {
-    Opened.push_back("Alert");
-    LastAlert = std::move(p);
-  }
-  void OpenGameHelp() override { Opened.push_back("Game Help"); }
-  void LoadScene(const std::string& name) override { Opened.push_back(name); }
 };
 
 class FakeTexture final : public platform::Texture {
@@ -152,7 +126,7 @@ struct LobbyHarness : testsupport::HeadlessHarness {
   content::RemoteDataService remote{prefs, files, nullptr};
   content::DisplayService display;
   engagement::RecordedAnalytics analytics;
-  FakeNavigator navigator;
+  screens::RecordingOpener opener;
   int texturesMade = 0;
   LobbyServices services{game,
                          player,
@@ -162,7 +136,7 @@ struct LobbyHarness : testsupport::HeadlessHarness {
                          analytics,
                          runner,
                          scheduler,
-                         navigator,
+                         opener,
                          [this](const imageutil::RgbImage& image) {
                            ++texturesMade;
                            return std::make_shared<FakeTexture>(image);

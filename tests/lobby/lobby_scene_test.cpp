@@ -4,11 +4,12 @@
 
 #include "content/loading/game_services.hpp"
 #include "lobby/category_toggle.hpp"
-#include "lobby/lobby_screen.hpp"
+#include "lobby/lobby_view.hpp"
 #include "lobby/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "platform/input.hpp"
-#include "popups/parameters.hpp"
+#include "popups/parameters_holder.hpp"
+#include "screens/parameters.hpp"
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
@@ -69,10 +70,10 @@ class LobbySceneTest : public ::testing::Test {
     input.PointerUp(0, to);
     Frames(1);
   }
-  LobbyScreen* Screen() {
+  LobbyView* Screen() {
     ui::Scene* scene = stage.Scenes().FindScene("Lobby");
     ui::SceneObject* object = scene ? scene->FindObject("Lobby") : nullptr;
-    return object ? object->GetComponent<LobbyScreen>() : nullptr;
+    return object ? object->GetComponent<LobbyView>() : nullptr;
   }
   // The import page's button, once the page has been shown.
   ui::Button* ImportButton() {
@@ -108,7 +109,7 @@ TEST_F(LobbySceneTest, OpensOnTheLibraryWithItsThumbnails) {
   AddServices();
   stage.Scenes().LoadScene("Lobby");
   Frames(3);
-  LobbyScreen* screen = Screen();
+  LobbyView* screen = Screen();
   ASSERT_NE(screen, nullptr);
   ASSERT_NE(screen->Controller(), nullptr);
   auto& grid = screen->Controller()->PicturesView();
@@ -153,7 +154,7 @@ TEST_F(LobbySceneTest, TapOpensTheGameAndTheLobbyComesBackOnTheSamePage) {
   ASSERT_EQ(stage.Scenes().ActiveScene()->Name(), "Game");
   auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
   ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<popups::GameParameters>>();
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::GameParameters>>();
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->Value.PictureName, "a2");
   EXPECT_EQ(h.player.PictureOpenedCount, 1);
@@ -205,7 +206,7 @@ TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
   Frames(2);
   auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
   ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<popups::AlertParameters>>();
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>();
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->Value.Description, "Importing photos is coming soon.");
   EXPECT_FALSE(holder->Value.Title.empty());
@@ -233,7 +234,7 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   Screen()->Owner().GetComponentsInChildren(toggles, true);
   std::vector<std::string> names;
   for (auto* t : toggles) names.push_back(t->Owner().Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"CategoryToggleAnimals", "CategoryToggleFood",
+  EXPECT_EQ(names, (std::vector<std::string>{"CategoryAnimalsToggle", "CategoryFoodToggle",
                                              "ShowFinishedToggle"}));
   for (std::size_t i = 0; i < Buttons().size(); ++i) {
     EXPECT_NE(Screen()->Owner().FindDescendant("PictureButton" + std::to_string(i)), nullptr) << i;
@@ -249,9 +250,9 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
 
 TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Animals", "CategoryToggleAnimals"},        {"NEW", "CategoryToggleNew"},
-      {"food & drink", "CategoryToggleFoodDrink"}, {"MyArt", "CategoryToggleMyArt"},
-      {"3d art", "CategoryToggle3dArt"},           {"", "CategoryToggle"}};
+      {"Animals", "CategoryAnimalsToggle"},        {"NEW", "CategoryNewToggle"},
+      {"food & drink", "CategoryFoodDrinkToggle"}, {"MyArt", "CategoryMyArtToggle"},
+      {"3d art", "Category3dArtToggle"},           {"", "CategoryToggle"}};
   for (const auto& [category, name] : cases) {
     EXPECT_EQ(CategoryToggle::ControlNameFor(category), name) << category;
   }

@@ -134,16 +134,17 @@ TEST_F(PagesTest, ImportClickRunsTheFlowOrSaysItIsComing) {
   ImportController withFlow(lobby, [&] { ++runs; });
   withFlow.OnImportClick();
   EXPECT_EQ(runs, 1);
-  EXPECT_TRUE(h.navigator.Opened.empty());
+  EXPECT_TRUE(h.opener.Opened.empty());
 
   ImportController withoutFlow(lobby);
-  h.navigator.Pending = true;  // another screen is on its way in
+  h.opener.IsPending = true;  // another screen is on its way in
   withoutFlow.OnImportClick();
-  EXPECT_TRUE(h.navigator.Opened.empty());
-  h.navigator.Pending = false;
+  EXPECT_TRUE(h.opener.Opened.empty());
+  h.opener.IsPending = false;
   withoutFlow.OnImportClick();
-  EXPECT_EQ(h.navigator.Opened, std::vector<std::string>{"Alert"});
-  EXPECT_EQ(h.navigator.LastAlert.Description, "Importing photos is coming soon.");
+  EXPECT_EQ(h.opener.Opened, std::vector<std::string>{"Alert"});
+  EXPECT_EQ(h.opener.Last<screens::AlertParameters>()->Description,
+            "Importing photos is coming soon.");
 }
 
 }  // namespace

@@ -217,7 +217,7 @@ TEST_F(ThumbnailTest, LoadsEveryVisibleThumbnailOneAtATime) {
     EXPECT_EQ(b->Look().ImageTexture, b->Texture());
     EXPECT_EQ(b->Texture()->Width(), 6);
   }
-  EXPECT_GE(h.navigator.Releases, 8);
+  EXPECT_GE(h.opener.Released, 8);
   Frames(30);
   EXPECT_EQ(h.counting.Reads, 8);  // loaded buttons are not read again
 }
@@ -314,19 +314,19 @@ TEST_F(GridTest, TapOpensGameOrCompleted) {
   button.OnOpenClick();
   button.Init(1, "P101", PictureViewModel{0, true, false, false});
   button.OnOpenClick();
-  EXPECT_EQ(h.navigator.Opened, (std::vector<std::string>{"Game:P100", "Completed:P101"}));
+  EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Game:P100", "Completed:P101"}));
   EXPECT_EQ(h.player.PictureOpenedCount, 1);
   ASSERT_EQ(h.analytics.Events().size(), 1u);
   EXPECT_EQ(h.analytics.Events()[0],
             (engagement::RecordedAnalytics::Event{"select_images", "normal_image", 1}));
-  EXPECT_EQ(h.navigator.Releases, 2);
+  EXPECT_EQ(h.opener.Released, 2);
 
   // While another screen is being opened nothing happens but the event.
-  h.navigator.Pending = true;
+  h.opener.IsPending = true;
   button.Init(0, "P100", PictureViewModel{});
   button.OnOpenClick();
   button.OnDeleteClick();
-  EXPECT_EQ(h.navigator.Opened.size(), 2u);
+  EXPECT_EQ(h.opener.Opened.size(), 2u);
   EXPECT_EQ(h.player.PictureOpenedCount, 1);
   EXPECT_EQ(h.analytics.Events().size(), 2u);
 }
@@ -357,14 +357,15 @@ TEST_F(DeleteTest, ConfirmedDeletionRemovesFilesAndRecords) {
   PictureButton* b = Assigned()[0];
   ASSERT_EQ(b->PictureName(), "ipx_1");
   b->OnDeleteClick();
-  ASSERT_EQ(h.navigator.Opened, std::vector<std::string>{"Confirm"});
-  EXPECT_EQ(h.navigator.LastConfirm.Title, "ARE YOU SURE?");
-  EXPECT_EQ(h.navigator.LastConfirm.Description, "Are you sure you want to remove this photo?");
+  ASSERT_EQ(h.opener.Opened, std::vector<std::string>{"Confirm"});
+  EXPECT_EQ(h.opener.Last<screens::ConfirmParameters>()->Title, "ARE YOU SURE?");
+  EXPECT_EQ(h.opener.Last<screens::ConfirmParameters>()->Description,
+            "Are you sure you want to remove this photo?");
   // Nothing goes before the player says yes.
   h.Settle();
   EXPECT_TRUE(h.Has("import/ipx_1.bytes"));
 
-  h.navigator.LastConfirm.OnYes();
+  h.opener.Last<screens::ConfirmParameters>()->OnYes();
   ASSERT_TRUE(h.Pump([&] { return h.Has("gamesave.json") && h.Has("importsave.json"); }));
   for (const char* gone : {"thumbnails/ipx_1.png", "process/ipx_1.bytes", "import/ipx_1.bytes"}) {
     EXPECT_FALSE(h.Has(gone)) << gone;

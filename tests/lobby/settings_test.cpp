@@ -18,7 +18,7 @@ TEST(SettingsTest, ButtonsLogAndOpen) {
   EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"settings", "help", 1},
                                                       {"settings", "rate_game", 1},
                                                       {"settings", "term_of_services", 1}}));
-  EXPECT_EQ(h.navigator.Opened, std::vector<std::string>{"Game Help"});
+  EXPECT_EQ(h.opener.Opened, std::vector<std::string>{"Game Help"});
 }
 
 TEST(SettingsTest, MusicLabelNamesWhatATapSwitchesTo) {

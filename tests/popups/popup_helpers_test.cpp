@@ -4,11 +4,19 @@
 #include <optional>
 
 #include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
+#include "screens/parameters.hpp"
 #include "ui/stage_fixture.hpp"
 #include "ui/widgets.hpp"
 
 namespace tinfold::popups {
 namespace {
+
+using screens::AlertParameters;
+using screens::InformationParameters;
+using screens::RateGameParameters;
+using screens::ShapeParameters;
+using screens::WinParameters;
 
 // The receiver of a popup: takes its arguments on wake-up.
 class InformationController : public ui::Component {
@@ -37,6 +45,7 @@ class PopupTest : public testing::StageFixture {
   ui::SceneManager& scenes = stage.Scenes();
   std::map<std::string, int> clicks;
   int loads = 0;
+  StageOpener opener{scenes, &graphics};
 
   void SetUp() override {
     scenes.Register("Loading", [](ui::Scene&) {});
@@ -60,9 +69,7 @@ class PopupTest : public testing::StageFixture {
     b.OnClick.AddListener([this, name] { ++clicks[name]; });
   }
   bool OpenInformation(const std::string& picture) {
-    return PopupHelpers::ShowWith<InformationParameters>(
-        scenes, Constants::InformationPopup,
-        [&](InformationParameters& p) { p.PictureName = picture; });
+    return opener.Open(InformationParameters{picture, {}});
   }
   InformationController* Receiver() {
     ui::Scene* popup = scenes.FindScene("Information");
@@ -74,14 +81,14 @@ class PopupTest : public testing::StageFixture {
 TEST_F(PopupTest, AnOpenerDoesNothingWhileParametersArePending) {
   EXPECT_TRUE(OpenInformation("cat"));
   EXPECT_FALSE(OpenInformation("dog")) << "second tap in the same frame";
-  ASSERT_NE(PopupHelpers::PendingParameters(scenes), nullptr);
+  ASSERT_TRUE(opener.Pending());
   EXPECT_EQ(PopupHelpers::PendingParameters(scenes)->Name, "InformationParameters");
   Frame();
   EXPECT_EQ(loads, 1);
   ASSERT_NE(Receiver(), nullptr);
   ASSERT_TRUE(Receiver()->Received);
   EXPECT_EQ(Receiver()->Received->PictureName, "cat");
-  EXPECT_EQ(PopupHelpers::PendingParameters(scenes), nullptr) << "consumed on wake-up";
+  EXPECT_FALSE(opener.Pending()) << "consumed on wake-up";
   // Now a popup with parameters can open over it.
   EXPECT_TRUE(OpenInformation("dog"));
 }
@@ -95,7 +102,7 @@ TEST_F(PopupTest, OnlyTheOpenPopupTakesTouchesUntilItCloses) {
   Tap({540, 960});
   EXPECT_EQ(clicks["paint"], 0);
   EXPECT_EQ(clicks["close"], 1);
-  PopupHelpers::Close(scenes);
+  opener.ClosePopup();
   Frame();
   EXPECT_EQ(scenes.FindScene("Information"), nullptr);
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Game");
@@ -105,8 +112,7 @@ TEST_F(PopupTest, OnlyTheOpenPopupTakesTouchesUntilItCloses) {
 }
 
 TEST_F(PopupTest, FullSceneParametersSurviveTheLoadOfTheirReceiver) {
-  EXPECT_TRUE(PopupHelpers::LoadWith<WinParameters>(
-      scenes, Constants::WinScene, [](WinParameters& p) { p.PictureName = "owl"; }));
+  EXPECT_TRUE(opener.Open(WinParameters{"owl"}));
   Frame();
   auto* win = scenes.ActiveScene();
   ASSERT_EQ(win->Name(), "Win");
@@ -114,6 +120,13 @@ TEST_F(PopupTest, FullSceneParametersSurviveTheLoadOfTheirReceiver) {
   ASSERT_TRUE(controller->Received);
   EXPECT_EQ(controller->Received->PictureName, "owl");
   EXPECT_EQ(PopupHelpers::PendingParameters(scenes), nullptr);
+}
+
+TEST_F(PopupTest, AScreenThatIsNotThereLeavesNothingPending) {
+  EXPECT_FALSE(opener.Open(RateGameParameters{"cat"}));
+  EXPECT_FALSE(opener.Open(ShapeParameters{"cat"}));
+  EXPECT_FALSE(opener.Pending());
+  EXPECT_TRUE(OpenInformation("cat"));
 }
 
 TEST_F(PopupTest, FullSceneWithoutItsParametersLoadsLoading) {
@@ -135,7 +148,7 @@ TEST_F(PopupTest, ParametersOfAnotherClassAreNoArgumentsAndNoLongerBlock) {
 TEST_F(PopupTest, PopupWithoutParametersOpensWithoutTheGuard) {
   scenes.Register(Constants::GameHelpPopup, [](ui::Scene&) {});
   PopupHelpers::CreateParameters<AlertParameters>(scenes);
-  PopupHelpers::Show(scenes, Constants::GameHelpPopup);
+  opener.ShowPopup(Constants::GameHelpPopup);
   Frame();
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Game Help");
 }

@@ -9,8 +9,4 @@ namespace tinfold::content {
 // `platform` must outlive the scene manager.
 void RegisterStartupScenes(ui::SceneManager& scenes, StartupPlatform& platform);
 
-// When no "Lobby" is registered, registers a calm placeholder that says the library is
-// coming, so that the start-up and every fallback end somewhere. Call it last.
-void RegisterPlaceholderLobby(ui::SceneManager& scenes);
-
 }  // namespace tinfold::content

@@ -29,11 +29,11 @@ ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* la
 CompletedView::~CompletedView() = default;
 
 void CompletedView::Awake() {
-  auto params = chrome::OpenScreen<popups::CompletedParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen<screens::CompletedParameters>(*GetStage(), platform, context);
   if (!params) return;
   Build();
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
-                                                     static_cast<CompletedScreen&>(*this));
+                                                     static_cast<ICompletedView&>(*this));
   body->SetActive(false);
 }
 
@@ -45,13 +45,13 @@ void CompletedView::Build() {
   chrome::HeaderBackground(root, s, o);
   chrome::BackHeader(root, s, o, [this] { controller->OnBackClick(); });
   auto& right = chrome::HeaderPart(root, "HeaderRight", false, 860, s, o);
-  chrome::ButtonAt(right, "Info", "Info", 0, 30, 240).OnClick.AddListener([this] {
+  chrome::ButtonAt(right, "InfoButton", "Info", 0, 30, 240).OnClick.AddListener([this] {
     controller->OnInfoClick();
   });
-  chrome::ButtonAt(right, "Shape", "Shapes", 270, 30, 280).OnClick.AddListener([this] {
+  chrome::ButtonAt(right, "ShapeButton", "Shapes", 270, 30, 280).OnClick.AddListener([this] {
     controller->OnShapeClick();
   });
-  chrome::ButtonAt(right, "Share", "Share", 580, 30, 240).OnClick.AddListener([this] {
+  chrome::ButtonAt(right, "ShareButton", "Share", 580, 30, 240).OnClick.AddListener([this] {
     controller->OnShareClick();
   });
 
@@ -78,7 +78,7 @@ void CompletedView::Build() {
   timeText->Owner().Rect().Place({0, 0.5f}, {640, 0}, {240, 120});
   // The like: a heart that turns red when on, with the count beside it. The heart is
   // larger than the row, so a finger finds it easily.
-  auto& like = info.CreateChild("Like");
+  auto& like = info.CreateChild("LikeToggle");
   like.Rect().Place({1, 0.5f}, {-170, 0}, {150, 150});
   auto& hit = like.AddComponent<ui::Image>();
   hit.Tint = {1, 1, 1, 0};  // only the touch area

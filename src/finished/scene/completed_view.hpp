@@ -19,7 +19,7 @@ class Notice;
 // The scene "Completed": header with back, information, shape and share; the zoomable
 // picture; a footer with the difficulty badge, the cell count, the time and the like
 // toggle with its count.
-class CompletedView final : public ui::Component, private CompletedScreen {
+class CompletedView final : public ui::Component, private ICompletedView {
  public:
   // The footer holds touch targets of 120 units and more, so it is taller than a bar.
   static constexpr float FooterHeight = 180;

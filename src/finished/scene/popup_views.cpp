@@ -2,6 +2,7 @@
 
 #include "finished/scene/screen_chrome.hpp"
 #include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/widgets.hpp"
@@ -36,7 +37,7 @@ ui::Text& Title(ui::SceneObject& panel, const std::string& text, float y) {
 }  // namespace
 
 void LikePictureView::Awake() {
-  auto params = PopupHelpers::TakeParameters<popups::LikePictureParameters>(GetStage()->Scenes());
+  auto params = PopupHelpers::TakeParameters<screens::LikePictureParameters>(GetStage()->Scenes());
   context = ScreenContext::Find(*GetStage(), platform);
   if (!params || !context) return PopupHelpers::Close(GetStage()->Scenes());
   controller = std::make_unique<LikePictureController>(context->Services(), params->PictureName);
@@ -45,19 +46,19 @@ void LikePictureView::Awake() {
   auto& heart = ui::widgets::Label(panel, "Heart", "\u2665", 120, {0.98f, 0.36f, 0.45f, 1});
   heart.Face = platform::Font::Numbers;
   heart.Owner().Rect().Place({0.5f, 1}, {0, -250}, {200, 150});
-  chrome::ButtonAt(panel, "Like", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "LikeButton", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
     controller->OnLikeClick();
   });
-  auto& nope = chrome::ButtonAt(panel, "Nope", "Nope", 540, 120, 420, 160);
+  auto& nope = chrome::ButtonAt(panel, "NopeButton", "Nope", 540, 120, 420, 160);
   if (auto* fill = nope.Owner().GetComponent<ui::Image>()) fill->Tint = ui::Skin::MutedText;
   nope.OnClick.AddListener([this] { controller->OnNopeClick(); });
-  chrome::ButtonAt(panel, "Close", "X", 900, 560, 120, 120).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "CloseButton", "X", 900, 560, 120, 120).OnClick.AddListener([this] {
     controller->OnCloseClick();
   });
 }
 
 void RateGameView::Awake() {
-  auto params = PopupHelpers::TakeParameters<popups::RateGameParameters>(GetStage()->Scenes());
+  auto params = PopupHelpers::TakeParameters<screens::RateGameParameters>(GetStage()->Scenes());
   context = ScreenContext::Find(*GetStage(), platform);
   if (!params || !context) return PopupHelpers::Close(GetStage()->Scenes());
   controller = std::make_unique<RateGameController>(context->Services(), params->PictureName);
@@ -65,8 +66,8 @@ void RateGameView::Awake() {
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 860});
   Title(panel, "Enjoying the game? Rate us!", -150);
   for (int k = 0; k < RateGameController::StarCount; ++k) {
-    auto& star =
-        ui::widgets::TextButton(panel, "Star" + std::to_string(k), "", {160, 160}, ui::Skin::Panel);
+    auto& star = ui::widgets::TextButton(panel, "StarButton" + std::to_string(k), "", {160, 160},
+                                         ui::Skin::Panel);
     star.Owner().Rect().Place({0, 0.5f}, {70 + static_cast<float>(k) * 185, 40}, {160, 160});
     auto& glyph = ui::widgets::Label(star.Owner(), "Glyph", "\u2605", 110);
     glyph.Face = platform::Font::Numbers;
@@ -77,9 +78,9 @@ void RateGameView::Awake() {
       ShowStars();
     });
   }
-  rate = &chrome::ButtonAt(panel, "Rate", "Rate", 310, 100, 420, 160);
+  rate = &chrome::ButtonAt(panel, "RateButton", "Rate", 310, 100, 420, 160);
   rate->OnClick.AddListener([this] { controller->OnRateClick(); });
-  chrome::ButtonAt(panel, "Close", "X", 900, 720, 120, 120).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "CloseButton", "X", 900, 720, 120, 120).OnClick.AddListener([this] {
     controller->OnCloseClick();
   });
   ShowStars();
@@ -98,10 +99,10 @@ void RateGameView::ShowStars() {
 
 void ColorPickerView::Awake() {
   auto& scenes = GetStage()->Scenes();
-  navigator = std::make_unique<StageNavigator>(scenes, platform.Graphics);
-  auto params = PopupHelpers::TakeParameters<popups::ColorPickerParameters>(scenes);
+  opener = std::make_unique<popups::StageOpener>(scenes, platform.Graphics);
+  auto params = PopupHelpers::TakeParameters<screens::ColorPickerParameters>(scenes);
   if (!params) return PopupHelpers::Close(scenes);
-  controller = std::make_unique<ColorPickerController>(std::move(*params), *navigator);
+  controller = std::make_unique<ColorPickerController>(std::move(*params), *opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 1480});
   Title(panel, "Pick a colour", -150);
   auto& area = panel.CreateChild("Picker");
@@ -116,15 +117,15 @@ void ColorPickerView::Awake() {
   swatch->Owner().Rect().Place({0, 0}, {80, 80}, {160, 160});
   current = &ui::widgets::Panel(panel, "Current", {160, 160}, controller->Current(), 32, false);
   current->Owner().Rect().Place({0, 0}, {250, 80}, {160, 160});
-  chrome::ButtonAt(panel, "Reset", "Reset", 440, 80, 240, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "ResetButton", "Reset", 440, 80, 240, 160).OnClick.AddListener([this] {
     controller->OnResetClick();
     picker->SetCurrentColor(controller->Current());
     current->Tint = controller->Current();
   });
-  chrome::ButtonAt(panel, "Ok", "OK", 710, 80, 250, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "OkButton", "OK", 710, 80, 250, 160).OnClick.AddListener([this] {
     controller->OnOkClick();
   });
-  chrome::ButtonAt(panel, "Close", "X", 900, 1340, 120, 120).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "CloseButton", "X", 900, 1340, 120, 120).OnClick.AddListener([this] {
     controller->OnCloseClick();
   });
 }
@@ -137,16 +138,16 @@ void ColorPickerView::Start() {
 
 void AlertView::Awake() {
   auto& scenes = GetStage()->Scenes();
-  navigator = std::make_unique<StageNavigator>(scenes, platform.Graphics);
-  auto params = PopupHelpers::TakeParameters<popups::AlertParameters>(scenes);
+  opener = std::make_unique<popups::StageOpener>(scenes, platform.Graphics);
+  auto params = PopupHelpers::TakeParameters<screens::AlertParameters>(scenes);
   if (!params) return PopupHelpers::Close(scenes);
-  controller = std::make_unique<AlertController>(std::move(*params), *navigator);
+  controller = std::make_unique<AlertController>(std::move(*params), *opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 760});
   Title(panel, controller->Title(), -70);
   auto& description = ui::widgets::Label(panel, "Description", controller->Description(), 48);
   description.Wrap = true;
   description.Owner().Rect().Place({0.5f, 1}, {0, -200}, {900, 300});
-  chrome::ButtonAt(panel, "Ok", "OK", 310, 80, 420, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(panel, "OkButton", "OK", 310, 80, 420, 160).OnClick.AddListener([this] {
     controller->OnOkClick();
   });
 }

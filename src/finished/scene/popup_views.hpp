@@ -65,7 +65,7 @@ class ColorPickerView final : public ui::Component {
 
  private:
   FinishedPlatform& platform;
-  std::unique_ptr<StageNavigator> navigator;
+  std::unique_ptr<popups::StageOpener> opener;
   std::unique_ptr<ColorPickerController> controller;
   ui::ColorPicker* picker = nullptr;
   ui::Image* swatch = nullptr;   // the colour at opening
@@ -82,7 +82,7 @@ class AlertView final : public ui::Component {
 
  private:
   FinishedPlatform& platform;
-  std::unique_ptr<StageNavigator> navigator;
+  std::unique_ptr<popups::StageOpener> opener;
   std::unique_ptr<AlertController> controller;
 };
 

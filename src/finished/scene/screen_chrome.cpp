@@ -19,7 +19,7 @@ Layout BeginScreen(ui::SceneObject& root, const ui::Stage& stage, float offsetY)
 ui::SceneObject& BackHeader(ui::SceneObject& root, float s, float offsetY,
                             std::function<void()> onBack) {
   auto& left = HeaderPart(root, "HeaderLeft", true, 400, s, offsetY);
-  ButtonAt(left, "Back", "Back", 40, 30, 260).OnClick.AddListener(std::move(onBack));
+  ButtonAt(left, "BackButton", "Back", 40, 30, 260).OnClick.AddListener(std::move(onBack));
   return left;
 }
 

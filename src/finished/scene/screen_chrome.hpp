@@ -8,6 +8,7 @@
 #include "content/constants.hpp"
 #include "finished/scene/screen_context.hpp"
 #include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
 #include "ui/button.hpp"
 #include "ui/component.hpp"
 #include "ui/scene_object.hpp"

@@ -21,7 +21,7 @@ ScreenContext::ScreenContext(ui::Stage& stage, FinishedPlatform& platform,
       remote(remote),
       display(display),
       analytics(analytics),
-      navigator(stage.Scenes(), platform.Graphics),
+      opener(stage.Scenes(), platform.Graphics),
       loader(platform.Files, platform.Tasks),
       sharer(platform.Files, platform.Tasks, platform.Share) {}
 
@@ -41,8 +41,8 @@ std::unique_ptr<ScreenContext> ScreenContext::Find(ui::Stage& stage, FinishedPla
 }
 
 FinishedServices ScreenContext::Services() {
-  return FinishedServices{game,   player, remote,   analytics, platform.Clock, stage.Scheduler(),
-                          loader, sharer, navigator};
+  return FinishedServices{game,   player, remote, analytics, platform.Clock, stage.Scheduler(),
+                          loader, sharer, opener};
 }
 
 }  // namespace tinfold::finished

@@ -5,13 +5,13 @@
 #include "content/display_service.hpp"
 #include "finished/finished_services.hpp"
 #include "finished/scene/finished_scenes.hpp"
-#include "finished/stage_navigator.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::finished {
 
 // The services of one finished-picture screen or popup, found through the object
-// tagged "Services", with the navigator, loader and sharer built on the platform.
+// tagged "Services", with the opener, loader and sharer built on the platform.
 class ScreenContext {
  public:
   // None when the services are missing (the scene then loads "Loading").
@@ -20,7 +20,7 @@ class ScreenContext {
   FinishedServices Services();
   content::DisplayService& Display() const { return display; }
   FinishedPlatform& Platform() const { return platform; }
-  StageNavigator& Navigator() { return navigator; }
+  screens::ScreenOpener& Screens() { return opener; }
 
   ScreenContext(ui::Stage& stage, FinishedPlatform& platform, content::GameService& game,
                 content::PlayerService& player, content::RemoteDataService& remote,
@@ -34,7 +34,7 @@ class ScreenContext {
   content::RemoteDataService& remote;
   content::DisplayService& display;
   engagement::Analytics& analytics;
-  StageNavigator navigator;
+  popups::StageOpener opener;
   ViewLoader loader;
   PictureSharer sharer;
 };

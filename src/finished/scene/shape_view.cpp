@@ -26,7 +26,7 @@ ui::Color ToUi(const picture::Color& c) {
 ShapeView::~ShapeView() = default;
 
 void ShapeView::Awake() {
-  auto params = chrome::OpenScreen<popups::ShapeParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen<screens::ShapeParameters>(*GetStage(), platform, context);
   if (!params) return;
   if (platform.Graphics) {
     auto made = CreateShapeTextures(*platform.Graphics);
@@ -38,7 +38,7 @@ void ShapeView::Awake() {
   }
   Build();
   controller = std::make_unique<ShapeController>(context->Services(), params->PictureName,
-                                                 static_cast<ShapeScreen&>(*this));
+                                                 static_cast<IShapeView&>(*this));
   body->SetActive(false);
 }
 
@@ -50,10 +50,10 @@ void ShapeView::Build() {
   chrome::HeaderBackground(root, s, o);
   chrome::BackHeader(root, s, o, [this] { controller->OnBackClick(); });
   auto& right = chrome::HeaderPart(root, "HeaderRight", false, 600, s, o);
-  chrome::ButtonAt(right, "Reset", "Reset", 0, 30, 260).OnClick.AddListener([this] {
+  chrome::ButtonAt(right, "ResetButton", "Reset", 0, 30, 260).OnClick.AddListener([this] {
     controller->OnResetClick();
   });
-  chrome::ButtonAt(right, "Share", "Share", 300, 30, 260).OnClick.AddListener([this] {
+  chrome::ButtonAt(right, "ShareButton", "Share", 300, 30, 260).OnClick.AddListener([this] {
     controller->OnShareClick();
   });
 
@@ -70,8 +70,8 @@ void ShapeView::Build() {
   auto& shapesRT = footer.CreateChild("Shapes");
   shapesRT.Rect().Place({0.5f, 1}, {0, -20}, {6 * 180, 160});
   for (std::size_t i = 0; i < AllShapes.size(); ++i) {
-    auto& button = ui::widgets::TextButton(shapesRT, "Shape" + std::to_string(i), "", {160, 160},
-                                           ui::Skin::Panel);
+    auto& button = ui::widgets::TextButton(shapesRT, "ShapeButton" + std::to_string(i), "",
+                                           {160, 160}, ui::Skin::Panel);
     button.Owner().Rect().Place({0, 0.5f}, {static_cast<float>(i) * 180 + 10, 0}, {160, 160});
     auto& icon = button.Owner().CreateChild("Icon");
     icon.Rect().Stretch(24);
@@ -120,7 +120,7 @@ void ShapeView::Show(const ViewData& view, const ShapeColors& colors) {
   content.AnchorMin = content.AnchorMax = content.Pivot = {0, 0.5f};
   content.SizeDelta = {width, NumberSize};
   for (std::size_t i = 0; i < colors.Count(); ++i) {
-    auto& button = ui::widgets::TextButton(*numbersRT, "Number" + std::to_string(i + 1), "",
+    auto& button = ui::widgets::TextButton(*numbersRT, "NumberButton" + std::to_string(i + 1), "",
                                            {NumberSize, NumberSize});
     button.Owner().Rect().Place({0, 0.5f},
                                 {NumberGap + static_cast<float>(i) * (NumberSize + NumberGap), 0},

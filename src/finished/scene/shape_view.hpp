@@ -21,7 +21,7 @@ class Notice;
 // The scene "Shape": header with back, reset and share; the zoomable picture drawn
 // through the chosen shape; a footer with the shape buttons and one numbered colour
 // button per palette entry.
-class ShapeView final : public ui::Component, private ShapeScreen {
+class ShapeView final : public ui::Component, private IShapeView {
  public:
   static constexpr float FooterHeight = 400;
   // The background of the chosen shape's button: a pale accent, so the player sees

@@ -24,11 +24,11 @@ ui::Vec2 WorldPosition(ui::SceneObject& object) {
 WinView::~WinView() = default;
 
 void WinView::Awake() {
-  auto params = chrome::OpenScreen<popups::WinParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen<screens::WinParameters>(*GetStage(), platform, context);
   if (!params) return;
   Build();
   controller = std::make_unique<WinController>(context->Services(), params->PictureName,
-                                               static_cast<WinScreen&>(*this));
+                                               static_cast<IWinView&>(*this));
   for (auto* part : {footerFitHeightRT, headerRT, footerRT, bodyRT, headerLeftRT, continueGO}) {
     part->SetActive(false);
   }
@@ -73,17 +73,17 @@ void WinView::Build() {
   footerFitHeightRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 360});
   footerFitHeightRT->Rect().LocalScale = {screen.Y / 2272, screen.Y / 2272};
   continueGO =
-      &chrome::ButtonAt(*footerFitHeightRT, "Continue", "Continue", 340, 100, 600, 160).Owner();
+      &chrome::ButtonAt(*footerFitHeightRT, "ContinueButton", "Continue", 340, 100, 600, 160)
+           .Owner();
   continueGO->GetComponent<ui::Button>()->OnClick.AddListener(
       [this] { controller->OnContinueClick(); });
 
   footerRT = &root.CreateChild("Footer");
   footerRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 300});
   footerRT->Rect().LocalScale = {s, s};
-  chrome::ButtonAt(*footerRT, "Share", "Share", 120, 80, 480, 160).OnClick.AddListener([this] {
-    controller->OnShareClick();
-  });
-  chrome::ButtonAt(*footerRT, "Info", "Info", 680, 80, 480, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(*footerRT, "ShareButton", "Share", 120, 80, 480, 160)
+      .OnClick.AddListener([this] { controller->OnShareClick(); });
+  chrome::ButtonAt(*footerRT, "InfoButton", "Info", 680, 80, 480, 160).OnClick.AddListener([this] {
     controller->OnInfoClick();
   });
   notice = &Notice::Build(root, s, 300);

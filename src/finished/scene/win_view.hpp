@@ -20,7 +20,7 @@ class Notice;
 // The scene "Win": the picture zooms out from an extreme close-up to the marker,
 // confetti, the speed message, the continue button, and at the end the picture fitted
 // into its box with share, information and back.
-class WinView final : public ui::Component, private WinScreen {
+class WinView final : public ui::Component, private IWinView {
  public:
   // The packaged sound played as the reveal starts.
   static constexpr const char* WinSound = "win";

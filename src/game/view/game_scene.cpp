@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "content/loading/game_services.hpp"
+#include "popups/popup_helpers.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
 
@@ -13,7 +15,7 @@ void GameScene::Awake() {
   ui::Stage* stage = GetStage();
   ui::Scene* scene = GetScene();
   if (!stage || !scene) return;
-  navigator = std::make_unique<SceneNavigator>(stage->Scenes());
+  opener = std::make_unique<popups::StageOpener>(stage->Scenes(), stage->GetGraphics());
   random =
       std::make_unique<SeededRandom>(platform.Seed != 0 ? platform.Seed : std::random_device{}());
 
@@ -26,9 +28,13 @@ void GameScene::Awake() {
   controller = std::make_unique<GameController>(
       GamePlatform{platform.Files, platform.Tasks, stage->Scheduler(), platform.Clock,
                    platform.Analytics, *random, platform.NetworkAvailable},
-      *navigator, GameViews{*hud, paintView->State(), &paintView->Overlays()});
+      *opener, GameViews{*hud, paintView->State(), &paintView->Overlays()});
   // Without its arguments or services the controller has started "Loading".
-  awake = controller->Awake();
+  auto& scenes = stage->Scenes();
+  auto parameters = popups::PopupHelpers::TakeParameters<screens::GameParameters>(scenes);
+  ui::SceneObject* holder = popups::PopupHelpers::ServicesObject(scenes);
+  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  awake = controller->Awake(parameters, services ? &services->Services : nullptr);
   if (awake) Wire();
 }
 

@@ -9,10 +9,10 @@
 #include "game/random_source.hpp"
 #include "game/view/game_view.hpp"
 #include "game/view/paint_view.hpp"
-#include "game/view/scene_navigator.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/tasks.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/component.hpp"
 #include "ui/scene_manager.hpp"
 
@@ -29,8 +29,8 @@ struct GameScenePlatform {
 };
 
 // The scene's composition: the HUD and the picture view wired to the game
-// controller, which runs on the scene's scheduler and navigates through the scene
-// manager. Lives on the scene object "GameController".
+// controller, which runs on the scene's scheduler and opens screens through the
+// scene manager. Lives on the scene object "GameController".
 class GameScene final : public ui::Component {
  public:
   static constexpr const char* SceneName = "Game";
@@ -53,7 +53,7 @@ class GameScene final : public ui::Component {
   void Wire();
 
   GameScenePlatform platform;
-  std::unique_ptr<SceneNavigator> navigator;
+  std::unique_ptr<popups::StageOpener> opener;
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<GameController> controller;
   view::GameView* hud = nullptr;

@@ -5,8 +5,8 @@
 #include "content/player_service.hpp"
 #include "engagement/analytics.hpp"
 #include "engagement/analytics_events.hpp"
-#include "popups/parameters.hpp"
 #include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/control_query.hpp"
 #include "ui/scene.hpp"
 #include "ui/toggle.hpp"
@@ -31,7 +31,8 @@ GameScene* GameScriptAccess::Find(ui::Stage& stage) {
   return object ? object->GetComponent<GameScene>() : nullptr;
 }
 
-Result<void> GameScriptAccess::OpenPicture(ui::Stage& stage, const std::string& pictureName) {
+Result<std::string> GameScriptAccess::OpenPicture(ui::Stage& stage,
+                                                  const std::string& pictureName) {
   ui::SceneManager& scenes = stage.Scenes();
   if (ActiveName(stage) != Constants::LobbyScene) {
     return Fail("pictures open from the lobby, but '" + ActiveName(stage) + "' is active");
@@ -45,21 +46,24 @@ Result<void> GameScriptAccess::OpenPicture(ui::Stage& stage, const std::string& 
   if (!game->Data.Pictures.Find(pictureName) && !game->Import.Pictures.Find(pictureName)) {
     return Fail("there is no picture named '" + pictureName + "'");
   }
-  if (const auto* save = game->Save.Pictures.Find(pictureName); save && save->IsFinished()) {
-    return Fail("the picture '" + pictureName + "' is finished: its button opens \"" +
-                Constants::CompletedScene + "\"");
-  }
-  if (!scenes.IsRegistered(Constants::GameScene)) return Fail("there is no scene \"Game\"");
+  const auto* save = game->Save.Pictures.Find(pictureName);
+  const bool finished = save && save->IsFinished();
+  const std::string scene = finished ? Constants::CompletedScene : Constants::GameScene;
+  if (!scenes.IsRegistered(scene)) return Fail("there is no scene \"" + scene + "\"");
   // What the picture button does, in its order.
+  popups::StageOpener opener(scenes, stage.GetGraphics());
+  if (finished) {
+    opener.ReleaseUnusedAssets();
+    opener.Open(screens::CompletedParameters{pictureName});
+    return scene;
+  }
   if (auto* analytics = services->Services.GetService<engagement::Analytics>()) {
     analytics->LogEvent(engagement::events::SelectImages, "normal_image", 1);
   }
-  if (platform::Graphics* graphics = stage.GetGraphics()) graphics->ReleaseUnusedAssets();
+  opener.ReleaseUnusedAssets();
   player->PictureOpenedCount += 1;
-  PopupHelpers::LoadWith<popups::GameParameters>(
-      scenes, Constants::GameScene,
-      [&](popups::GameParameters& p) { p.PictureName = pictureName; });
-  return {};
+  opener.Open(screens::GameParameters{pictureName});
+  return scene;
 }
 
 bool GameScriptAccess::Playing(ui::Stage& stage) {

@@ -21,10 +21,10 @@ class GameScriptAccess {
 
   // The scene's composition while "Game" is loaded, else none.
   static GameScene* Find(ui::Stage& stage);
-  // As a picture button on the lobby: only from the lobby, only one opening at a
-  // time, and only for a picture that is not finished (its button opens
-  // "Completed"). Counts the opening and logs it as the button does.
-  static Result<void> OpenPicture(ui::Stage& stage, const std::string& pictureName);
+  // As a picture button on the lobby, only from the lobby and one opening at a time:
+  // "Game" for a picture that is not finished (the opening counted and logged as
+  // the button does), "Completed" for a finished one. The scene it opens.
+  static Result<std::string> OpenPicture(ui::Stage& stage, const std::string& pictureName);
   // The picture has loaded and the scene "Game" has the input.
   static bool Playing(ui::Stage& stage);
   // The picture takes touches: playing, drawn, and no zoom animation running.

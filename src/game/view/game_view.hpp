@@ -29,7 +29,7 @@ struct GameViewActions {
 // over them (painted count, gift hints, flying gift). Laid out for the design size
 // 1280 × 2272 and scaled by s = min(w / 1280, h / 2272); backgrounds stretch to the
 // screen's width.
-class GameView final : public ui::Component, public game::GameView, public ui::SceneInputHandler {
+class GameView final : public ui::Component, public game::IGameView, public ui::SceneInputHandler {
  public:
   static constexpr float HeaderHeight = 200;
   static constexpr float FooterHeight = 360;
@@ -52,7 +52,7 @@ class GameView final : public ui::Component, public game::GameView, public ui::S
   // Overview mode shows the info panel, paint mode the state panel.
   void ShowMode(bool paintMode);
 
-  // game::GameView
+  // game::IGameView
   void GameActive() override;
   void ShowInfo(const std::array<std::int32_t, 4>& gifts, int level, int time) override;
   void UpdatePaintInfo(int paintedCount, int pixelTotal) override;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/abbreviate_number.hpp"
+#include "game/gift_rules.hpp"
 #include "game/view/hud_controls.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"

@@ -11,14 +11,6 @@
 
 namespace tinfold::game::view {
 
-// The icon of each gift id: three pixel gifts of growing size and the colour gift.
-inline constexpr std::array<const char*, 4> GiftIcons{
-    "\xF0\x9F\x8E\x88",  // balloon: the small pixel gift
-    "\xF0\x9F\x8E\x81",  // wrapped gift
-    "\xF0\x9F\x92\x8E",  // gem: the large pixel gift
-    "\xF0\x9F\x8E\xA8",  // palette: the colour gift
-};
-
 // One gift button ("Gift1Button" .. "Gift4Button"): the icon, a badge with the
 // amount and the increase that pops up when a chest adds to it.
 class GiftButton final : public ui::Component {

@@ -24,7 +24,7 @@ namespace tinfold::game::view {
 // bomb highlight and the chest. It owns the zoom and pan state and the touch
 // reading of the body; a press on the body makes it the selected control, which is
 // what lets one finger drag and tap and two fingers pinch.
-class PaintView final : public ui::Component, public ui::PointerHandler, public PaintSurface {
+class PaintView final : public ui::Component, public ui::PointerHandler, public IPaintSurface {
  public:
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
   static constexpr picture::Color GridColor{0.2f, 0.2f, 0.2f, 0.28f};
@@ -56,7 +56,7 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   const std::shared_ptr<platform::Texture>& PaletteTexture() const { return paletteTexture; }
   const std::shared_ptr<platform::Texture>& ProcessTexture() const { return processTexture; }
 
-  // PaintSurface
+  // IPaintSurface
   void ShowMode(const game::PaintMode& mode) override;
   void InputPoint(picture::Int2 pixel) override;
   void PaintRefresh() override;

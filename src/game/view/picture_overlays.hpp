@@ -13,7 +13,7 @@ namespace tinfold::game::view {
 // What the picture view draws over the cells, in picture units: the touch marker
 // on the last painted cell, the bomb highlight and the chest. Each plays a short
 // animation of its own, driven by Update.
-class PictureOverlays final : public ChestView {
+class PictureOverlays final : public IChestView {
  public:
   static constexpr float MarkerSeconds = 0.45f;
   static constexpr float HighlightSeconds = 0.5f;
@@ -31,7 +31,7 @@ class PictureOverlays final : public ChestView {
   void InputPoint(picture::Int2 pixel);
   void AreaHighlight(picture::Int2 pixel, picture::Color color, int step);
 
-  // ChestView
+  // IChestView
   void SetVisible(bool visible) override;
   void PopUp(platform::Vec2 position) override;
 

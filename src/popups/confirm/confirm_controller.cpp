@@ -2,6 +2,7 @@
 
 #include "popups/confirm/confirm_view.hpp"
 #include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::popups {
@@ -9,7 +10,7 @@ namespace tinfold::popups {
 void ConfirmController::Awake() {
   ui::Stage* stage = GetStage();
   if (!stage) return;
-  if (auto params = PopupHelpers::TakeParameters<ConfirmParameters>(stage->Scenes())) {
+  if (auto params = PopupHelpers::TakeParameters<screens::ConfirmParameters>(stage->Scenes())) {
     title = std::move(params->Title);
     description = std::move(params->Description);
     onYes = std::move(params->OnYes);

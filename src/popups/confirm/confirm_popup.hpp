@@ -5,7 +5,7 @@
 namespace tinfold::popups {
 
 // Registers the popup "Confirm" (ConfirmController and ConfirmView), opened with
-// ConfirmParameters through PopupHelpers::ShowWith.
+// ConfirmParameters through the screen opener.
 void RegisterConfirmPopup(ui::SceneManager& scenes);
 
 }  // namespace tinfold::popups

@@ -3,9 +3,10 @@
 #include "content/loading/game_services.hpp"
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
-#include "game/view/gift_buttons.hpp"
+#include "game/gift_rules.hpp"
 #include "popups/game/game_help.hpp"
 #include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/widgets.hpp"
@@ -40,7 +41,7 @@ std::string GiftHelpText(std::int32_t pixels) {
 void GiftHelpController::Awake() {
   ui::Stage* stage = GetStage();
   if (!stage) return;
-  if (auto params = PopupHelpers::TakeParameters<GiftHelpParameters>(stage->Scenes())) {
+  if (auto params = PopupHelpers::TakeParameters<screens::GiftHelpParameters>(stage->Scenes())) {
     onClose = params->OnClose;
   }
 }
@@ -68,7 +69,7 @@ void GiftHelpView::Build() {
   ui::SceneObject& panel = *frame.popupRT;
   const char* names[3] = {"Gift1Row", "Gift2Row", "Gift3Row"};
   for (std::size_t i = 0; i < 3; ++i) {
-    HelpRow(panel, names[i], game::view::GiftIcons[i], "", -220 - 200 * static_cast<float>(i),
+    HelpRow(panel, names[i], game::GiftIcons[i], "", -220 - 200 * static_cast<float>(i),
             Width - 140);
     giftTexts[i] = panel.Find(std::string(names[i]) + "/Text")->GetComponent<ui::Text>();
     giftTexts[i]->Bold = true;

@@ -6,6 +6,7 @@
 #include "content/remote_data_service.hpp"
 #include "popups/game/information_text.hpp"
 #include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
 #include "ui/graphic.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
@@ -26,7 +27,7 @@ content::GameServiceContainer* FindServices(ui::SceneManager& scenes) {
 void InformationController::Awake() {
   ui::Stage* stage = GetStage();
   if (!stage) return;
-  if (auto params = PopupHelpers::TakeParameters<InformationParameters>(stage->Scenes())) {
+  if (auto params = PopupHelpers::TakeParameters<screens::InformationParameters>(stage->Scenes())) {
     pictureName = params->PictureName;
     onClose = params->OnClose;
   }

@@ -88,7 +88,7 @@ struct GameSceneFixture : ::testing::Test {
 
   // Opens the picture as the lobby does and waits until it can be painted.
   GameScene& Open(const std::string& name) {
-    auto* params = popups::PopupHelpers::CreateParameters<popups::GameParameters>(stage.Scenes());
+    auto* params = popups::PopupHelpers::CreateParameters<screens::GameParameters>(stage.Scenes());
     params->PictureName = name;
     stage.Scenes().LoadScene("Game");
     EXPECT_TRUE(Pump([&] {

@@ -125,7 +125,7 @@ TEST_F(GameSceneTest, TheFirstGameOpensTheHelpOnce) {
 
 TEST_F(GameSceneTest, APictureThatCannotBeReadSaysSo) {
   harness.fs.Files().erase("gamedata.bytes");
-  auto* params = popups::PopupHelpers::CreateParameters<popups::GameParameters>(stage.Scenes());
+  auto* params = popups::PopupHelpers::CreateParameters<screens::GameParameters>(stage.Scenes());
   params->PictureName = "first";
   stage.Scenes().LoadScene("Game");
   ASSERT_TRUE(Pump([&] { return Scene() && Scene()->Controller()->LoadError().has_value(); }));

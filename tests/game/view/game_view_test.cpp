@@ -4,6 +4,7 @@
 
 #include "ui/control_query.hpp"
 #include "ui/stage_fixture.hpp"
+#include "ui/text.hpp"
 
 namespace tinfold::game::view {
 namespace {
@@ -96,6 +97,35 @@ TEST_F(GameViewTest, GiftButtonsAreUsableOnlyWithAnAmount) {
   hud->UpdateGifts({0, 0, 0, 0});
   EXPECT_FALSE(first.numberBgGO->ActiveSelf());
   EXPECT_FALSE(first.button->Interactable);
+}
+
+TEST_F(GameViewTest, ColourButtonsShowTheirNumberInTheContrastingGrey) {
+  auto label = [&](const char* name) {
+    return Button(name)->Find("Face")->Find("Label")->GetComponent<ui::Text>();
+  };
+  EXPECT_EQ(label("ColorButton2")->Content, "2");
+  EXPECT_FLOAT_EQ(label("ColorButton1")->TextColor.R, 0.2f);  // on a light colour
+  EXPECT_FLOAT_EQ(label("ColorButton2")->TextColor.R, 0.8f);  // on a dark one
+  hud->HideNumbers({7});                                      // no such colour
+  EXPECT_TRUE(Button("ColorButton3")->ActiveSelf());
+}
+
+TEST_F(GameViewTest, AGiftAmountShowsShortAndARiseShowsTheIncreaseOnce) {
+  hud->InitGifts({150, 0, 0, 1});
+  GiftButton& first = *hud->GiftButtons().giftButtons[0];
+  GiftButton& second = *hud->GiftButtons().giftButtons[1];
+  EXPECT_EQ(first.giftNumberText->Content, "150");
+  EXPECT_FALSE(second.numberBgGO->ActiveSelf());
+  hud->UpdateGifts({160, 1500, 0, 0});
+  EXPECT_EQ(first.giftAddText->Content, "+10");
+  EXPECT_EQ(second.giftNumberText->Content, "1.50K");
+  EXPECT_TRUE(second.giftAddText->Owner().ActiveSelf());
+  EXPECT_FALSE(hud->GiftButtons().giftButtons[3]->button->Interactable);
+  Seconds(GiftButton::AddSeconds + 0.2);
+  EXPECT_FALSE(second.giftAddText->Owner().ActiveSelf()) << "the increase has played";
+  hud->UpdateGifts({0, 1500, 0, 0});
+  EXPECT_FALSE(second.giftAddText->Owner().ActiveSelf()) << "no rise, no increase";
+  EXPECT_FALSE(first.numberBgGO->ActiveSelf());
 }
 
 TEST_F(GameViewTest, ThePixelGiftHintHidesHeaderAndFooterUntilClosed) {

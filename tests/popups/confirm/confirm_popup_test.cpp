@@ -5,6 +5,7 @@
 #include "popups/confirm/confirm_controller.hpp"
 #include "popups/confirm/confirm_view.hpp"
 #include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/button.hpp"
 #include "ui/stage_fixture.hpp"
 #include "ui/text.hpp"
@@ -29,12 +30,10 @@ class ConfirmPopupTest : public testing::StageFixture {
     });
   }
   bool Ask(bool withCallback = true) {
-    const bool opened = PopupHelpers::ShowWith<ConfirmParameters>(
-        scenes, Constants::ConfirmPopup, [&](ConfirmParameters& p) {
-          p.Title = "ARE YOU SURE?";
-          p.Description = "Are you sure you want to remove this photo?";
-          if (withCallback) p.OnYes = [this] { ++yes; };
-        });
+    screens::ConfirmParameters p{
+        "ARE YOU SURE?", "Are you sure you want to remove this photo?", {}};
+    if (withCallback) p.OnYes = [this] { ++yes; };
+    const bool opened = StageOpener(scenes, nullptr).Open(std::move(p));
     Frames(2);
     return opened;
   }

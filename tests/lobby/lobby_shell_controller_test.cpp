@@ -1,4 +1,4 @@
-#include "lobby/lobby_view.hpp"
+#include "lobby/lobby_shell_controller.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@ namespace tinfold::lobby {
 namespace {
 
 // A pager that, like the platform's, announces the page it starts on.
-class FakePager final : public LobbyPager {
+class FakePager final : public ILobbyPager {
  public:
-  LobbyView* View = nullptr;
+  LobbyShellController* View = nullptr;
   int Current = 0;
   int Start = -1;
   bool Shown = false;
@@ -27,7 +27,7 @@ class FakePager final : public LobbyPager {
   }
 };
 
-class FakePages final : public LobbyPages {
+class FakePages final : public ILobbyPages {
  public:
   std::array<bool, 4> Active{true, true, true, true};
   std::vector<int> ShowPicturesCalls;
@@ -38,7 +38,7 @@ class FakePages final : public LobbyPages {
 class LobbyViewTest : public ::testing::Test {
  protected:
   // One visit of the lobby: a new view, opened and started.
-  LobbyView& Visit() {
+  LobbyShellController& Visit() {
     view.emplace(h.player, pager, pages);
     pager = FakePager{};
     pager.View = &*view;
@@ -52,7 +52,7 @@ class LobbyViewTest : public ::testing::Test {
   testing::LobbyHarness h;
   FakePager pager;
   FakePages pages;
-  std::optional<LobbyView> view;
+  std::optional<LobbyShellController> view;
 };
 
 TEST_F(LobbyViewTest, FirstVisitStartsOnTheLibrary) {

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "platform/graphics.hpp"
+#include "screens/screen_names.hpp"
+
+namespace tinfold::screens {
+
+// The arguments of a scene or popup: values for the receiver and callbacks for the
+// results. Each class belongs to one screen (`Screen`); its object in the scene
+// (named `ClassName`, tagged "Params") carries one value to the receiver. `IsScene`
+// marks a full scene, whose object must survive the load of its receiver; the others
+// are popups, loaded on top.
+struct GameParameters {
+  static constexpr const char* ClassName = "GameParameters";
+  static constexpr const char* Screen = ScreenNames::GameScene;
+  static constexpr bool IsScene = true;
+  std::string PictureName;
+};
+
+struct ImportParameters {
+  static constexpr const char* ClassName = "ImportParameters";
+  static constexpr const char* Screen = ScreenNames::ImportScene;
+  static constexpr bool IsScene = true;
+  std::string FilePath;
+};
+
+struct WinParameters {
+  static constexpr const char* ClassName = "WinParameters";
+  static constexpr const char* Screen = ScreenNames::WinScene;
+  static constexpr bool IsScene = true;
+  std::string PictureName;
+};
+
+struct CompletedParameters {
+  static constexpr const char* ClassName = "CompletedParameters";
+  static constexpr const char* Screen = ScreenNames::CompletedScene;
+  static constexpr bool IsScene = true;
+  std::string PictureName;
+};
+
+struct ShapeParameters {
+  static constexpr const char* ClassName = "ShapeParameters";
+  static constexpr const char* Screen = ScreenNames::ShapeScene;
+  static constexpr bool IsScene = true;
+  std::string PictureName;
+};
+
+// A message with OK only.
+struct AlertParameters {
+  static constexpr const char* ClassName = "AlertParameters";
+  static constexpr const char* Screen = ScreenNames::AlertPopup;
+  static constexpr bool IsScene = false;
+  std::string Title;
+  std::string Description;
+  std::function<void()> OnOk;
+};
+
+struct ConfirmParameters {
+  static constexpr const char* ClassName = "ConfirmParameters";
+  static constexpr const char* Screen = ScreenNames::ConfirmPopup;
+  static constexpr bool IsScene = false;
+  std::string Title;
+  std::string Description;
+  std::function<void()> OnYes;
+};
+
+struct ColorPickerParameters {
+  static constexpr const char* ClassName = "ColorPickerParameters";
+  static constexpr const char* Screen = ScreenNames::ColorPickerPopup;
+  static constexpr bool IsScene = false;
+  platform::Color OriginalColor;
+  platform::Color Color;
+  std::function<void(platform::Color)> OnOk;
+};
+
+struct GiftHelpParameters {
+  static constexpr const char* ClassName = "GiftHelpParameters";
+  static constexpr const char* Screen = ScreenNames::GiftHelpPopup;
+  static constexpr bool IsScene = false;
+  std::function<void()> OnClose;  // kept, never invoked by the popup
+};
+
+struct InformationParameters {
+  static constexpr const char* ClassName = "InformationParameters";
+  static constexpr const char* Screen = ScreenNames::InformationPopup;
+  static constexpr bool IsScene = false;
+  std::string PictureName;
+  std::function<void()> OnClose;
+};
+
+struct LikePictureParameters {
+  static constexpr const char* ClassName = "LikePictureParameters";
+  static constexpr const char* Screen = ScreenNames::LikePicturePopup;
+  static constexpr bool IsScene = false;
+  std::string PictureName;
+};
+
+struct RateGameParameters {
+  static constexpr const char* ClassName = "RateGameParameters";
+  static constexpr const char* Screen = ScreenNames::RateGamePopup;
+  static constexpr bool IsScene = false;
+  std::string PictureName;
+};
+
+// Any one of them: what ScreenOpener::Open takes.
+using Parameters = std::variant<GameParameters, ImportParameters, WinParameters,
+                                CompletedParameters, ShapeParameters, AlertParameters,
+                                ConfirmParameters, ColorPickerParameters, GiftHelpParameters,
+                                InformationParameters, LikePictureParameters, RateGameParameters>;
+
+// The screen a parameters value opens.
+inline const char* ScreenOf(const Parameters& parameters) {
+  return std::visit([](const auto& p) { return std::decay_t<decltype(p)>::Screen; }, parameters);
+}
+
+}  // namespace tinfold::screens
