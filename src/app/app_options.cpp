@@ -41,6 +41,7 @@ std::string UsageText() {
          "  --seed N           seed of the game's random numbers\n"
          "  --import PHOTO     open a photo in the import screen\n"
          "  --frame-stats      print frame times when the program ends\n"
+         "  --no-reminder      turn the daily reminder off and remove its timer\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
 }
@@ -61,6 +62,8 @@ Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
       options.Headless = true;
     } else if (arg == "--frame-stats") {
       options.FrameStats = true;
+    } else if (arg == "--no-reminder") {
+      options.NoReminder = true;
     } else if (arg == "--screen" || arg == "--data-dir" || arg == "--assets" || arg == "--script" ||
                arg == "--seed" || arg == "--import") {
       auto v = value();
