@@ -15,7 +15,9 @@
 #include "platform/desktop/folder_locator.hpp"
 #include "platform/desktop/posix_file_system.hpp"
 #include "platform/desktop/settings_loader.hpp"
+#include "platform/desktop/spawn_command_runner.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
+#include "platform/desktop/systemd_notifications.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/text_renderer.hpp"
 
@@ -78,6 +80,18 @@ Result<void> App::Init(const AppOptions& opts) {
 
   context.Folders = *folders;
   context.Settings = platform::LoadSettings(*folders, platform::UserSettingsPath());
+  if (options.NoReminder) context.Settings.ReminderOn = false;
+  // Scripted and headless runs leave the user's session alone.
+  if (options.Headless) {
+    notifications = std::make_unique<platform::NullNotifications>();
+  } else {
+    commands = std::make_unique<platform::SpawnCommandRunner>();
+    platform::SystemdNotifications::Options reminder;
+    reminder.UnitFolder = platform::UserUnitFolder();
+    reminder.DataFolder = folders->Data;
+    reminder.IconPath = folders->Packaged + "/" + platform::SystemdNotifications::IconFile;
+    notifications = std::make_unique<platform::SystemdNotifications>(reminder, *commands, *tasks);
+  }
   context.Tasks = tasks.get();
   context.Scheduler = &scheduler;
   context.Files = files.get();
@@ -87,6 +101,7 @@ Result<void> App::Init(const AppOptions& opts) {
   context.Window = window.get();
   context.Graphics = graphics.get();
   context.Input = &window->Input();
+  context.Notifications = notifications.get();
   context.Seed = options.Seed ? *options.Seed : std::random_device{}();
   context.Headless = options.Headless;
   context.ImportPhoto = options.Import;

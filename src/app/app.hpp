@@ -13,6 +13,7 @@
 #include "app/script_target.hpp"
 #include "app/settling_task_runner.hpp"
 #include "platform/desktop/data_folder_lock.hpp"
+#include "platform/command_runner.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
@@ -62,6 +63,9 @@ class App final : public ScriptTarget {
   std::unique_ptr<platform::FileSystem> files;
   std::unique_ptr<platform::WebClient> curl;
   std::unique_ptr<platform::WebClient> web;  // counted, around curl
+  std::unique_ptr<platform::CommandRunner> commands;
+  // Goes after the screens and before the workers, which run what it has queued.
+  std::unique_ptr<platform::LocalNotifications> notifications;
   std::unique_ptr<platform::sdl::SdlWindow> window;
   std::unique_ptr<platform::sdl::GlGraphics> graphics;
   std::unique_ptr<FrameLoop> loop;

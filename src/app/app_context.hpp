@@ -10,6 +10,7 @@
 #include "platform/frame_scheduler.hpp"
 #include "platform/graphics.hpp"
 #include "platform/input.hpp"
+#include "platform/notifications.hpp"
 #include "platform/preferences.hpp"
 #include "platform/settings.hpp"
 #include "platform/tasks.hpp"
@@ -32,6 +33,7 @@ struct AppContext {
   platform::Window* Window = nullptr;
   platform::Graphics* Graphics = nullptr;
   platform::Input* Input = nullptr;
+  platform::LocalNotifications* Notifications = nullptr;
   std::uint32_t Seed = 0;
   bool Headless = false;
   std::string ImportPhoto;  // --import

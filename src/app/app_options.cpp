@@ -40,6 +40,7 @@ std::string UsageText() {
          "  --script FILE      commands to run, one a line (see docs/ARCHITECTURE.md)\n"
          "  --seed N           seed of the game's random numbers\n"
          "  --frame-stats      print frame times when the program ends\n"
+         "  --no-reminder      turn the daily reminder off and remove its timer\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
 }
@@ -60,6 +61,8 @@ Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
       options.Headless = true;
     } else if (arg == "--frame-stats") {
       options.FrameStats = true;
+    } else if (arg == "--no-reminder") {
+      options.NoReminder = true;
     } else if (arg == "--screen" || arg == "--data-dir" || arg == "--assets" || arg == "--script" ||
                arg == "--seed" || arg == "--import") {
       auto v = value();

@@ -20,6 +20,7 @@ struct AppOptions {
   std::optional<std::uint32_t> Seed;
   std::string Import;  // a photo to open in the import screen
   bool FrameStats = false;
+  bool NoReminder = false;  // turns the daily reminder off and removes it
   bool Help = false;
   bool Version = false;
 };

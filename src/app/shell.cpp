@@ -6,6 +6,7 @@
 #include "app/screen_host.hpp"
 #include "content/loading/entry_controller.hpp"
 #include "content/loading/startup_scenes.hpp"
+#include "engagement/attribution_service.hpp"
 #include "engagement/json_lines_analytics.hpp"
 #include "finished/scene/finished_scenes.hpp"
 #include "game/view/game_scene.hpp"
@@ -50,7 +51,9 @@ class Shell final : public ScreenHost {
                  context.Settings,
                  context.Folders.PackagedUrl(),
                  OpenLink(context.Headless),
-                 analytics},
+                 analytics,
+                 context.Notifications,
+                 &attribution},
         stage(*context.Scheduler, context.Graphics, context.Input, context.Window->ScreenSize(),
               false) {
     auto& scenes = stage.Scenes();
@@ -123,6 +126,8 @@ class Shell final : public ScreenHost {
   AppContext& context;
   // Shared with the service container, where the lobby and finished screens find it.
   std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
+  // No attribution network on the desktop: its start is recorded with the analytics.
+  engagement::AnalyticsAttribution attribution{*analytics};
   // Sharing opens the desktop's handler; headless runs only write the file.
   std::unique_ptr<platform::ShareTarget> share;
   // Sound effects from the packaged "sounds" folder; headless runs never open a device.

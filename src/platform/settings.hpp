@@ -6,7 +6,8 @@ namespace tinfold::platform {
 
 // Settings of the installation, read at start-up from the packaged "settings.json"
 // and overridden key by key by the player's own settings file. The JSON member
-// names are the property names below. The keys are secrets: never log or show them.
+// names are the property names below (texts, and true/false for the switches). The keys
+// are secrets: never log or show them.
 struct Settings {
   std::string StoreUrl{};  // the application's page in the store
   std::string TermsUrl{};  // the terms-of-service page
@@ -21,6 +22,9 @@ struct Settings {
 
   std::string AttributionDevKey{};  // secret
   std::string AttributionAppId{};
+
+  // The daily reminder; off, the game removes the timer an earlier start set up.
+  bool ReminderOn = true;
 
   // Without a project the remote services count as unavailable.
   bool HasServiceProject() const {

@@ -6,9 +6,9 @@ namespace tinfold::app {
 namespace {
 
 TEST(AppOptionsTest, ReadsEveryOption) {
-  auto o =
-      ParseOptions({"--screen", "1080x1920", "--data-dir", "d", "--assets", "a", "--headless",
-                    "--script", "s.txt", "--seed", "42", "--import", "p.jpg", "--frame-stats"});
+  auto o = ParseOptions({"--screen", "1080x1920", "--data-dir", "d", "--assets", "a", "--headless",
+                         "--script", "s.txt", "--seed", "42", "--import", "p.jpg", "--frame-stats",
+                         "--no-reminder"});
   ASSERT_TRUE(o) << o.error().Message;
   EXPECT_EQ(o->ScreenWidth, 1080);
   EXPECT_EQ(o->ScreenHeight, 1920);
@@ -19,12 +19,14 @@ TEST(AppOptionsTest, ReadsEveryOption) {
   EXPECT_EQ(o->Seed, 42u);
   EXPECT_EQ(o->Import, "p.jpg");
   EXPECT_TRUE(o->FrameStats);
+  EXPECT_TRUE(o->NoReminder);
 
   auto defaults = ParseOptions({});
   ASSERT_TRUE(defaults);
   EXPECT_EQ(defaults->ScreenWidth, 540);
   EXPECT_EQ(defaults->ScreenHeight, 960);
   EXPECT_FALSE(defaults->Seed);
+  EXPECT_FALSE(defaults->NoReminder);
 }
 
 TEST(AppOptionsTest, RefusesWhatItCannotUse) {

@@ -15,6 +15,8 @@
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
+#include "engagement/attribution_service.hpp"
+#include "engagement/notifications_service.hpp"
 #include "platform/headless/fake_web_client.hpp"
 #include "platform/headless/memory_file_system.hpp"
 #include "platform/headless/virtual_clock.hpp"
@@ -51,6 +53,28 @@ class FakeWindow final : public platform::Window {
   int frameRate = 0;
   bool multiTouch = false;
   std::vector<std::pair<std::shared_ptr<bool>, std::function<void()>>> listeners;
+};
+
+// The reminder's and the attribution's platform calls, in the order they came.
+class RecordingEngagement final : public platform::LocalNotifications,
+                                  public platform::Attribution {
+ public:
+  void RegisterChannel(const platform::NotificationChannel& c) override {
+    calls.push_back("channel " + c.Id);
+  }
+  void CancelAllDisplayed() override { calls.push_back("cancel displayed"); }
+  void CancelAllScheduled() override { calls.push_back("cancel scheduled"); }
+  void Schedule(const platform::ScheduledNotification& n) override {
+    calls.push_back("schedule");
+    scheduled.push_back(n);
+  }
+  void Init(const std::string&, const std::string& appId) override {
+    calls.push_back("attribution init " + appId);
+  }
+  void Start() override { calls.push_back("attribution start"); }
+
+  std::vector<std::string> calls;
+  std::vector<platform::ScheduledNotification> scheduled;
 };
 
 class StartupScenesTest : public testing::Test {
@@ -98,8 +122,17 @@ class StartupScenesTest : public testing::Test {
   platform::VirtualClock clock;
   FakeWindow window;
   std::shared_ptr<engagement::Analytics> analytics = std::make_shared<engagement::NullAnalytics>();
-  StartupPlatform startup{preferences,         files, web,      clock, tasks, window, nullptr, {},
-                          "file:///packaged/", {},    analytics};
+  RecordingEngagement engagement;
+  StartupPlatform startup{
+      preferences,         files, web,       clock,       tasks,      window, nullptr, Settings(),
+      "file:///packaged/", {},    analytics, &engagement, &engagement};
+
+  static platform::Settings Settings() {
+    platform::Settings settings;
+    settings.AttributionDevKey = "KEY0123456789abcdefghi";
+    settings.AttributionAppId = "1234567890";
+    return settings;
+  }
   ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
 };
 
@@ -162,6 +195,46 @@ TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby)
   ASSERT_TRUE(RunUntilScene(Constants::LoadingScene));
   EXPECT_EQ(stage.Scenes().FindWithTag(Constants::ServicesTag), holder);
   EXPECT_EQ(window.listeners.size(), 1u);
+}
+
+TEST_F(StartupScenesTest, LoadingSchedulesTheReminderAndStartsTheAttributionLast) {
+  ASSERT_TRUE(preferences.SetString("game", "tinfold"));
+  // A cached remote time of day, 09:30: past on the test clock (10:20:30), so tomorrow.
+  ASSERT_TRUE(preferences.SetInt("notifications_time", 930));
+  Register();
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  auto* services = stage.Scenes().FindWithTag(Constants::ServicesTag)->GetComponent<GameServices>();
+  EXPECT_NE(services->Services.GetService<engagement::NotificationsService>(), nullptr);
+  EXPECT_NE(services->Services.GetService<engagement::AttributionService>(), nullptr);
+  // The channel when the service is made, the attribution as the last service, the
+  // reminder at the scene's first frame.
+  EXPECT_EQ(engagement.calls,
+            (std::vector<std::string>{"channel tinfold", "attribution init 1234567890",
+                                      "attribution start", "cancel displayed", "cancel scheduled",
+                                      "schedule"}));
+  ASSERT_EQ(engagement.scheduled.size(), 1u);
+  using namespace std::chrono;
+  EXPECT_EQ(engagement.scheduled[0].FireTime,
+            local_days{year{2021} / 5 / 4} + hours(9) + minutes(30));
+
+  // A second loading scene reschedules; the attribution is not started again.
+  engagement.calls.clear();
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  EXPECT_EQ(engagement.calls,
+            (std::vector<std::string>{"cancel displayed", "cancel scheduled", "schedule"}));
+}
+
+TEST_F(StartupScenesTest, WithTheReminderOffLoadingRemovesIt) {
+  ASSERT_TRUE(preferences.SetString("game", "tinfold"));
+  startup.Settings.ReminderOn = false;
+  Register();
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  EXPECT_TRUE(engagement.scheduled.empty());
+  EXPECT_NE(std::find(engagement.calls.begin(), engagement.calls.end(), "cancel scheduled"),
+            engagement.calls.end());
 }
 
 TEST_F(StartupScenesTest, QuittingStoresThePlayerState) {

@@ -1,5 +1,7 @@
 #include "content/loading/loading_controller.hpp"
 
+#include <cstdint>
+
 #include "content/constants.hpp"
 #include "content/display_service.hpp"
 #include "content/game_service.hpp"
@@ -8,6 +10,8 @@
 #include "content/player_service.hpp"
 #include "content/remote_config_client.hpp"
 #include "content/remote_data_service.hpp"
+#include "engagement/attribution_service.hpp"
+#include "engagement/notifications_service.hpp"
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_manager.hpp"
@@ -58,18 +62,32 @@ GameServices& LoadingController::CreateServices() {
       std::make_shared<RemoteDataService>(platform.Preferences, *s.Files, std::move(remoteConfig));
   auto display = std::make_shared<DisplayService>();
 
-  // The registration order of the start-up; the native, notification, audio and
-  // attribution services join here, in that order, as their screens are built.
-  for (auto added : {s.Services.AddService(game), s.Services.AddService(player),
-                     s.Services.AddService(remote), s.Services.AddService(display)}) {
-    if (!added) platform::LogError("service container: ", added.error().Message);
-  }
-  // The analytics sink comes after the start-up services; the screens look it up.
-  if (platform.Analytics) {
-    if (auto added = s.Services.AddService(platform.Analytics); !added) {
+  // The services in the start-up's order, each made just before it is registered.
+  auto add = [&s](auto service) {
+    if (!service) return;
+    if (auto added = s.Services.AddService(std::move(service)); !added) {
       platform::LogError("service container: ", added.error().Message);
     }
+  };
+  add(game);
+  add(player);
+  // NativeService (photo picking and sharing) registers here once it is built.
+  add(remote);
+  add(display);
+  if (platform.Notifications) {
+    add(std::make_shared<engagement::NotificationsService>(*platform.Notifications, platform.Clock,
+                                                           platform.Settings.ReminderOn));
   }
+  // AudioService registers here, with the "GameAudio" holder's player; it then gets the
+  // player service and starts loading the music.
+  // Started as it is made, as the last service of the start-up.
+  if (platform.Attribution) {
+    add(std::make_shared<engagement::AttributionService>(*platform.Attribution,
+                                                         platform.Settings.AttributionDevKey,
+                                                         platform.Settings.AttributionAppId));
+  }
+  // The analytics sink comes after the start-up services; the screens look it up.
+  add(platform.Analytics);
 
   // On quit: the player state is stored, the remote work stopped.
   // Weak: the window's listener list must not keep the services past their holder.
@@ -89,6 +107,13 @@ void LoadingController::Start() {
     platform::LogError("loading: services missing; opening the lobby");
     LoadDone();
     return;
+  }
+  // The reminder at the remote time of day as it stands now (cached or built in).
+  if (auto* reminder = services->Services.GetService<engagement::NotificationsService>()) {
+    auto* remote = services->Services.GetService<RemoteDataService>();
+    auto time = static_cast<std::int32_t>(remote ? remote->RemoteConfig.NotificationsTime
+                                                 : RemoteConfig().NotificationsTime);
+    reminder->SendNotification(time / 100, time % 100);
   }
   pipeline = std::make_unique<LoadingPipeline>(
       LoadingContext{*game, *player, *display, *services->Files, platform.Preferences,

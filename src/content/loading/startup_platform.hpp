@@ -5,9 +5,11 @@
 #include <string>
 
 #include "engagement/analytics.hpp"
+#include "platform/attribution.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
+#include "platform/notifications.hpp"
 #include "platform/preferences.hpp"
 #include "platform/settings.hpp"
 #include "platform/tasks.hpp"
@@ -30,6 +32,10 @@ struct StartupPlatform {
   std::function<void(const std::string& url)> OpenLink;
   // Registered after the start-up services; null registers none (logic tests).
   std::shared_ptr<engagement::Analytics> Analytics = nullptr;
+  // The daily reminder's and the attribution's platform side; null makes no such
+  // service (logic tests). `Settings.ReminderOn` off removes the reminder.
+  platform::LocalNotifications* Notifications = nullptr;
+  platform::Attribution* Attribution = nullptr;
 };
 
 }  // namespace tinfold::content

@@ -105,12 +105,20 @@ Result<Folders> LocateFolders(const FolderOptions& options) {
   return Fail("no packaged folder found (tried" + tried + "); use --assets DIR");
 }
 
-std::string UserSettingsPath(const EnvironmentLookup& environment) {
-  if (auto xdg = XdgFolder(environment, "XDG_CONFIG_HOME")) return *xdg + "/tinfold/settings.json";
-  if (auto home = HomeFolder(environment); !home.empty()) {
-    return home + "/.config/tinfold/settings.json";
-  }
+std::string ConfigFolder(const EnvironmentLookup& environment) {
+  if (auto xdg = XdgFolder(environment, "XDG_CONFIG_HOME")) return WithoutTrailingSlash(*xdg);
+  if (auto home = HomeFolder(environment); !home.empty()) return home + "/.config";
   return {};
+}
+
+std::string UserSettingsPath(const EnvironmentLookup& environment) {
+  auto config = ConfigFolder(environment);
+  return config.empty() ? config : config + "/tinfold/settings.json";
+}
+
+std::string UserUnitFolder(const EnvironmentLookup& environment) {
+  auto config = ConfigFolder(environment);
+  return config.empty() ? config : config + "/systemd/user";
 }
 
 }  // namespace tinfold::platform

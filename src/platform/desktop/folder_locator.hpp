@@ -29,4 +29,12 @@ Result<Folders> LocateFolders(const FolderOptions& options);
 // ~/.config/tinfold/settings.json; empty when neither can be told.
 std::string UserSettingsPath(const EnvironmentLookup& environment = ProcessEnvironment);
 
+// The user's own configuration folder: $XDG_CONFIG_HOME, else ~/.config; empty when
+// neither can be told.
+std::string ConfigFolder(const EnvironmentLookup& environment = ProcessEnvironment);
+
+// Where the user's service manager looks for the user's own units: the configuration
+// folder's "systemd/user"; empty when there is no configuration folder.
+std::string UserUnitFolder(const EnvironmentLookup& environment = ProcessEnvironment);
+
 }  // namespace tinfold::platform

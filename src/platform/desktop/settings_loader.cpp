@@ -24,6 +24,10 @@ constexpr std::array<std::pair<const char*, Member>, 8> Members{{
     {"AttributionAppId", &Settings::AttributionAppId},
 }};
 
+constexpr std::array<std::pair<const char*, bool Settings::*>, 1> Switches{{
+    {"ReminderOn", &Settings::ReminderOn},
+}};
+
 void EndWithSlash(std::string& url) {
   if (!url.empty() && url.back() != '/') url += '/';
 }
@@ -51,6 +55,12 @@ Result<void> ApplySettingsJson(Settings& settings, std::string_view json) {
     // The message names the member, never its value: some are keys.
     if (!it->is_string()) return Fail(std::string("\"") + name + "\" is not a text");
     changed.*member = it->get<std::string>();
+  }
+  for (const auto& [name, member] : Switches) {
+    auto it = document.find(name);
+    if (it == document.end()) continue;
+    if (!it->is_boolean()) return Fail(std::string("\"") + name + "\" is not true or false");
+    changed.*member = it->get<bool>();
   }
   settings = std::move(changed);
   return {};

@@ -49,6 +49,18 @@ TEST_F(SettingsTest, MissingFilesLeaveTheDefaults) {
   EXPECT_FALSE(log.Contains(userFile));
 }
 
+TEST_F(SettingsTest, TheReminderSwitchIsOnUnlessAFileTurnsItOff) {
+  Put(folders.Packaged + "/settings.json", R"({"ReminderOn":true})");
+  EXPECT_TRUE(LoadSettings(folders, userFile).ReminderOn);
+  Put(userFile, R"({"ReminderOn":false})");
+  EXPECT_FALSE(LoadSettings(folders, userFile).ReminderOn);
+  // A text is no switch: the player's file is ignored whole.
+  Put(userFile, R"({"ReminderOn":"no","TermsUrl":"https://mine.example/terms"})");
+  auto settings = LoadSettings(folders, userFile);
+  EXPECT_TRUE(settings.ReminderOn);
+  EXPECT_EQ(settings.TermsUrl, "");
+}
+
 TEST_F(SettingsTest, ABrokenFileIsSkippedWholeAndNoValueIsLogged) {
   Put(folders.Packaged + "/settings.json",
       R"({"ContentServerUrl":"http://127.0.0.1:8080/c","AttributionDevKey":"DEV-SECRET"})");
@@ -135,6 +147,9 @@ TEST(FolderLocator, UserSettingsFollowXdgConfigHome) {
   EXPECT_EQ(UserSettingsPath(env({{"XDG_CONFIG_HOME", "/c"}, {"HOME", "/h"}})),
             "/c/tinfold/settings.json");
   EXPECT_EQ(UserSettingsPath(env({{"HOME", "/h"}})), "/h/.config/tinfold/settings.json");
+  EXPECT_EQ(UserUnitFolder(env({{"XDG_CONFIG_HOME", "/c/"}, {"HOME", "/h"}})), "/c/systemd/user");
+  EXPECT_EQ(UserUnitFolder(env({{"XDG_CONFIG_HOME", "rel"}, {"HOME", "/h"}})),
+            "/h/.config/systemd/user");
 }
 
 }  // namespace
