@@ -201,6 +201,11 @@ std::vector<std::string> FakeServices::Log() const {
 }
 
 void FakeServices::Handle(const httplib::Request& request, httplib::Response& response) {
+  ++inFlight;
+  struct Done {
+    std::atomic<int>& count;
+    ~Done() { --count; }
+  } done{inFlight};
   Fault fault;
   FaultPicker faults;
   {
@@ -233,7 +238,8 @@ void FakeServices::Handle(const httplib::Request& request, httplib::Response& re
   response.status = outcome.Status;
   switch (fault.Kind) {
     case FaultKind::DropAfterWrite:
-      // Promises a body, then ends the connection without it.
+      // Promises a body, then ends the connection without it (a 204 would be complete).
+      if (response.status == 204) response.status = 200;
       response.set_content_provider(
           outcome.Body.size() + 64, "application/json",
           [](std::size_t, std::size_t, httplib::DataSink&) { return false; });

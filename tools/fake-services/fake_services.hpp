@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -82,6 +83,8 @@ class FakeServices {
   int Requests(const std::string& method, const std::string& pathPrefix) const;
   // Request lines as received, with the query cut off.
   std::vector<std::string> Log() const;
+  // Requests being handled now (a delayed one until it has done its work).
+  int InFlight() const { return inFlight.load(); }
 
  private:
   struct Account {
@@ -113,6 +116,7 @@ class FakeServices {
   int port = 0;
   std::thread thread;
 
+  std::atomic<int> inFlight{0};
   mutable std::mutex mutex;
   nlohmann::json root = nlohmann::json::object();
   std::map<std::string, Account> refreshTokens;
