@@ -107,6 +107,7 @@ void RemoteDataService::SocialDataLoadCacheAsync(std::function<void()> done) {
 
 void RemoteDataService::DatabaseTmpLoadAsync(std::function<void()> done) {
   LoadInto(files, alive, DatabaseTmp, [this, done = std::move(done)]() {
+    pendingLoaded = true;
     OnSocialLoaded.Raise();
     if (done) done();
   });
@@ -178,6 +179,9 @@ platform::Task<bool> RemoteDataService::SavePending() {
 }
 
 void RemoteDataService::Cancel() {
+  // Changes a screen made without writing them yet (the win screen's finish) go to disk
+  // now; before the file was read there is nothing to add to it.
+  if (pendingLoaded) DatabaseTmpSaveAsync();
   if (!shared) return;
   shared->Session.SignOut();
   socialFlow.Cancel();

@@ -92,6 +92,7 @@ class RemoteDataService {
   std::unique_ptr<RemoteConfigClient> remoteConfig;
   std::unique_ptr<SharedCounters> shared;
   bool fetchStarted = false;
+  bool pendingLoaded = false;  // "db_tmp.json" has been read
   platform::FlowHandle socialFlow;
   AliveToken alive;
 };

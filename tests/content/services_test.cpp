@@ -80,6 +80,26 @@ TEST(RemoteDataService, WithoutAServiceProjectTheCountersStayLocalQuietly) {
   EXPECT_TRUE(h.web.Requests().empty());
 }
 
+TEST(RemoteDataService, QuittingWritesThePendingChangesOnceTheyWereRead) {
+  ContentHarness h;
+  h.Put("db_tmp.json", R"({"paints":["a"]})");
+  {
+    RemoteDataService early(h.prefs, h.files, nullptr);
+    early.Cancel();  // before the file was read: it must stay as it is
+    h.Settle();
+  }
+  EXPECT_EQ(h.Text("db_tmp.json"), R"({"paints":["a"]})");
+
+  RemoteDataService service(h.prefs, h.files, nullptr);
+  bool done = false;
+  auto s = service.OnInitialised.Subscribe([&] { done = true; });
+  ASSERT_TRUE(h.Pump([&] { return done; }));
+  service.DatabaseTmp.AddPainted("b", 12);  // the win screen's finish, not yet written
+  service.Cancel();
+  h.Settle();
+  EXPECT_EQ(DatabaseTmp::Parse(h.Text("db_tmp.json"))->painteds, (std::vector<std::string>{"b"}));
+}
+
 TEST(DisplayService, WidescreenAboveTheRatio) {
   DisplayService display;
   struct Case {
