@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "build_info.hpp"
+
 namespace tinfold::app {
 namespace {
 
@@ -43,6 +45,10 @@ std::string UsageText() {
          "  --frame-stats      print frame times when the program ends\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
+}
+
+std::string VersionText() {
+  return std::string("tinfold ") + TINFOLD_VERSION + " (commit " + TINFOLD_COMMIT + ")\n";
 }
 
 Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
