@@ -8,6 +8,7 @@
 #include "content/player_service.hpp"
 #include "content/remote_config_client.hpp"
 #include "content/remote_data_service.hpp"
+#include "engagement/audio_service.hpp"
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_manager.hpp"
@@ -64,6 +65,17 @@ GameServices& LoadingController::CreateServices() {
                      s.Services.AddService(remote), s.Services.AddService(display)}) {
     if (!added) platform::LogError("service container: ", added.error().Message);
   }
+  // The background music, with the audio holder's player.
+  std::shared_ptr<engagement::AudioService> audio;
+  if (platform.Music && platform.MusicPackages) {
+    audio = std::make_shared<engagement::AudioService>(
+        *platform.Music, engagement::AudioService::Platform{
+                             platform.Files, platform.Web, platform.Tasks, platform.MusicPackages,
+                             platform.Settings.ContentServerUrl, platform.Seed});
+    if (auto added = s.Services.AddService(audio); !added) {
+      platform::LogError("service container: ", added.error().Message);
+    }
+  }
   // The analytics sink comes after the start-up services; the screens look it up.
   if (platform.Analytics) {
     if (auto added = s.Services.AddService(platform.Analytics); !added) {
@@ -71,11 +83,18 @@ GameServices& LoadingController::CreateServices() {
     }
   }
 
-  // On quit: the player state is stored, the remote work stopped.
+  if (audio) {
+    audio->Player = player.get();
+    audio->Initialize();
+  }
+
+  // On quit: the player state is stored, the music and the remote work stopped.
   // Weak: the window's listener list must not keep the services past their holder.
   s.QuitSubscription =
-      platform.Window.OnQuit([player = std::weak_ptr(player), remote = std::weak_ptr(remote)] {
+      platform.Window.OnQuit([player = std::weak_ptr(player), remote = std::weak_ptr(remote),
+                              audio = std::weak_ptr(audio)] {
         if (auto p = player.lock()) p->Save();
+        if (auto a = audio.lock()) a->Cancel();
         if (auto r = remote.lock()) r->Cancel();
       });
   return s;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engagement/analytics.hpp"
+#include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
@@ -30,6 +32,10 @@ struct StartupPlatform {
   std::function<void(const std::string& url)> OpenLink;
   // Registered after the start-up services; null registers none (logic tests).
   std::shared_ptr<engagement::Analytics> Analytics = nullptr;
+  // The audio holder's music player and the package loader; null: no music service.
+  platform::MusicPlayer* Music = nullptr;
+  std::shared_ptr<const platform::MusicPackageReader> MusicPackages = nullptr;
+  std::uint32_t Seed = 0;  // of the music's track choice
 };
 
 }  // namespace tinfold::content
