@@ -15,8 +15,10 @@
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
+#include "engagement/audio_service.hpp"
 #include "platform/headless/fake_web_client.hpp"
 #include "platform/headless/memory_file_system.hpp"
+#include "platform/headless/silent_music_player.hpp"
 #include "platform/headless/virtual_clock.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
@@ -98,6 +100,7 @@ class StartupScenesTest : public testing::Test {
   platform::VirtualClock clock;
   FakeWindow window;
   std::shared_ptr<engagement::Analytics> analytics = std::make_shared<engagement::NullAnalytics>();
+  platform::SilentMusicPlayer music{scheduler};
   StartupPlatform startup{preferences,         files, web,      clock, tasks, window, nullptr, {},
                           "file:///packaged/", {},    analytics};
   ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
@@ -170,6 +173,39 @@ TEST_F(StartupScenesTest, QuittingStoresThePlayerState) {
   window.Quit();
   EXPECT_GT(preferences.Values().size(), before);
   EXPECT_TRUE(preferences.Has("cgs"));
+}
+
+// Any package opens as one track of a minute.
+class OneTrackReader final : public platform::MusicPackageReader {
+ public:
+  Result<std::vector<platform::MusicTrackData>> Read(
+      std::span<const std::uint8_t>, const platform::CancellationToken&) const override {
+    return std::vector<platform::MusicTrackData>{{"calm.ogg", {}, 60}};
+  }
+};
+
+TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
+  startup.Music = &music;
+  startup.MusicPackages = std::make_shared<OneTrackReader>();
+  startup.Settings.ContentServerUrl = "file:///content/";
+  web.Serve("file:///content/config.txt", platform::FakeWebClient::Ok("1#"));
+  web.Serve("file:///content/music", platform::FakeWebClient::Ok("package"));
+  ASSERT_TRUE(preferences.SetString("game", "tinfold"));
+  Register();
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag)->GetComponent<GameServices>();
+  auto* audio = holder->Services.GetService<engagement::AudioService>();
+  ASSERT_NE(audio, nullptr);
+  for (int i = 0; i < 600 && !audio->IsLoadDone(); ++i) Frame();
+  ASSERT_TRUE(audio->IsLoadDone());
+  EXPECT_EQ(audio->Player, holder->Services.GetService<PlayerService>());
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_EQ(preferences.GetInt("muv", 0), 1);
+
+  window.Quit();
+  EXPECT_FALSE(music.IsPlaying());
+  EXPECT_EQ(audio->TrackCount(), 0u);
 }
 
 TEST_F(StartupScenesTest, StatusShowsAtTheNextFrameOnTheBar) {
