@@ -45,7 +45,8 @@ TEST(ZipMusicPackage, RefusesWhatIsNotAnHonestPackageOfTracks) {
   Bytes half(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
   Bytes notVorbis = t.Garden;
   notVorbis[28 + 1] = 'V';  // "\x01Vorbis": an Ogg stream of another codec
-  std::vector<ZipEntry> crowd(ZipMusicPackageReader::MaxEntries + 1, ZipEntry{"a.ogg", TextBytes("x")});
+  std::vector<ZipEntry> crowd(ZipMusicPackageReader::MaxEntries + 1,
+                              ZipEntry{"a.ogg", TextBytes("x")});
   for (std::size_t i = 0; i < crowd.size(); ++i) crowd[i].Name = std::to_string(i) + ".ogg";
   ZipEntry bomb{"bomb.ogg", Bytes(16 << 20, 0), true, 4096};
 
