@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "content/constants.hpp"
@@ -76,15 +77,18 @@ class StartupScenesTest : public testing::Test {
     stage.Update(1.0 / 60);
   }
 
-  // Frames until the active scene is `name`; false after a few seconds of real time.
-  bool RunUntilScene(const std::string& name) {
+  // Frames until `done` holds; false after a few seconds of real time.
+  bool RunUntil(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
       Frame();
-      if (ActiveScene() == name) return true;
+      if (done()) return true;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+  }
+  bool RunUntilScene(const std::string& name) {
+    return RunUntil([&] { return ActiveScene() == name; });
   }
 
   std::string ActiveScene() {
@@ -197,8 +201,7 @@ TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
   auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag)->GetComponent<GameServices>();
   auto* audio = holder->Services.GetService<engagement::AudioService>();
   ASSERT_NE(audio, nullptr);
-  for (int i = 0; i < 600 && !audio->IsLoadDone(); ++i) Frame();
-  ASSERT_TRUE(audio->IsLoadDone());
+  ASSERT_TRUE(RunUntil([&] { return audio->IsLoadDone(); }));
   EXPECT_EQ(audio->Player, holder->Services.GetService<PlayerService>());
   EXPECT_TRUE(music.IsPlaying());
   EXPECT_EQ(preferences.GetInt("muv", 0), 1);
