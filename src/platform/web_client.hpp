@@ -73,8 +73,9 @@ struct WebRequest {
   Bytes Body{};                      // sent for POST, PUT and PATCH
   std::chrono::milliseconds ConnectTimeout{10000};
   std::chrono::milliseconds Timeout{30000};  // the whole transfer; 0: none
-  std::size_t MaxBodyBytes = 0;              // a longer answer is a Network error; 0: no limit
   CancellationToken Cancellation{};
+  // An answer whose body would be larger fails as a Network error; 0: no limit.
+  std::size_t MaxBodyBytes = 0;
 };
 
 // Web requests. The transfer runs on a worker; `done` runs on the main thread,
