@@ -384,6 +384,7 @@ TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
   h.Settle();
   h.Put("import/ipx_10.bytes", RecordBytes(MakePicture(6, 4, 2)));
   h.Put("import/ipx_2.bytes", RecordBytes(MakePicture(5, 3)));
+  h.Put("import/ipx_3.bytes", "not a picture");
   h.Put("process/ipx_2.bytes", Marks(15, 4));
   Start start(h);
   ASSERT_TRUE(start.Run());
@@ -393,6 +394,7 @@ TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
   EXPECT_EQ(imports.At(1).first, "ipx_10");
   EXPECT_EQ(imports.At(1).second, (Picture{6, 4, 2, -1, false, 3, 2}));
   EXPECT_TRUE(h.Has("import/ipx_10.bytes"));
+  EXPECT_TRUE(h.Has("import/ipx_3.bytes"));  // not a picture, but perhaps of use to someone
   EXPECT_TRUE(h.Has("process/ipx_2.bytes"));
   EXPECT_TRUE(h.Has("thumbnails/ipx_10.png"));
   EXPECT_EQ(h.Text("importsave.json.broken"), R"({"Pictures":{"ipx_1":{"Wid)");
