@@ -281,13 +281,19 @@ TEST_F(CatalogCommandTest, EveryErrorIsOneLineAndWritesNothing) {
 TEST_F(CatalogCommandTest, BuildReplacesBothFilesOrNeither) {
   Build();
   const auto container = Slurp(dir / "out" / "gamedata.bytes");
-  Spit(dir / "manifest.json", Manifest(3));
+  // Another edition, whose container differs: sky in two colours instead of three.
+  auto edition = Manifest(3);
+  edition.replace(edition.find(R"("Colors":3)"), 10, R"("Colors":2)");
+  Spit(dir / "manifest.json", edition);
   // The catalogue cannot be written: a folder stands in its place.
   fs::remove(dir / "out" / "gamedata.json");
   fs::create_directories(dir / "out" / "gamedata.json");
   const auto r = Tool("catalog build " + P("manifest.json") + " --out " + P("out"));
   EXPECT_EQ(r.Status, 1);
   EXPECT_EQ(Slurp(dir / "out" / "gamedata.bytes"), container);
+  fs::remove(dir / "out" / "gamedata.json");
+  Build();
+  EXPECT_NE(Slurp(dir / "out" / "gamedata.bytes"), container);  // the edition does differ
   for (const auto& entry : fs::directory_iterator(dir / "out")) {
     EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
   }

@@ -87,6 +87,15 @@ class PendingFile {
     if (!committed) std::remove(temp.c_str());
   }
 
+  // Fails, before anything is renamed, when the target is a folder: the one way a
+  // rename in a folder we could write to would still fail.
+  void CheckTarget() const {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+      throw ToolError("cannot write '" + path + "': it is a folder");
+    }
+  }
+
   void Commit() {
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
       throw ToolError("cannot write '" + path + "': " + std::strerror(errno));

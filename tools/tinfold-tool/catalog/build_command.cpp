@@ -86,6 +86,8 @@ int Build(ArgList& args) {
   // Both are written in full before either replaces the catalogue that is there.
   PendingFile containerFile(outDir + "/" + ContainerFile, container);
   PendingFile catalogueFile(outDir + "/" + CatalogueFile, json);
+  containerFile.CheckTarget();
+  catalogueFile.CheckTarget();
   containerFile.Commit();
   catalogueFile.Commit();
   std::cout << "{\"checksum\":\"" << data.Checksum << "\",\"pictures\":" << records.size()
