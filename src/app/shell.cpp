@@ -11,6 +11,7 @@
 #include "finished/scene/finished_scenes.hpp"
 #include "game/view/game_scene.hpp"
 #include "lobby/lobby_scene.hpp"
+#include "platform/desktop/web_address.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
 #include "platform/desktop/zip_music_package.hpp"
 #include "platform/headless/silent_music_player.hpp"
@@ -136,6 +137,11 @@ class Shell final : public ScreenHost {
       return [](const std::string&) { platform::LogInfo("a link would open now"); };
     }
     return [](const std::string& url) {
+      // The addresses come from settings files a person may edit.
+      if (auto allowed = platform::CheckWebAddress(url); !allowed) {
+        platform::LogWarning("the link is not opened: ", allowed.error().Message);
+        return;
+      }
       if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
     };
   }
