@@ -61,8 +61,13 @@ class ColorMap {
   void Grow();
 
   std::vector<ColorEntry> entries;
-  // Entry index + 1 per slot; 0 marks an empty slot. The size is a power of two.
-  std::vector<std::int32_t> slots;
+  // The colour beside its entry index + 1, so a probe reads one place; Entry 0 marks an
+  // empty slot. The size is a power of two.
+  struct Slot {
+    PackedColor Color;
+    std::int32_t Entry;
+  };
+  std::vector<Slot> slots;
   int shift = 32;
 };
 
