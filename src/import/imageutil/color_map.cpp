@@ -6,10 +6,21 @@
 namespace tinfold::imageutil {
 
 ColorMap::ColorMap(std::size_t expected) {
+  Reserve(expected);
+}
+
+void ColorMap::Reserve(std::size_t expected) {
   entries.reserve(expected);
-  std::size_t size = std::bit_ceil(expected * 2 < 16 ? std::size_t{16} : expected * 2);
+  const std::size_t size = std::bit_ceil(expected * 2 < 16 ? std::size_t{16} : expected * 2);
+  if (size <= slots.size()) return;
   slots.assign(size, Slot{0, 0});
   shift = 32 - std::countr_zero(size);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::size_t s = SlotOf(entries[i].Color);
+    while (slots[s].Entry != 0) s = (s + 1) & mask;
+    slots[s] = {entries[i].Color, static_cast<std::int32_t>(i + 1)};
+  }
 }
 
 std::size_t ColorMap::SlotOf(PackedColor color) const {
@@ -52,15 +63,7 @@ void ColorMap::Clear() {
 }
 
 void ColorMap::Grow() {
-  std::size_t size = slots.empty() ? 16 : slots.size() * 2;
-  slots.assign(size, Slot{0, 0});
-  shift = 32 - std::countr_zero(size);
-  const std::size_t mask = size - 1;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::size_t s = SlotOf(entries[i].Color);
-    while (slots[s].Entry != 0) s = (s + 1) & mask;
-    slots[s] = {entries[i].Color, static_cast<std::int32_t>(i + 1)};
-  }
+  Reserve(slots.empty() ? 8 : slots.size());
 }
 
 }  // namespace tinfold::imageutil

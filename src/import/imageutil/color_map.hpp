@@ -40,6 +40,13 @@ class ColorMap {
 
   // Empties the map and keeps its memory.
   void Clear();
+  // Makes room for `expected` colours before the index grows.
+  void Reserve(std::size_t expected);
+  // Asks the processor to load the place where `color` is looked up, so a loop over many
+  // colours can overlap its memory waits.
+  void Prefetch(PackedColor color) const {
+    if (!slots.empty()) __builtin_prefetch(&slots[SlotOf(color)]);
+  }
 
   // The value of `color`, appended with the value 0 when it is not in the map yet.
   std::int32_t& operator[](PackedColor color);

@@ -40,8 +40,13 @@ thread_local ColorMap quantizeCounts;
 // mapping then writes the entry's palette colour over it.
 void CountAndMapToPalette(std::span<std::uint8_t> rgb, int colorLimit, ColorMap& counts) {
   const std::size_t pixels = rgb.size() / 3;
+  // Photos have about one distinct colour in two to four pixels; room for one in four saves
+  // most of the growing and costs little where colours are few.
+  counts.Reserve(std::min(pixels / 4, MaxKeptColors));
+  constexpr std::size_t Ahead = 16;
   std::uint8_t* p = rgb.data();
   for (std::size_t i = 0; i < pixels; ++i, p += 3) {
+    if (i + Ahead < pixels) counts.Prefetch(PixelAt(p + 3 * Ahead));
     const std::size_t e = counts.IndexOf(PixelAt(p));
     ++counts.ValueAt(e);
     SetPixel(p, static_cast<PackedColor>(e));
