@@ -30,7 +30,65 @@ inline unsigned SumAbs(const std::uint8_t* bytes, std::size_t count) {
   return sum;
 }
 
+// Paeth and Average reconstruction depend on the byte one pixel to the left, so they run
+// pixel by pixel; with the pixel size fixed the channels of a pixel run side by side.
+template <std::size_t Bpp>
+void UnfilterSerial(PngFilter filter, const std::uint8_t* in, const std::uint8_t* prior,
+                    std::size_t rowBytes, std::uint8_t* out) {
+  for (std::size_t i = 0; i < Bpp && i < rowBytes; ++i) {
+    const int up = prior[i];
+    out[i] = static_cast<std::uint8_t>(in[i] + (filter == PngFilter::Sub       ? 0
+                                                : filter == PngFilter::Average ? up >> 1
+                                                                               : up));
+  }
+  for (std::size_t i = Bpp; i + Bpp <= rowBytes; i += Bpp) {
+    for (std::size_t ch = 0; ch < Bpp; ++ch) {
+      const std::size_t k = i + ch;
+      const int left = out[k - Bpp];
+      int predicted = left;
+      if (filter == PngFilter::Average) {
+        predicted = (left + prior[k]) >> 1;
+      } else if (filter == PngFilter::Paeth) {
+        predicted = Paeth(left, prior[k], prior[k - Bpp]);
+      }
+      out[k] = static_cast<std::uint8_t>(in[k] + predicted);
+    }
+  }
+}
+
 }  // namespace
+
+bool UnfilterRow(std::uint8_t filter, const std::uint8_t* filtered, const std::uint8_t* prior,
+                 std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out) {
+  const auto type = static_cast<PngFilter>(filter);
+  switch (type) {
+    case PngFilter::None:
+      std::memcpy(out, filtered, rowBytes);
+      return true;
+    case PngFilter::Up:
+      for (std::size_t i = 0; i < rowBytes; ++i) {
+        out[i] = static_cast<std::uint8_t>(filtered[i] + prior[i]);
+      }
+      return true;
+    case PngFilter::Sub:
+    case PngFilter::Average:
+    case PngFilter::Paeth:
+      break;
+    default:
+      return false;
+  }
+  if (rowBytes % static_cast<std::size_t>(bytesPerPixel) != 0) return false;
+  switch (bytesPerPixel) {
+    case 3:
+      UnfilterSerial<3>(type, filtered, prior, rowBytes, out);
+      return true;
+    case 4:
+      UnfilterSerial<4>(type, filtered, prior, rowBytes, out);
+      return true;
+    default:
+      return false;
+  }
+}
 
 void FilterRow(PngFilter filter, const std::uint8_t* row, const std::uint8_t* prior,
                std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out) {
