@@ -3,6 +3,7 @@
 #include <libdeflate.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -194,40 +195,66 @@ bool DecodePngDirect(std::span<const std::uint8_t> data, RowOrder order, int cha
 
   const std::size_t rowBytes = std::size_t{w} * static_cast<std::size_t>(fileChannels);
   const std::size_t filteredSize = (rowBytes + 1) * h;
-  auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(filteredSize);
+  const std::size_t stride = std::size_t{w} * static_cast<std::size_t>(channels);
+  // With the pixel sizes alike, the image is inflated into its own buffer and unfiltered in
+  // place, each row moving forward over the type bytes before it; the rows are then put in
+  // the asked order. This saves a buffer the size of the image.
+  const bool inPlace = channels == fileChannels;
+  std::unique_ptr<std::uint8_t[]> separate;
+  std::uint8_t* filtered = nullptr;
+  try {
+    if (inPlace) {
+      pixels.resize(filteredSize);
+      filtered = pixels.data();
+    } else {
+      separate = std::make_unique_for_overwrite<std::uint8_t[]>(filteredSize);
+      filtered = separate.get();
+      pixels.resize(stride * h);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   libdeflate_decompressor* decompressor = Decompressor();
   if (!decompressor ||
-      libdeflate_zlib_decompress(decompressor, compressed.data(), compressed.size(), filtered.get(),
+      libdeflate_zlib_decompress(decompressor, compressed.data(), compressed.size(), filtered,
                                  filteredSize, nullptr) != LIBDEFLATE_SUCCESS) {
     return false;
   }
 
-  const std::size_t stride = std::size_t{w} * static_cast<std::size_t>(channels);
-  try {
-    pixels.resize(stride * h);
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  // Rows are unfiltered against the row above in the file, straight into the image when
-  // the pixel sizes agree, else through two rows in the file's layout.
   const std::vector<std::uint8_t> zeros(rowBytes, 0);
-  std::vector<std::uint8_t> rows(channels == fileChannels ? 0 : 2 * rowBytes);
   const std::uint8_t* prior = zeros.data();
-  for (std::uint32_t y = 0; y < h; ++y) {
-    const std::uint8_t* in = filtered.get() + (rowBytes + 1) * y;
-    const std::uint32_t row = order == RowOrder::BottomUp ? h - 1 - y : y;
-    std::uint8_t* dst = pixels.data() + stride * row;
-    std::uint8_t* unfiltered = rows.empty() ? dst : rows.data() + rowBytes * (y & 1);
-    if (!UnfilterRow(in[0], in + 1, prior, rowBytes, fileChannels, unfiltered)) return false;
-    prior = unfiltered;
-    if (rows.empty()) continue;
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const std::uint8_t* s = unfiltered + static_cast<std::size_t>(x) * fileChannels;
-      std::uint8_t* d = dst + static_cast<std::size_t>(x) * channels;
-      d[0] = s[0];
-      d[1] = s[1];
-      d[2] = s[2];
-      if (channels == 4) d[3] = 0xFF;  // an RGB file read with alpha is opaque
+  if (inPlace) {
+    for (std::uint32_t y = 0; y < h; ++y) {
+      const std::uint8_t* in = filtered + (rowBytes + 1) * y;
+      std::uint8_t* out = pixels.data() + rowBytes * y;
+      if (!UnfilterRow(in[0], in + 1, prior, rowBytes, fileChannels, out)) return false;
+      prior = out;
+    }
+    pixels.resize(stride * h);
+    if (order == RowOrder::BottomUp) {
+      for (std::uint32_t y = 0; y < h / 2; ++y) {
+        std::uint8_t* top = pixels.data() + stride * y;
+        std::swap_ranges(top, top + stride, pixels.data() + stride * (h - 1 - y));
+      }
+    }
+  } else {
+    // Through two rows in the file's layout, converted into the image.
+    std::vector<std::uint8_t> rows(2 * rowBytes);
+    for (std::uint32_t y = 0; y < h; ++y) {
+      const std::uint8_t* in = filtered + (rowBytes + 1) * y;
+      std::uint8_t* unfiltered = rows.data() + rowBytes * (y & 1);
+      if (!UnfilterRow(in[0], in + 1, prior, rowBytes, fileChannels, unfiltered)) return false;
+      prior = unfiltered;
+      const std::uint32_t row = order == RowOrder::BottomUp ? h - 1 - y : y;
+      std::uint8_t* dst = pixels.data() + stride * row;
+      for (std::uint32_t x = 0; x < w; ++x) {
+        const std::uint8_t* src = unfiltered + static_cast<std::size_t>(x) * fileChannels;
+        std::uint8_t* d = dst + static_cast<std::size_t>(x) * channels;
+        d[0] = src[0];
+        d[1] = src[1];
+        d[2] = src[2];
+        if (channels == 4) d[3] = 0xFF;  // an RGB file read with alpha is opaque
+      }
     }
   }
   width = static_cast<int>(w);

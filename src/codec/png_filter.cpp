@@ -30,29 +30,43 @@ inline unsigned SumAbs(const std::uint8_t* bytes, std::size_t count) {
   return sum;
 }
 
-// Paeth and Average reconstruction depend on the byte one pixel to the left, so they run
-// pixel by pixel; with the pixel size fixed the channels of a pixel run side by side.
-template <std::size_t Bpp>
-void UnfilterSerial(PngFilter filter, const std::uint8_t* in, const std::uint8_t* prior,
-                    std::size_t rowBytes, std::uint8_t* out) {
-  for (std::size_t i = 0; i < Bpp && i < rowBytes; ++i) {
+// Sub, Average and Paeth reconstruction depend on the byte one pixel to the left, so they
+// run pixel by pixel; with the filter and the pixel size fixed, the channels of a pixel run
+// side by side without a branch.
+template <PngFilter Filter, std::size_t Bpp>
+void UnfilterSerial(const std::uint8_t* in, const std::uint8_t* prior, std::size_t rowBytes,
+                    std::uint8_t* out) {
+  for (std::size_t i = 0; i < Bpp; ++i) {
     const int up = prior[i];
-    out[i] = static_cast<std::uint8_t>(in[i] + (filter == PngFilter::Sub       ? 0
-                                                : filter == PngFilter::Average ? up >> 1
-                                                                               : up));
+    const int predicted = Filter == PngFilter::Sub       ? 0
+                          : Filter == PngFilter::Average ? up >> 1
+                                                         : up;
+    out[i] = static_cast<std::uint8_t>(in[i] + predicted);
   }
-  for (std::size_t i = Bpp; i + Bpp <= rowBytes; i += Bpp) {
+  for (std::size_t i = Bpp; i < rowBytes; i += Bpp) {
     for (std::size_t ch = 0; ch < Bpp; ++ch) {
       const std::size_t k = i + ch;
       const int left = out[k - Bpp];
       int predicted = left;
-      if (filter == PngFilter::Average) {
+      if constexpr (Filter == PngFilter::Average) {
         predicted = (left + prior[k]) >> 1;
-      } else if (filter == PngFilter::Paeth) {
+      } else if constexpr (Filter == PngFilter::Paeth) {
         predicted = Paeth(left, prior[k], prior[k - Bpp]);
       }
       out[k] = static_cast<std::uint8_t>(in[k] + predicted);
     }
+  }
+}
+
+template <std::size_t Bpp>
+void UnfilterSerial(PngFilter filter, const std::uint8_t* in, const std::uint8_t* prior,
+                    std::size_t rowBytes, std::uint8_t* out) {
+  if (filter == PngFilter::Sub) {
+    UnfilterSerial<PngFilter::Sub, Bpp>(in, prior, rowBytes, out);
+  } else if (filter == PngFilter::Average) {
+    UnfilterSerial<PngFilter::Average, Bpp>(in, prior, rowBytes, out);
+  } else {
+    UnfilterSerial<PngFilter::Paeth, Bpp>(in, prior, rowBytes, out);
   }
 }
 
@@ -63,7 +77,7 @@ bool UnfilterRow(std::uint8_t filter, const std::uint8_t* filtered, const std::u
   const auto type = static_cast<PngFilter>(filter);
   switch (type) {
     case PngFilter::None:
-      std::memcpy(out, filtered, rowBytes);
+      std::memmove(out, filtered, rowBytes);
       return true;
     case PngFilter::Up:
       for (std::size_t i = 0; i < rowBytes; ++i) {
@@ -77,7 +91,7 @@ bool UnfilterRow(std::uint8_t filter, const std::uint8_t* filtered, const std::u
     default:
       return false;
   }
-  if (rowBytes % static_cast<std::size_t>(bytesPerPixel) != 0) return false;
+  if (rowBytes == 0 || rowBytes % static_cast<std::size_t>(bytesPerPixel) != 0) return false;
   switch (bytesPerPixel) {
     case 3:
       UnfilterSerial<3>(type, filtered, prior, rowBytes, out);

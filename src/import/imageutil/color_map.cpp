@@ -11,7 +11,7 @@ ColorMap::ColorMap(std::size_t expected) {
 
 void ColorMap::Reserve(std::size_t expected) {
   entries.reserve(expected);
-  const std::size_t size = std::bit_ceil(expected * 2 < 16 ? std::size_t{16} : expected * 2);
+  const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, (expected * 4 + 2) / 3));
   if (size <= slots.size()) return;
   slots.assign(size, Slot{0, 0});
   shift = 32 - std::countr_zero(size);
@@ -43,8 +43,9 @@ std::int32_t& ColorMap::operator[](PackedColor color) {
 }
 
 std::size_t ColorMap::IndexOf(PackedColor color) {
-  // Keep the load at most one half so probe runs stay short.
-  if ((entries.size() + 1) * 2 > slots.size()) Grow();
+  // A load of up to three quarters keeps probe runs short; a sparser index would cost more
+  // in fresh memory than its shorter runs save.
+  if ((entries.size() + 1) * 4 > slots.size() * 3) Grow();
   const std::size_t mask = slots.size() - 1;
   for (std::size_t s = SlotOf(color);; s = (s + 1) & mask) {
     Slot& slot = slots[s];

@@ -40,9 +40,10 @@ thread_local ColorMap quantizeCounts;
 // mapping then writes the entry's palette colour over it.
 void CountAndMapToPalette(std::span<std::uint8_t> rgb, int colorLimit, ColorMap& counts) {
   const std::size_t pixels = rgb.size() / 3;
-  // Photos have about one distinct colour in two to four pixels; room for one in four saves
-  // most of the growing and costs little where colours are few.
-  counts.Reserve(std::min(pixels / 4, MaxKeptColors));
+  // Photos have about one distinct colour in two to five pixels. Room for one in three spares
+  // most of them the growing, each step of which copies the map into new memory, without
+  // much memory going unused where colours are few.
+  counts.Reserve(pixels / 3);
   constexpr std::size_t Ahead = 16;
   std::uint8_t* p = rgb.data();
   for (std::size_t i = 0; i < pixels; ++i, p += 3) {
