@@ -36,24 +36,40 @@ inline unsigned SumAbs(const std::uint8_t* bytes, std::size_t count) {
 template <PngFilter Filter, std::size_t Bpp>
 void UnfilterSerial(const std::uint8_t* in, const std::uint8_t* prior, std::size_t rowBytes,
                     std::uint8_t* out) {
-  for (std::size_t i = 0; i < Bpp; ++i) {
-    const int up = prior[i];
+  // The left and upper-left neighbours stay in registers: reading them back from `out`
+  // would put a store and a load in the chain from one pixel to the next.
+  int left[Bpp], upLeft[Bpp];
+  for (std::size_t ch = 0; ch < Bpp; ++ch) {
+    const int up = prior[ch];
     const int predicted = Filter == PngFilter::Sub       ? 0
                           : Filter == PngFilter::Average ? up >> 1
                                                          : up;
-    out[i] = static_cast<std::uint8_t>(in[i] + predicted);
+    left[ch] = (in[ch] + predicted) & 0xFF;
+    upLeft[ch] = up;
+    out[ch] = static_cast<std::uint8_t>(left[ch]);
   }
   for (std::size_t i = Bpp; i < rowBytes; i += Bpp) {
     for (std::size_t ch = 0; ch < Bpp; ++ch) {
       const std::size_t k = i + ch;
-      const int left = out[k - Bpp];
-      int predicted = left;
+      const int up = prior[k];
+      int predicted = left[ch];
       if constexpr (Filter == PngFilter::Average) {
-        predicted = (left + prior[k]) >> 1;
+        predicted = (left[ch] + up) >> 1;
       } else if constexpr (Filter == PngFilter::Paeth) {
-        predicted = Paeth(left, prior[k], prior[k - Bpp]);
+        // Paeth's choice with two selections: b over a when strictly nearer, then c over
+        // the better of them when strictly nearer, which keeps the ties of the definition.
+        const int a = left[ch], c = upLeft[ch];
+        int pa = up - c, pb = a - c;
+        int pc = pa + pb;
+        pa = pa < 0 ? -pa : pa;
+        pb = pb < 0 ? -pb : pb;
+        pc = pc < 0 ? -pc : pc;
+        predicted = pb < pa ? up : a;
+        predicted = pc < (pb < pa ? pb : pa) ? c : predicted;
       }
-      out[k] = static_cast<std::uint8_t>(in[k] + predicted);
+      left[ch] = (in[k] + predicted) & 0xFF;
+      upLeft[ch] = up;
+      out[k] = static_cast<std::uint8_t>(left[ch]);
     }
   }
 }
