@@ -120,8 +120,8 @@ void BM_PngquantProcess(benchmark::State& state) {
   // the quantizer (0 leaves it at its default).
   const std::string threads =
       state.range(0) > 0 ? "OMP_NUM_THREADS=" + std::to_string(state.range(0)) + " " : "";
-  const std::string command =
-      threads + "pngquant 32 --force --output '" + out.string() + "' '" + in.string() + "'";
+  const std::string command = threads + "pngquant 32 --speed 3 --nofs --force --output '" +
+                              out.string() + "' '" + in.string() + "'";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("pngquant failed");
