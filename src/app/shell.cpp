@@ -17,6 +17,7 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/game/game_popups.hpp"
+#include "popups/tutorial/tutorial_scene.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
 #include "ui/rect_mask.hpp"
@@ -58,6 +59,7 @@ class Shell final : public ScreenHost {
               false) {
     auto& scenes = stage.Scenes();
     content::RegisterStartupScenes(scenes, platform);
+    popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
     game::view::RegisterGameScene(
         scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed});
@@ -133,6 +135,9 @@ class Shell final : public ScreenHost {
   // Sound effects from the packaged "sounds" folder; headless runs never open a device.
   std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
   content::StartupPlatform platform;
+  popups::TutorialPlatform tutorialPlatform{
+      *context.Preferences, context.Web, context.Folders.PackagedUrl(),
+      context.Graphics,     analytics,   sound.get()};
   lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
   finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
                                               context.Graphics, share.get(),    sound.get()};
