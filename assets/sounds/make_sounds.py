@@ -28,6 +28,16 @@ def tone(freq, seconds, attack=0.008, decay=0.28):
     return samples
 
 
+def finish(mix):
+    """A short fade at the very end, so the file stops on silence, not a click; then
+    the whole scaled to the peak level."""
+    fade = int(0.05 * RATE)
+    for i in range(fade):
+        mix[-1 - i] *= i / fade
+    loudest = max(abs(s) for s in mix)
+    return [s * PEAK / loudest for s in mix]
+
+
 def chime():
     notes = [523.25, 659.25, 783.99, 1046.50]  # C5 E5 G5 C6
     step = 0.11  # seconds between note starts
@@ -41,12 +51,7 @@ def chime():
         for i, s in enumerate(part):
             if start + i < len(mix):
                 mix[start + i] += s
-    # A short fade at the very end so the file stops on silence, not a click.
-    fade = int(0.05 * RATE)
-    for i in range(fade):
-        mix[-1 - i] *= i / fade
-    loudest = max(abs(s) for s in mix)
-    return [s * PEAK / loudest for s in mix]
+    return finish(mix)
 
 
 def tada():
@@ -60,11 +65,7 @@ def tada():
         for i, s in enumerate(tone(freq, total - start_s, decay=decay)):
             if start + i < len(mix):
                 mix[start + i] += s
-    fade = int(0.05 * RATE)
-    for i in range(fade):
-        mix[-1 - i] *= i / fade
-    loudest = max(abs(s) for s in mix)
-    return [s * PEAK / loudest for s in mix]
+    return finish(mix)
 
 
 def write(path, samples):
