@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -72,6 +73,7 @@ struct WebRequest {
   Bytes Body{};                      // sent for POST, PUT and PATCH
   std::chrono::milliseconds ConnectTimeout{10000};
   std::chrono::milliseconds Timeout{30000};  // the whole transfer; 0: none
+  std::size_t MaxBodyBytes = 0;              // a longer answer is a Network error; 0: no limit
   CancellationToken Cancellation{};
 };
 

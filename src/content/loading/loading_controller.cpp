@@ -58,8 +58,11 @@ GameServices& LoadingController::CreateServices() {
         platform.Web, platform.Preferences, platform.Clock, platform.Tasks,
         platform.Settings.ContentServerUrl + RemoteDataService::RemoteConfigDocument);
   }
-  auto remote =
-      std::make_shared<RemoteDataService>(platform.Preferences, *s.Files, std::move(remoteConfig));
+  // The shared counters, when the settings name a service project.
+  auto sharedCounters = RemoteDataService::SharedCountersClient(
+      platform.Settings, platform.Web, platform.Preferences, platform.Clock);
+  auto remote = std::make_shared<RemoteDataService>(
+      platform.Preferences, *s.Files, std::move(remoteConfig), std::move(sharedCounters));
   auto display = std::make_shared<DisplayService>();
 
   // The services in the start-up's order, each made just before it is registered.

@@ -15,11 +15,17 @@ struct Transfer {
   const WebRequest* request;
   const std::atomic<bool>* abort;
   WebResponse response;
+  bool tooLarge = false;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   auto* bytes = reinterpret_cast<std::uint8_t*>(data);
+  auto limit = transfer->request->MaxBodyBytes;
+  if (limit != 0 && transfer->response.Body.size() + size * count > limit) {
+    transfer->tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
   transfer->response.Body.insert(transfer->response.Body.end(), bytes, bytes + size * count);
   return size * count;
 }
@@ -125,6 +131,12 @@ WebResult CurlWebClient::Perform(const WebRequest& request, const std::atomic<bo
         return Failure(WebErrorKind::Cancelled, request, "cancelled");
       case CURLE_OPERATION_TIMEDOUT:
         return Failure(WebErrorKind::Timeout, request, what);
+      case CURLE_WRITE_ERROR:
+        if (transfer.tooLarge) {
+          return Failure(WebErrorKind::Network, request,
+                         "answer longer than " + std::to_string(request.MaxBodyBytes) + " bytes");
+        }
+        return Failure(WebErrorKind::Network, request, what);
       default:
         return Failure(WebErrorKind::Network, request, what);
     }
