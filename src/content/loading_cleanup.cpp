@@ -6,6 +6,7 @@
 
 #include "content/join.hpp"
 #include "content/loading_pipeline.hpp"
+#include "picture/paint_history.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -47,6 +48,7 @@ void LoadingPipeline::Cleanup() {
       if (!keep) {
         platform::LogInfo("start-up: dropping the save record of '", name, "'");
         if (auto path = picture::ProgressFile::PathFor(name)) DeleteLogged(fs, *path, join->Add());
+        if (auto path = picture::PaintHistory::PathFor(name)) DeleteLogged(fs, *path, join->Add());
       }
       return !keep;
     });
@@ -57,11 +59,26 @@ void LoadingPipeline::Cleanup() {
     join->Seal();
   });
 
-  // 3. Progress files of pictures that exist nowhere.
-  auto process = Step([this, &fs, &game, saves]() mutable {
+  // 4. Painting histories of pictures that exist nowhere.
+  auto histories = Step([this, &fs, &game, saves]() mutable {
     fs.ListFolder(
-        "process", Step([&fs, &game, saves](Result<std::vector<std::string>> files) mutable {
+        "history", Step([&fs, &game, saves](Result<std::vector<std::string>> files) mutable {
           auto join = Join::Create(saves);
+          // A data folder from before histories has no such folder: nothing to do.
+          for (const auto& file : files ? *files : std::vector<std::string>{}) {
+            auto name = Stem(file);
+            if (game.Data.Pictures.Contains(name) || game.Import.Pictures.Contains(name)) continue;
+            DeleteLogged(fs, "history/" + file, join->Add());
+          }
+          join->Seal();
+        }));
+  });
+
+  // 3. Progress files of pictures that exist nowhere.
+  auto process = Step([this, &fs, &game, histories]() mutable {
+    fs.ListFolder(
+        "process", Step([&fs, &game, histories](Result<std::vector<std::string>> files) mutable {
+          auto join = Join::Create(histories);
           if (!files) {
             platform::LogError("start-up: the folder process cannot be listed: ",
                                files.error().Message);

@@ -39,7 +39,7 @@ void LoadingPipeline::Start(int screenWidth, int screenHeight) {
   context.Display.Refresh(screenWidth, screenHeight);
   screenSize = ScreenSizeText(screenWidth, screenHeight);
   auto join = Join::Create(Step([this]() { Enter(Stage::Load); }));
-  for (const char* folder : {"thumbnails", "process", "shared", "import"}) {
+  for (const char* folder : {"thumbnails", "process", "shared", "import", "history"}) {
     context.Files.Files().CreateFolder(folder, [folder, done = join->Add()](Result<void> created) {
       if (!created) {
         platform::LogError("folder ", folder, " cannot be created: ", created.error().Message);

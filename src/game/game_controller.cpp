@@ -98,7 +98,7 @@ void GameController::Decoded(Result<picture::PaintData> record, int level) {
                        PaintData->Process = std::move(process);
                        GameViewModel.Level = level;
                        // The body's components take the picture as they start.
-                       paintController->Start(*PaintData);
+                       paintController->Start(*PaintData, &progressStore.StartHistory(*PaintData));
                        views.Hud.GameActive();
                        loadDoneStep = platform.Scheduler.AfterFrames(1, [this] { LoadDone(); });
                      }));

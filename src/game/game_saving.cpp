@@ -133,7 +133,7 @@ void GameController::WinGame() {
                                             GameViewModel.Time, now, now});
     }
     StoreRecords([this] {
-      progressStore.Delete(PictureName, Guard([this](Result<void> deleted) {
+      progressStore.Finish(PictureName, Guard([this](Result<void> deleted) {
                              if (!deleted) {
                                platform::LogWarning("game: progress of ", PictureName,
                                                     " not deleted: ", deleted.error().Message);

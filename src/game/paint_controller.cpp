@@ -9,9 +9,11 @@ namespace tinfold::game {
 using picture::Int2;
 using platform::Vec2;
 
-void PaintController::Start(picture::PaintData& data) {
+void PaintController::Start(picture::PaintData& data, picture::PaintHistory* into) {
   paintData = &data;
+  history = into;
   paintTools.emplace(data);
+  paintTools->RecordInto(history);
   sharedIndexs = std::make_shared<const std::vector<std::uint8_t>>(data.Indexs);
   chest.Start(*paintTools);
 }
@@ -32,6 +34,7 @@ void PaintController::Paint(Vec2 position) {
         static_cast<std::uint32_t>(content::RemoteConfig::Low32(remoteConfig.GiftMultiplier)));
     GiftPaint(pixel, count);
   }
+  EndAction();
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(pixel);
   gameController.UpdateColorInfo();
@@ -80,6 +83,7 @@ void PaintController::GiftPaint(Int2 pixel, int count) {
 void PaintController::ColorFill(int colorIx) {
   if (!paintTools) return;
   paintTools->ColorFill(colorIx);
+  EndAction();
   view.PaintRefresh();
   model.ColorIx = colorIx;
   gameController.OnGiftDone();

@@ -47,7 +47,9 @@ class PaintController {
 
   // When the scene's body starts: takes the open picture (with its Process) and
   // makes the tools; the chest starts with them.
-  void Start(picture::PaintData& paintData);
+  // `history` (may be null) records each action's newly painted cells; it must outlive
+  // the controller.
+  void Start(picture::PaintData& paintData, picture::PaintHistory* history = nullptr);
   bool Started() const { return paintTools.has_value(); }
 
   // The tool toggles, read at the time of each tap.
@@ -83,7 +85,12 @@ class PaintController {
   const content::RemoteConfig& remoteConfig;
   engagement::Analytics& analytics;
 
+  void EndAction() {
+    if (history) history->EndAction();
+  }
+
   picture::PaintData* paintData = nullptr;
+  picture::PaintHistory* history = nullptr;
   std::optional<picture::PaintTools> paintTools;
   std::shared_ptr<const std::vector<std::uint8_t>> sharedIndexs;
 };

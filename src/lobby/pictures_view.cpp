@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "content/constants.hpp"
+#include "picture/paint_history.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::lobby {
@@ -200,10 +201,11 @@ void PicturesView::DeleteImportedPicture(const std::string& pictureName) {
   if (!content::Constants::IsImportName(pictureName)) return;
   const std::string paths[] = {std::string(ThumbnailFolder) + "/" + pictureName + ".png",
                                "process/" + pictureName + ".bytes",
+                               *picture::PaintHistory::PathFor(pictureName),
                                "import/" + pictureName + ".bytes"};
-  // The records go once the three files are gone (or failed to go), so that a record
-  // never outlives its picture file for long.
-  auto left = std::make_shared<int>(3);
+  // The records go once the files are gone (or failed to go), so that a record never
+  // outlives its picture file for long.
+  auto left = std::make_shared<int>(static_cast<int>(std::size(paths)));
   for (const auto& path : paths) {
     services.Files.Files().Delete(
         path, Guard([this, left, path, pictureName](Result<void> deleted) {

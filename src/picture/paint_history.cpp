@@ -6,6 +6,7 @@
 #include "picture/binary_writer.hpp"
 #include "picture/lz4_block.hpp"
 #include "picture/paint_data.hpp"
+#include "picture/progress_file.hpp"
 
 namespace tinfold::picture {
 
@@ -43,38 +44,89 @@ class VarintReader {
 
 }  // namespace
 
+Result<std::string> PaintHistory::PathFor(const std::string& pictureName) {
+  auto progress = ProgressFile::PathFor(pictureName);  // the same names are refused
+  if (!progress) return progress;
+  return "history/" + pictureName + ".bytes";
+}
+
 void PaintHistory::Record(std::vector<std::int32_t> cells) {
-  if (cells.empty()) return;
   std::ranges::sort(cells);
-  cellCount += cells.size();
-  actions.push_back(std::move(cells));
+  for (std::int32_t c : cells) AddCell(c);
+  EndAction();
+}
+
+void PaintHistory::EndAction() {
+  if (runs.size() == openFrom) return;
+  actionEnds.push_back(runs.size());
+  openFrom = runs.size();
+  cellCount += openCells;
+  openCells = 0;
+}
+
+void PaintHistory::Normalize() const {
+  if (!unsorted) return;
+  std::vector<Run> joined;
+  joined.reserve(runs.size());
+  std::size_t from = 0;
+  for (auto& end : actionEnds) {
+    auto first = runs.begin() + static_cast<std::ptrdiff_t>(from);
+    auto last = runs.begin() + static_cast<std::ptrdiff_t>(end);
+    std::sort(first, last, [](const Run& a, const Run& b) { return a.Start < b.Start; });
+    const std::size_t begin = joined.size();
+    for (auto it = first; it != last; ++it) {
+      if (joined.size() > begin && joined.back().Start + joined.back().Length == it->Start) {
+        joined.back().Length += it->Length;
+      } else {
+        joined.push_back(*it);
+      }
+    }
+    from = end;
+    end = joined.size();
+  }
+  runs = std::move(joined);
+  unsorted = false;
+}
+
+template <class F>
+void PaintHistory::ForEachAction(F f) const {
+  Normalize();
+  std::size_t from = 0;
+  for (std::size_t end : actionEnds) {
+    f(std::span<const Run>(runs.data() + from, end - from));
+    from = end;
+  }
+}
+
+std::vector<std::vector<std::int32_t>> PaintHistory::Actions() const {
+  std::vector<std::vector<std::int32_t>> out;
+  ForEachAction([&](std::span<const Run> action) {
+    auto& cells = out.emplace_back();
+    for (const Run& r : action) {
+      for (std::int32_t c = r.Start; c < r.Start + r.Length; ++c) cells.push_back(c);
+    }
+  });
+  return out;
 }
 
 std::vector<std::uint8_t> PaintHistory::Encode() const {
   std::vector<std::uint8_t> payload;
-  for (const auto& cells : actions) {
-    std::vector<std::pair<std::int32_t, std::int32_t>> runs;  // start, length
-    for (std::int32_t c : cells) {
-      if (!runs.empty() && runs.back().first + runs.back().second == c) {
-        ++runs.back().second;
-      } else {
-        runs.emplace_back(c, 1);
-      }
-    }
-    PutVarint(payload, runs.size());
+  payload.reserve(runs.size() * 3 + actionEnds.size());
+  ForEachAction([&](std::span<const Run> action) {
+    PutVarint(payload, action.size());
     std::int64_t end = 0;
-    for (auto [start, length] : runs) {
-      PutVarint(payload, static_cast<std::uint64_t>(start - end));
-      PutVarint(payload, static_cast<std::uint64_t>(length));
-      end = start + length;
+    for (const Run& r : action) {
+      PutVarint(payload, static_cast<std::uint64_t>(r.Start - end));
+      PutVarint(payload, static_cast<std::uint64_t>(r.Length));
+      end = std::int64_t(r.Start) + r.Length;
     }
-  }
+  });
   auto block = CompressBlock(payload);
   BinaryWriter writer;
   writer.WriteBytes(Magic);
   writer.WriteInt32(width);
   writer.WriteInt32(height);
-  writer.WriteInt32(static_cast<std::int32_t>(actions.size()));
+  writer.WriteInt32(static_cast<std::int32_t>(actionEnds.size()));
   writer.WriteInt32(static_cast<std::int32_t>(payload.size()));
   writer.WriteInt32(static_cast<std::int32_t>(block->size()));
   writer.WriteBytes(*block);
@@ -115,7 +167,6 @@ Result<PaintHistory> PaintHistory::Decode(std::span<const std::uint8_t> bytes) {
     auto runCount = numbers.Next();
     if (!runCount) return std::unexpected(runCount.error());
     if (*runCount == 0 || *runCount > std::uint64_t(cells)) return Fail("an action has no cells");
-    std::vector<std::int32_t> action;
     std::int64_t end = 0;
     for (std::uint64_t r = 0; r < *runCount; ++r) {
       auto gap = numbers.Next();
@@ -131,12 +182,11 @@ Result<PaintHistory> PaintHistory::Decode(std::span<const std::uint8_t> bytes) {
       for (std::int64_t c = start; c < start + std::int64_t(*length); ++c) {
         if (seen[static_cast<std::size_t>(c)]) return Fail("a cell is painted twice");
         seen[static_cast<std::size_t>(c)] = true;
-        action.push_back(static_cast<std::int32_t>(c));
       }
+      history.AddRun(static_cast<std::int32_t>(start), static_cast<std::int32_t>(*length));
       end = start + std::int64_t(*length);
     }
-    history.cellCount += action.size();
-    history.actions.push_back(std::move(action));
+    history.EndAction();
   }
   if (!numbers.AtEnd()) return Fail("the paint history has bytes after its last action");
   return history;
@@ -146,9 +196,13 @@ std::vector<std::uint32_t> PaintHistory::PaintOrder() const {
   std::vector<std::uint32_t> order(static_cast<std::size_t>(std::int64_t(width) * height),
                                    NotPainted);
   std::uint32_t next = 0;
-  for (const auto& cells : actions) {
-    for (std::int32_t c : cells) order[static_cast<std::size_t>(c)] = next++;
-  }
+  ForEachAction([&](std::span<const Run> action) {
+    for (const Run& r : action) {
+      for (std::int32_t c = r.Start; c < r.Start + r.Length; ++c) {
+        order[static_cast<std::size_t>(c)] = next++;
+      }
+    }
+  });
   return order;
 }
 
@@ -161,8 +215,9 @@ bool PaintHistory::Matches(std::int32_t pictureWidth, std::int32_t pictureHeight
   std::size_t painted = 0;
   for (auto mark : process) painted += mark != 0;
   if (painted != cellCount) return false;
-  for (const auto& cells : actions) {
-    for (std::int32_t c : cells) {
+  // Every run lies inside the picture: recorded by the painting tools or checked on decoding.
+  for (const Run& r : runs) {
+    for (std::int32_t c = r.Start; c < r.Start + r.Length; ++c) {
       if (process[static_cast<std::size_t>(c)] == 0) return false;
     }
   }

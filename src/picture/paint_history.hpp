@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/result.hpp"
@@ -21,13 +22,32 @@ class PaintHistory {
   PaintHistory() = default;
   PaintHistory(std::int32_t width, std::int32_t height) : width(width), height(height) {}
 
+  // "history/<name>.bytes". Refuses names that could leave the folder.
+  static Result<std::string> PathFor(const std::string& pictureName);
+
   std::int32_t Width() const { return width; }
   std::int32_t Height() const { return height; }
-  std::size_t ActionCount() const { return actions.size(); }
+  std::size_t ActionCount() const { return actionEnds.size(); }
   std::size_t CellCount() const { return cellCount; }
 
   // Appends one action; the cell ids may come in any order. Empty actions are dropped.
   void Record(std::vector<std::int32_t> cells);
+
+  // Recording while painting: the newly painted cells of the open action, as runs of
+  // consecutive cell ids in any order; each cell at most once in the whole history.
+  // EndAction closes the action (an empty one is dropped). Both are constant time on
+  // the tap; the runs are sorted when the history is next read.
+  void AddRun(std::int32_t start, std::int32_t length) {
+    if (!runs.empty() && runs.size() > openFrom && runs.back().Start + runs.back().Length == start) {
+      runs.back().Length += length;
+    } else {
+      if (runs.size() > openFrom && start < runs.back().Start) unsorted = true;
+      runs.push_back({start, length});
+    }
+    openCells += static_cast<std::size_t>(length);
+  }
+  void AddCell(std::int32_t cell) { AddRun(cell, 1); }
+  void EndAction();
 
   std::vector<std::uint8_t> Encode() const;
   // Fails on anything but a whole, well-formed history: a cell out of range or painted
@@ -57,12 +77,28 @@ class PaintHistory {
                                  std::int32_t height, std::span<const std::uint8_t> indices,
                                  std::span<const std::uint8_t> process);
 
-  const std::vector<std::vector<std::int32_t>>& Actions() const { return actions; }
+  // Each action's cells, ascending.
+  std::vector<std::vector<std::int32_t>> Actions() const;
 
  private:
+  struct Run {
+    std::int32_t Start;
+    std::int32_t Length;
+  };
+  // Sorts and joins the runs of the actions recorded out of order.
+  void Normalize() const;
+  template <class F>
+  void ForEachAction(F f) const;
+
   std::int32_t width = 0;
   std::int32_t height = 0;
-  std::vector<std::vector<std::int32_t>> actions;  // each sorted ascending
+  // Every action's runs one after the other; actionEnds[a] is where action a's end.
+  // Sorting is logically constant: the same cells in the same actions.
+  mutable std::vector<Run> runs;
+  mutable std::vector<std::size_t> actionEnds;
+  mutable bool unsorted = false;  // some closed action's runs are out of order
+  std::size_t openFrom = 0;       // the open action's first run
+  std::size_t openCells = 0;
   std::size_t cellCount = 0;
 };
 

@@ -27,34 +27,38 @@ constexpr std::uint8_t Mark = 255;
   flag = open;
 }
 
-// One row's leftward and rightward runs of Fill. HasUp / HasDown say whether the
+// One row's leftward and rightward runs of Fill; returns the first and the last cell
+// of the row's marked stretch. HasUp / HasDown say whether the
 // rows y + 1 / y - 1 exist, so the runs carry no bounds test per cell. Everything
 // is passed by value: the byte stores to `marks` may alias any memory, and values
 // held in registers are the ones the compiler need not reload after each store.
 template <bool HasUp, bool HasDown>
-void FillRuns(const std::uint8_t* idx, std::uint8_t* marks, std::uint8_t c, std::int32_t width,
+std::pair<std::int32_t, std::int32_t> FillRuns(const std::uint8_t* idx, std::uint8_t* marks, std::uint8_t c, std::int32_t width,
               std::int32_t id, std::int32_t rowStart, std::int32_t rowEnd, bool up, bool down,
               std::vector<std::int32_t>& queue) {
   // Leftward run on copies of the flags; the rightward run starts from the originals.
   bool upLeft = up;
   bool downLeft = down;
-  for (std::int32_t i = id - 1; i >= rowStart && idx[i] == c && marks[i] == 0; --i) {
-    marks[i] = Mark;
-    if constexpr (HasUp) Span(idx, marks, c, upLeft, i + width, queue);
-    if constexpr (HasDown) Span(idx, marks, c, downLeft, i - width, queue);
+  std::int32_t left = id - 1;
+  for (; left >= rowStart && idx[left] == c && marks[left] == 0; --left) {
+    marks[left] = Mark;
+    if constexpr (HasUp) Span(idx, marks, c, upLeft, left + width, queue);
+    if constexpr (HasDown) Span(idx, marks, c, downLeft, left - width, queue);
   }
-  for (std::int32_t i = id + 1; i < rowEnd && idx[i] == c && marks[i] == 0; ++i) {
-    marks[i] = Mark;
-    if constexpr (HasUp) Span(idx, marks, c, up, i + width, queue);
-    if constexpr (HasDown) Span(idx, marks, c, down, i - width, queue);
+  std::int32_t right = id + 1;
+  for (; right < rowEnd && idx[right] == c && marks[right] == 0; ++right) {
+    marks[right] = Mark;
+    if constexpr (HasUp) Span(idx, marks, c, up, right + width, queue);
+    if constexpr (HasDown) Span(idx, marks, c, down, right - width, queue);
   }
+  return {left + 1, right - 1};
 }
 
 }  // namespace
 
 bool PaintTools::Paint(int id, int colorIx) {
   if (PicIx(id) != colorIx) return false;
-  Marks()[id] = Mark;
+  MarkCell(Marks(), id);
   return true;
 }
 
@@ -64,12 +68,14 @@ bool PaintTools::Paint(Int2 pixel, int colorIx) {
 }
 
 void PaintTools::Paint(Int2 pixel) {
-  if (IsInvalid(pixel)) Marks()[PixelToId(pixel)] = Mark;
+  if (IsInvalid(pixel)) MarkCell(Marks(), PixelToId(pixel));
 }
 
 bool PaintTools::AutoPaint(Int2 pixel) {
   if (!CanPaint(pixel)) return false;
-  Marks()[PixelToId(pixel)] = Mark;
+  const std::int32_t id = PixelToId(pixel);
+  Marks()[id] = Mark;
+  if (history) history->AddCell(id);
   return true;
 }
 
@@ -104,15 +110,18 @@ void PaintTools::Fill(Int2 pixel) {
       fillQueue.push_back(id - width);
       down = true;
     }
+    std::pair<std::int32_t, std::int32_t> run;
     if (hasUp && hasDown) {
-      FillRuns<true, true>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
+      run = FillRuns<true, true>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
     } else if (hasUp) {
-      FillRuns<true, false>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
+      run = FillRuns<true, false>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
     } else if (hasDown) {
-      FillRuns<false, true>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
+      run = FillRuns<false, true>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
     } else {
-      FillRuns<false, false>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
+      run = FillRuns<false, false>(idx, marks, c, width, id, rowStart, rowEnd, up, down, fillQueue);
     }
+    // Every cell of the stretch was open: one run per row stretch, not per cell.
+    if (history) history->AddRun(run.first, run.second - run.first + 1);
   }
 }
 
@@ -125,8 +134,9 @@ void PaintTools::Area(Int2 pixel, int step) {
   const std::int64_t y1 =
       std::min<std::int64_t>(std::int64_t{pixel.Y} + step, paintData.Height - 1);
   std::uint8_t* marks = Marks();
-  for (std::int64_t x = x0; x <= x1; ++x) {
-    for (std::int64_t y = y0; y <= y1; ++y) marks[y * paintData.Width + x] = Mark;
+  // Rows outer: every cell ends marked whatever the order, and a recorded row is one run.
+  for (std::int64_t y = y0; y <= y1; ++y) {
+    for (std::int64_t x = x0; x <= x1; ++x) MarkCell(marks, static_cast<std::int32_t>(y * paintData.Width + x));
   }
 }
 
@@ -143,7 +153,7 @@ void PaintTools::ColorFill(int colorIx) {
   std::uint8_t* marks = Marks();
   const auto cells = static_cast<std::size_t>(paintData.CellCount());
   for (std::size_t i = 0; i < cells; ++i) {
-    if (idx[i] == colorIx) marks[i] = Mark;
+    if (idx[i] == colorIx) MarkCell(marks, static_cast<std::int32_t>(i));
   }
 }
 

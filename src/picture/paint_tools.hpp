@@ -7,6 +7,7 @@
 
 #include "picture/int2.hpp"
 #include "picture/paint_data.hpp"
+#include "picture/paint_history.hpp"
 
 namespace tinfold::picture {
 
@@ -27,6 +28,10 @@ class PaintTools {
   }
 
   PaintData& Data() const { return paintData; }
+
+  // Every cell the operations newly mark from now on goes into `history`'s open
+  // action (null: none); the caller ends the action.
+  void RecordInto(PaintHistory* into) { history = into; }
 
   int PixelToId(Int2 pixel) const { return pixel.Y * paintData.Width + pixel.X; }
   int PicIx(Int2 pixel) const { return PicIx(PixelToId(pixel)); }
@@ -64,7 +69,13 @@ class PaintTools {
     return paintData.Process->data();
   }
 
+  void MarkCell(std::uint8_t* marks, std::int32_t id) {
+    if (history && marks[id] == 0) history->AddCell(id);
+    marks[id] = 255;
+  }
+
   PaintData& paintData;
+  PaintHistory* history = nullptr;
   // Fill's FIFO queue of cell ids; kept so repeated fills do not allocate.
   std::vector<std::int32_t> fillQueue;
 };

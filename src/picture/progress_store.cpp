@@ -7,15 +7,12 @@
 
 namespace tinfold::picture {
 
-void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
-                         std::function<void(std::vector<std::uint8_t> process)> done) {
-  auto path = ProgressFile::PathFor(pictureName);
-  if (!path) {
-    done(std::vector<std::uint8_t>(cellCount, 0));
-    return;
-  }
-  files.ReadAll(*path, [&files = files, path = *path, cellCount,
-                        done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+namespace {
+
+void ReadProgress(platform::FileSystem& files, const std::string& path, std::size_t cellCount,
+                  std::function<void(std::vector<std::uint8_t> process)> done) {
+  files.ReadAll(path, [&files, path, cellCount,
+                       done = std::move(done)](Result<platform::Bytes> bytes) mutable {
     if (!bytes) {
       done(std::vector<std::uint8_t>(cellCount, 0));
       return;
@@ -27,7 +24,7 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
     }
     // The picture opens unpainted and its next save replaces the file: what the
     // player had is kept aside first, and the picture opens once it is.
-    auto copy = BrokenCopyPath(path);
+    auto copy = ProgressStore::BrokenCopyPath(path);
     platform::LogError(path, " does not decode (", marks.error().Message,
                        "); the picture opens unpainted, the file is kept as ", copy);
     files.WriteAll(copy, std::move(*bytes),
@@ -38,6 +35,50 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
                      done(std::vector<std::uint8_t>(cellCount, 0));
                    });
   });
+}
+
+}  // namespace
+
+void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
+                         std::function<void(std::vector<std::uint8_t> process)> done) {
+  auto path = ProgressFile::PathFor(pictureName);
+  if (!path) {
+    done(std::vector<std::uint8_t>(cellCount, 0));
+    return;
+  }
+  // The callbacks hold the file system and the slot, never the store, which may go first.
+  auto slot = std::make_shared<Result<PaintHistory>>(Fail("no history read"));
+  recorded = slot;
+  files.ReadAll(*PaintHistory::PathFor(pictureName),
+                [&files = files, slot, path = *path, cellCount,
+                 done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+                  // A missing, broken or mismatched history is replaced without a word.
+                  if (bytes) *slot = PaintHistory::Decode(*bytes);
+                  ReadProgress(files, path, cellCount, std::move(done));
+                });
+}
+
+PaintHistory& ProgressStore::StartHistory(const PaintData& paintData) {
+  const Result<PaintHistory> none = Fail("no history read");
+  history = PaintHistory::ForPicture(recorded ? *recorded : none, paintData.Width,
+                                     paintData.Height, paintData.Indexs, *paintData.Process);
+  recorded.reset();
+  return history;
+}
+
+void ProgressStore::SaveHistory(const std::string& pictureName, std::function<void()> done) {
+  auto path = PaintHistory::PathFor(pictureName);
+  if (!path || history.Width() <= 0) {
+    if (done) done();
+    return;
+  }
+  files.WriteAll(*path, history.Encode(),
+                 [path = *path, done = std::move(done)](Result<void> written) {
+                   if (!written) {
+                     platform::LogWarning(path, " not written: ", written.error().Message);
+                   }
+                   if (done) done();
+                 });
 }
 
 bool ProgressStore::ShouldSave(const PaintData* paintData, const GameViewModel& model) {
@@ -57,6 +98,7 @@ bool ProgressStore::Save(const std::string& pictureName, const PaintData* paintD
   files.WriteAll(*path, std::move(*encoded), [done = std::move(done)](Result<void> written) {
     if (done) done(std::move(written));
   });
+  SaveHistory(pictureName, {});
   return true;
 }
 
@@ -68,6 +110,20 @@ void ProgressStore::Delete(const std::string& pictureName, std::function<void(Re
   }
   files.Delete(*path, [done = std::move(done)](Result<void> deleted) {
     if (done) done(std::move(deleted));
+  });
+}
+
+void ProgressStore::Finish(const std::string& pictureName, std::function<void(Result<void>)> done) {
+  auto path = ProgressFile::PathFor(pictureName);
+  if (!path) {
+    if (done) done(std::unexpected(path.error()));
+    return;
+  }
+  // Writes to different paths may end in any order: the deletion waits for the history.
+  SaveHistory(pictureName, [&files = files, path = *path, done = std::move(done)]() mutable {
+    files.Delete(path, [done = std::move(done)](Result<void> deleted) {
+      if (done) done(std::move(deleted));
+    });
   });
 }
 

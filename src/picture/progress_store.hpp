@@ -3,16 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "picture/game_view_model.hpp"
 #include "picture/paint_data.hpp"
+#include "picture/paint_history.hpp"
 #include "platform/file_system.hpp"
 
 namespace tinfold::picture {
 
-// Loads, saves and deletes "process/<name>.bytes" in the persistent data folder.
+// Loads, saves and deletes "process/<name>.bytes" in the persistent data folder, and
+// keeps the open picture's painting history, "history/<name>.bytes", beside it: read
+// with the progress, written whenever the progress is and when the picture is finished.
 // Callbacks run on the main thread, as the file system delivers them; a name that
 // is not a picture name is answered at once without touching a file.
 class ProgressStore {
@@ -25,22 +29,36 @@ class ProgressStore {
   // `done` gets the marks of cellCount cells: the file's, or all zeros when the
   // file is missing, unreadable or does not decode. A file that does not decode is
   // copied to BrokenCopyPath before `done` runs, since the next save replaces it.
+  // The history file is read too, before `done`; StartHistory takes it up.
   void Load(const std::string& pictureName, std::size_t cellCount,
             std::function<void(std::vector<std::uint8_t> process)> done);
+
+  // Once the picture has its Process: the history read by Load when it paints exactly
+  // the painted cells, else one that starts with them colour by colour (painted before
+  // histories were kept, or the file was lost). The tools record into it.
+  PaintHistory& StartHistory(const PaintData& paintData);
+  PaintHistory& History() { return history; }
 
   // A save is skipped (file, thumbnail and save record) when nothing is painted
   // at the last recount or there are no marks to save.
   static bool ShouldSave(const PaintData* paintData, const GameViewModel& model);
 
-  // Writes the file unless ShouldSave says no; returns whether a write started.
-  // `done` (may be empty) runs only for a started write.
+  // Writes the file, and the history, unless ShouldSave says no; returns whether a
+  // write started. `done` (may be empty) runs only for a started write, with the
+  // progress file's result (a failed history write is logged).
   bool Save(const std::string& pictureName, const PaintData* paintData, const GameViewModel& model,
             std::function<void(Result<void>)> done = {});
 
   void Delete(const std::string& pictureName, std::function<void(Result<void>)> done = {});
+  // The picture is finished: its whole history is written, then the progress file deleted.
+  void Finish(const std::string& pictureName, std::function<void(Result<void>)> done = {});
 
  private:
+  void SaveHistory(const std::string& pictureName, std::function<void()> done);
+
   platform::FileSystem& files;
+  std::shared_ptr<Result<PaintHistory>> recorded;  // what the last Load read
+  PaintHistory history;
 };
 
 }  // namespace tinfold::picture
