@@ -48,6 +48,27 @@ void PictureMaterial::ApplyShape(std::shared_ptr<platform::Texture> mask) {
   Material.SetTexture(ShapeProperty, std::move(mask));
 }
 
+Result<void> PictureMaterial::StartReplay(platform::Graphics& graphics,
+                                          std::span<const std::uint8_t> order) {
+  if (!Order) {
+    auto texture = graphics.CreateTexture(Index->Width(), Index->Height(),
+                                          platform::TextureFormat::Rgba8, order);
+    if (!texture) return std::unexpected(texture.error());
+    Order = *texture;
+  }
+  if (Material.Shader == platform::shaders::Picture) {
+    Material.Shader = platform::shaders::PictureReplay;
+  } else if (Material.Shader == platform::shaders::PictureShape) {
+    Material.Shader = platform::shaders::PictureShapeReplay;
+  }
+  Material.SetTexture(OrderProperty, Order);
+  return {};
+}
+
+void PictureMaterial::ShowStep(std::uint32_t step) {
+  Material.SetFloat(StepProperty, static_cast<float>(step));
+}
+
 Result<std::array<std::shared_ptr<platform::Texture>, AllShapes.size()>> CreateShapeTextures(
     platform::Graphics& graphics) {
   std::array<std::shared_ptr<platform::Texture>, AllShapes.size()> textures;

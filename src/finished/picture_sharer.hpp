@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "finished/replay_order.hpp"
 #include "finished/shape_masks.hpp"
 #include "finished/view_data.hpp"
 #include "picture/color.hpp"
@@ -36,6 +38,7 @@ class PictureSharer {
  public:
   static constexpr const char* SharedFolder = "shared";
   static constexpr const char* SharedFile = "shared/screenshot.png";
+  static constexpr const char* TimelapseFile = "shared/timelapse.gif";
 
   // `target` may be null: the file is then written and the player is told where it is.
   PictureSharer(platform::FileSystem& files, platform::TaskRunner& runner,
@@ -43,6 +46,10 @@ class PictureSharer {
       : files(files), runner(runner), target(target) {}
 
   void ShareAsync(ShareRequest request, std::function<void(Result<ShareOutcome>)> done);
+  // The time-lapse as an animated GIF, "shared/timelapse.gif": made and encoded on a
+  // worker, then written and opened as the picture is.
+  void ShareTimelapseAsync(ViewData view, std::shared_ptr<const ReplayOrder> order,
+                           std::function<void(Result<ShareOutcome>)> done);
 
   static std::string OpenedMessage(const std::string& location);
   static std::string SavedMessage(const std::string& location);

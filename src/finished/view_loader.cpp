@@ -63,6 +63,21 @@ void ViewLoader::LoadImportAsync(const std::string& pictureName,
                 });
 }
 
+void ViewLoader::LoadOrderAsync(const std::string& pictureName, const ViewData& view,
+                                std::function<void(std::shared_ptr<const ReplayOrder>)> done) {
+  auto path = picture::PaintHistory::PathFor(pictureName);
+  auto make = [tasks = &runner, view, done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+    auto work = [view = std::move(view), bytes = std::move(bytes)]() {
+      auto recorded = bytes ? picture::PaintHistory::Decode(*bytes)
+                            : Result<picture::PaintHistory>(std::unexpected(bytes.error()));
+      return std::make_shared<const ReplayOrder>(ReplayOrder::For(view, recorded));
+    };
+    platform::RunAsync(*tasks, std::move(work), std::move(done));
+  };
+  if (!path) return make(std::unexpected(path.error()));
+  files.ReadAll(*path, std::move(make));
+}
+
 void ViewLoader::Decode(platform::TaskRunner& runner, Result<platform::Bytes> bytes,
                         std::function<void(Result<ViewData>)> done) {
   if (!bytes) return done(std::unexpected(bytes.error()));

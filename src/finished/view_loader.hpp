@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "content/game_records.hpp"
+#include "finished/replay_order.hpp"
 #include "finished/view_data.hpp"
 #include "platform/file_system.hpp"
 #include "platform/result.hpp"
@@ -38,6 +40,10 @@ class ViewLoader {
   // The import loader for names with the import prefix, the catalogue loader otherwise.
   void LoadAsync(const content::GameData& data, const std::string& pictureName,
                  std::function<void(Result<ViewData>)> done);
+  // The painting order of a finished picture from "history/<name>.bytes", decoded and
+  // laid out on a worker; a missing or unfit history gives the order colour by colour.
+  void LoadOrderAsync(const std::string& pictureName, const ViewData& view,
+                      std::function<void(std::shared_ptr<const ReplayOrder>)> done);
 
  private:
   static void Decode(platform::TaskRunner& runner, Result<platform::Bytes> bytes,

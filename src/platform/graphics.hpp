@@ -118,6 +118,11 @@ inline constexpr const char* PicturePainted = "PicturePainted";
 // cell of the "_Width" × "_Height" grid drawn through the Alpha8 mask "_Shape" (its
 // colour where the mask is 255, white where it is 0). Tinted.
 inline constexpr const char* PictureShape = "PictureShape";
+// Picture and PictureShape during a replay: "_Order" (Rgba8, a cell's place in the
+// painting order in its red, green and blue bytes, low byte first) and "_Step": cells
+// whose place is below the step show as painted, the others as unpainted grey.
+inline constexpr const char* PictureReplay = "PictureReplay";
+inline constexpr const char* PictureShapeReplay = "PictureShapeReplay";
 // Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad,
 // in the tint colour.
 inline constexpr const char* Grid = "Grid";

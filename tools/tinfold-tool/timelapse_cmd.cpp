@@ -1,10 +1,9 @@
 #include <iostream>
 
 #include "catalog/catalogue_files.hpp"
-#include "codec/gif_encoder.hpp"
 #include "commands.hpp"
+#include "finished/replay_order.hpp"
 #include "picture/paint_history.hpp"
-#include "picture/timelapse.hpp"
 #include "tool_files.hpp"
 
 namespace tinfold::tool {
@@ -44,18 +43,10 @@ int RunTimelapseCommand(ArgList& args) {
   } catch (const ToolError&) {
     // A missing history replays colour by colour, as in the game.
   }
-  // A catalogue picture shown finished: every cell painted.
-  const std::vector<std::uint8_t> finished(record->Indexs.size(), 255);
-  const auto history = picture::PaintHistory::ForPicture(recorded, record->Width, record->Height,
-                                                         record->Indexs, finished);
-  const auto timelapse = picture::MakeTimelapse(record->Width, record->Height, record->Palette,
-                                                record->Indexs, history.PaintOrder());
-  codec::IndexedAnimation animation{
-      timelapse.Width, timelapse.Height, timelapse.Palette, timelapse.Transparent, {}};
-  for (const auto& f : timelapse.Frames) {
-    animation.Frames.push_back({f.X, f.Y, f.Width, f.Height, f.Pixels, f.DelayCentiseconds});
-  }
-  auto gif = codec::EncodeGif(animation);
+  // The same order and the same GIF as the game's share.
+  const auto view = finished::ViewData::FromPaintData(std::move(*record));
+  const auto order = finished::ReplayOrder::For(view, recorded);
+  auto gif = finished::EncodeTimelapseGif(view, order.Order);
   if (!gif) throw ToolError("cannot encode the GIF: " + gif.error().Message);
   WriteWholeFile(out, *gif);
   return 0;

@@ -2,6 +2,7 @@
 
 #include "content/constants.hpp"
 #include "finished/scene/picture_area.hpp"
+#include "finished/scene/replay_bar.hpp"
 #include "finished/scene/screen_chrome.hpp"
 #include "platform/log.hpp"
 #include "popups/popup_helpers.hpp"
@@ -31,9 +32,11 @@ CompletedView::~CompletedView() = default;
 void CompletedView::Awake() {
   auto params = chrome::OpenScreen<screens::CompletedParameters>(*GetStage(), platform, context);
   if (!params) return;
-  Build();
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
                                                      static_cast<ICompletedView&>(*this));
+  replay = std::make_unique<ReplayController>(context->Services(),
+                                              static_cast<IReplayView&>(*this));
+  Build();
   body->SetActive(false);
 }
 
@@ -55,8 +58,10 @@ void CompletedView::Build() {
     controller->OnShareClick();
   });
 
-  body = &chrome::PictureBody(root, layout, FooterHeight);
+  // The time-lapse's row sits between the picture and the footer.
+  body = &chrome::PictureBody(root, layout, FooterHeight + ReplayBar::Height);
   area = &PictureArea::Build(*body);
+  replayBar = ReplayBar::Build(root, screen.X, s, FooterHeight, *replay, true);
 
   auto& footer = root.CreateChild("Footer");
   footer.Rect().Place({0.5f, 0}, {0, 0}, {screen.X / s, FooterHeight});
@@ -119,6 +124,7 @@ void CompletedView::Show(const ViewData& view, const CompletedTexts& texts) {
     }
   }
   if (!material) area->SetPicture(view, nullptr, platform::Material(platform::shaders::Picture));
+  replay->Start(controller->PictureName(), view);
   easyGO->SetActive(texts.Badges.Easy);
   normalGO->SetActive(texts.Badges.Normal);
   hardGO->SetActive(texts.Badges.Hard);
@@ -138,6 +144,30 @@ void CompletedView::ShowLikeCount(const std::string& text) {
 
 void CompletedView::ShowShareResult(const ShareOutcome& outcome) {
   notice->Show(outcome.Message);
+}
+
+void CompletedView::ShowReplayReady(const ReplayOrder& order) {
+  if (material && platform.Graphics) {
+    if (auto started = material->StartReplay(*platform.Graphics, order.Texels); !started) {
+      platform::LogWarning("completed: the replay cannot be drawn: ", started.error().Message);
+      return;
+    }
+    material->ShowStep(order.Steps);
+    area->Picture().Material = material->Material;
+  }
+  replayBar.ShowReady(true);
+}
+
+void CompletedView::ShowReplayStep(std::uint32_t step, float position) {
+  // One value a frame: the shader compares each cell's place with it.
+  if (material && area->Picture().Material) {
+    area->Picture().Material->SetFloat(PictureMaterial::StepProperty, static_cast<float>(step));
+  }
+  replayBar.ShowPosition(position);
+}
+
+void CompletedView::ShowReplayPlaying(bool playing) {
+  replayBar.ShowPlaying(playing);
 }
 
 }  // namespace tinfold::finished

@@ -5,6 +5,8 @@
 
 #include "finished/completed_controller.hpp"
 #include "finished/picture_material.hpp"
+#include "finished/replay_controller.hpp"
+#include "finished/scene/replay_bar.hpp"
 #include "finished/scene/finished_scenes.hpp"
 #include "finished/scene/screen_context.hpp"
 #include "ui/component.hpp"
@@ -19,7 +21,7 @@ class Notice;
 // The scene "Completed": header with back, information, shape and share; the zoomable
 // picture; a footer with the difficulty badge, the cell count, the time and the like
 // toggle with its count.
-class CompletedView final : public ui::Component, private ICompletedView {
+class CompletedView final : public ui::Component, private ICompletedView, private IReplayView {
  public:
   // The footer holds touch targets of 120 units and more, so it is taller than a bar.
   static constexpr float FooterHeight = 180;
@@ -28,6 +30,7 @@ class CompletedView final : public ui::Component, private ICompletedView {
   ~CompletedView() override;
 
   CompletedController* Controller() const { return controller.get(); }
+  ReplayController* Replay() const { return replay.get(); }
   PictureArea* Area() const { return area; }
   const ui::Text* CellCountText() const { return pixelInfoText; }
   const ui::Text* TimeText() const { return timeText; }
@@ -44,11 +47,16 @@ class CompletedView final : public ui::Component, private ICompletedView {
   void ShowLikeToggle(bool isOn) override;
   void ShowLikeCount(const std::string& text) override;
   void ShowShareResult(const ShareOutcome& outcome) override;
+  void ShowReplayReady(const ReplayOrder& order) override;
+  void ShowReplayStep(std::uint32_t step, float position) override;
+  void ShowReplayPlaying(bool playing) override;
   void Build();
 
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<CompletedController> controller;
+  std::unique_ptr<ReplayController> replay;
+  ReplayBar replayBar;
   std::optional<PictureMaterial> material;
   ui::SceneObject* body = nullptr;
   PictureArea* area = nullptr;

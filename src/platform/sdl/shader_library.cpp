@@ -50,6 +50,24 @@ vec3 CellColor() {
 bool CellPainted() { return texture(_Process, vUv).a >= 0.5; }
 )";
 
+// The replay's mask: a cell is painted before step _Step when its place in the order is
+// below it. Places reach 2^24, which single-precision floats hold exactly.
+constexpr const char* ReplayCommon = R"(
+uniform sampler2D _MainTex;
+uniform sampler2D _Palette;
+uniform sampler2D _Order;
+uniform float _Step;
+vec3 CellColor() {
+  int index = int(floor(texture(_MainTex, vUv).r * 255.0 + 0.5));
+  return texelFetch(_Palette, ivec2(index, 0), 0).rgb;
+}
+bool CellPainted() {
+  vec3 o = floor(texture(_Order, vUv).rgb * 255.0 + 0.5);
+  return o.r + o.g * 256.0 + o.b * 65536.0 < _Step;
+}
+float Grey(vec3 color) { return mix(dot(color, vec3(0.299, 0.587, 0.114)), 1.0, 0.55); }
+)";
+
 struct Source {
   const char* Name;
   std::vector<std::string> Samplers;
@@ -115,6 +133,29 @@ void main() {
   // The mask spans one cell; white shows between the shapes, as in the shared image.
   float mask = texture(_Shape, fract(vUv * vec2(_Width, _Height))).a;
   fragColor = vec4(mix(vec3(1.0), CellColor(), mask), 1.0) * vTint;
+}
+)"},
+      {shaders::PictureReplay,
+       {"_MainTex", "_Palette", "_Order"},
+       {"_Step"},
+       std::string(ReplayCommon) + R"(
+void main() {
+  vec3 color = CellColor();
+  fragColor = vec4(CellPainted() ? color : vec3(Grey(color)), 1.0) * vTint;
+}
+)"},
+      {shaders::PictureShapeReplay,
+       {"_MainTex", "_Palette", "_Order", "_Shape"},
+       {"_Step", "_Width", "_Height"},
+       std::string(ReplayCommon) + R"(
+uniform sampler2D _Shape;
+uniform float _Width;
+uniform float _Height;
+void main() {
+  vec3 color = CellColor();
+  float mask = texture(_Shape, fract(vUv * vec2(_Width, _Height))).a;
+  vec3 cell = CellPainted() ? color : vec3(Grey(color));
+  fragColor = vec4(mix(vec3(1.0), cell, mask), 1.0) * vTint;
 }
 )"},
       {shaders::Grid,
