@@ -99,6 +99,16 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(const std::string
   return std::pair{be32(16), be32(20)};
 }
 
+// Width and height from a GIF's logical screen descriptor.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> GifSize(const std::string& bytes) {
+  if (bytes.size() < 10 || bytes.compare(0, 6, "GIF89a") != 0) return std::nullopt;
+  auto le16 = [&](std::size_t at) {
+    return std::uint32_t(static_cast<std::uint8_t>(bytes[at])) |
+           std::uint32_t(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+  };
+  return std::pair{le16(6), le16(8)};
+}
+
 // The services while they exist (from the loading scene on).
 struct Services {
   content::GameService* Game = nullptr;
@@ -135,9 +145,10 @@ std::string FinishedScriptCommands::ScriptShareTarget::LocationOf(
   return dataFolder + "/" + dataPath;
 }
 
-void FinishedScriptCommands::ScriptShareTarget::Open(const std::string&,
+void FinishedScriptCommands::ScriptShareTarget::Open(const std::string& dataPath,
                                                      std::function<void(Result<void>)> done) {
   ++count;
+  lastPath = dataPath;
   tasks.PostToMain([done = std::move(done)] { done({}); });
 }
 
@@ -298,19 +309,17 @@ Result<void> FinishedScriptCommands::ExpectShare(ScriptRunner& runner, const std
     return Fail("expect-share: no picture was shared within 10 s");
   }
   sharesChecked = share.Count();
-  const auto path = dataFolder + "/" + finished::PictureSharer::SharedFile;
+  const std::string shared = share.LastPath();
+  const auto path = dataFolder + "/" + shared;
   std::ifstream in(path, std::ios::binary);
-  std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto size = PngSize(png);
-  if (!size)
-    return Fail("expect-share: " + std::string(finished::PictureSharer::SharedFile) +
-                " is not a PNG");
-  runner.Out() << "shared " << finished::PictureSharer::SharedFile << ' ' << size->first << 'x'
-               << size->second << '\n';
+  std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto size = shared == finished::PictureSharer::TimelapseFile ? GifSize(image) : PngSize(image);
+  if (!size) return Fail("expect-share: " + shared + " is not the image it should be");
+  runner.Out() << "shared " << shared << ' ' << size->first << 'x' << size->second << '\n';
   runner.Out().flush();
   if (!copyTo.empty()) {
     std::ofstream out(copyTo, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    out.write(image.data(), static_cast<std::streamsize>(image.size()));
     if (!out) return Fail("expect-share: cannot write " + copyTo);
   }
   return {};

@@ -42,11 +42,13 @@ class FinishedScriptCommands {
     std::string LocationOf(const std::string& dataPath) const override;
     void Open(const std::string& dataPath, std::function<void(Result<void>)> done) override;
     int Count() const { return count; }
+    const std::string& LastPath() const { return lastPath; }
 
    private:
     std::string dataFolder;
     platform::TaskRunner& tasks;
     int count = 0;
+    std::string lastPath;
   };
 
   Result<void> FinishPicture(ScriptRunner& runner, const std::string& name, int seconds);

@@ -102,7 +102,7 @@ void CompletedView::Build() {
   likeText = &ui::widgets::Label(info, "LikeCount", "", 44);
   likeText->Anchor = ui::TextAnchor::MiddleLeft;
   likeText->Owner().Rect().Place({1, 0.5f}, {0, 0}, {160, 120});
-  notice = &Notice::Build(root, s, 130);
+  notice = &Notice::Build(root, s, FooterHeight + ReplayBar::Height);
 }
 
 void CompletedView::Start() {
