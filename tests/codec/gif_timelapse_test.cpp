@@ -2,10 +2,13 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "codec/gif_encoder.hpp"
+#include "finished/replay_order.hpp"
 #include "picture/paint_history.hpp"
+#include "picture/paint_tools.hpp"
 #include "picture/timelapse.hpp"
 
 namespace tinfold {
@@ -100,6 +103,62 @@ TEST(Timelapse, TheGifPaintsTheCellsInTheirOrderAndHoldsTheEnd) {
   const auto& end = played.Screens.back();
   for (int c = 0; c < 6; ++c) {
     EXPECT_EQ(pixel(end, c % 3, c / 3), indices[c] == 0 ? red : blue) << c;
+  }
+}
+
+// The share's GIF from a history recorded as the game records it: 8 s of frames at 10 a
+// second (each painting the cells whose turn has come), then the finished picture for 2 s.
+TEST(Timelapse, TheGameHistorysGifTakesEightSecondsAndHoldsTheEnd) {
+  picture::PaintData data;
+  data.Width = 30;
+  data.Height = 20;
+  data.Palette = {{0.9f, 0.3f, 0.3f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.95f, 0.85f, 0.4f, 1}};
+  for (int c = 0; c < 600; ++c) {
+    data.Indexs.push_back(static_cast<std::uint8_t>((c % 30 / 5 + c / 30 / 4) % 3));
+  }
+  data.Process = std::vector<std::uint8_t>(600, 0);
+  picture::PaintHistory recorded(30, 20);
+  picture::PaintTools tools(data);
+  tools.RecordInto(&recorded);
+  for (int y = 19; y >= 0; y -= 2) {  // bucket taps from the top, then what is left by colour
+    for (int x = 0; x < 30; x += 3) {
+      if (tools.CanPaint({x, y})) tools.Fill({x, y});
+      recorded.EndAction();
+    }
+  }
+  for (int c = 0; c < 3; ++c) {
+    tools.ColorFill(c);
+    recorded.EndAction();
+  }
+  auto file = picture::PaintHistory::Decode(recorded.Encode());
+  ASSERT_TRUE(file.has_value());
+  const auto view = finished::ViewData::FromPaintData(picture::PaintData(data));
+  const auto order = finished::ReplayOrder::For(view, file);
+  ASSERT_EQ(order.Order, recorded.PaintOrder());  // the game's order, not the fallback
+  auto gif = finished::EncodeTimelapseGif(view, order.Order);
+  ASSERT_TRUE(gif.has_value()) << gif.error().Message;
+
+  const Played played = Play(*gif);
+  ASSERT_EQ(played.Delays.size(), 80u);
+  int total = 0;
+  for (int d : played.Delays) total += d;
+  EXPECT_EQ(total, 800 + 200);
+  EXPECT_EQ(played.Delays.back(), 10 + 200);
+  const int k = played.Width / 30;
+  ASSERT_EQ(played.Height, 20 * k);
+  // After frame i the cells whose place is below round(600 i / 79) are in colour.
+  for (std::size_t i : {1u, 40u, 79u}) {
+    const auto until = static_cast<std::uint32_t>(std::llround(600.0 * double(i) / 79));
+    for (int c = 0; c < 600; ++c) {
+      const int x = c % 30, y = c / 30;
+      const auto pixel =
+          played.Screens[i][std::size_t((19 - y) * k) * std::size_t(played.Width) + x * k];
+      const bool inColour = pixel < 3;
+      EXPECT_EQ(inColour, order.Order[c] < until) << "frame " << i << " cell " << c;
+      if (inColour) {
+        EXPECT_EQ(pixel, data.Indexs[c]);
+      }
+    }
   }
 }
 

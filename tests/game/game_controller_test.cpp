@@ -6,6 +6,7 @@
 #include "content/content_harness.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "game/game_fakes.hpp"
+#include "picture/paint_history.hpp"
 #include "picture/progress_file.hpp"
 #include "screens/recording_opener.hpp"
 
@@ -26,7 +27,7 @@ std::shared_ptr<T> Borrow(T& object) {
 // imported one, the four services and recording views.
 struct GameFixture {
   GameFixture() {
-    for (const char* folder : {"process", "thumbnails", "import"}) {
+    for (const char* folder : {"process", "thumbnails", "import", "history"}) {
       harness.fs.CreateFolder(folder, [](Result<void>) {});
     }
     harness.runner.Queue().Drain();
@@ -334,6 +335,70 @@ TEST(GameControllerTest, LikeToggleUpdatesBothLists) {
   c.LikeValueChange(false);
   EXPECT_EQ(f.hud.LikeCount, 0);
   EXPECT_TRUE(f.remote.DatabaseTmp.likes.empty());
+}
+
+}  // namespace
+}  // namespace tinfold::game
+
+namespace tinfold::game {
+namespace {
+
+Result<picture::PaintHistory> History(GameFixture& f, const std::string& name) {
+  return picture::PaintHistory::Decode(f.harness.fs.Files()["history/" + name + ".bytes"]);
+}
+
+// The history follows the visits: written with the progress when the player leaves,
+// continued on the next visit, whole when the picture is finished, and kept after the
+// progress file goes.
+TEST(GameControllerTest, TheHistoryFollowsEveryVisitAndOutlivesTheProgress) {
+  GameFixture f;
+  auto& c = f.Open("first");
+  c.Painter().Paint({0.5f, 0.5f});
+  c.Painter().Paint({5.5f, 3.5f});
+  c.OnBack();
+  ASSERT_TRUE(f.Loaded("Lobby"));
+  f.Settle();
+  auto first = History(f, "first");
+  ASSERT_TRUE(first.has_value()) << first.error().Message;
+  const auto marks = picture::ProgressFile::Decode(f.harness.fs.Files()["process/first.bytes"], 24);
+  ASSERT_TRUE(marks.has_value());
+  EXPECT_TRUE(first->Matches(6, 4, *marks));
+  EXPECT_EQ(first->ActionCount(), 2u);
+
+  auto& again = f.Open("first");
+  f.PaintAll(again);
+  ASSERT_TRUE(f.Loaded("Win"));
+  EXPECT_FALSE(f.harness.Has("process/first.bytes"));
+  auto whole = History(f, "first");
+  ASSERT_TRUE(whole.has_value()) << whole.error().Message;
+  EXPECT_EQ(whole->CellCount(), 24u);
+  EXPECT_GT(whole->ActionCount(), 2u);
+  const auto actions = whole->Actions();
+  const auto before = first->Actions();
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), actions.begin()));
+}
+
+// Progress from before histories were kept: the painted cells start the history colour by
+// colour, and what is painted next is recorded after them.
+TEST(GameControllerTest, ProgressWithoutAHistoryStartsOneFromItsPaintedCells) {
+  GameFixture f;
+  std::vector<std::uint8_t> marks(24, 0);
+  for (int c : {0, 1, 2, 9}) marks[static_cast<std::size_t>(c)] = 255;
+  f.harness.Put("process/first.bytes", *picture::ProgressFile::Encode(marks));
+  f.harness.Put("history/first.bytes", platform::Bytes{'T', 'F', 'H', '1', 0});  // broken
+  auto& c = f.Open("first");
+  c.Painter().Paint({5.5f, 3.5f});
+  c.OnBack();
+  ASSERT_TRUE(f.Loaded("Lobby"));
+  f.Settle();
+  auto history = History(f, "first");
+  ASSERT_TRUE(history.has_value()) << history.error().Message;
+  EXPECT_TRUE(history->Matches(6, 4, *c.PaintData->Process));
+  const auto seeded = picture::PaintHistory::ByColor(6, 4, c.PaintData->Indexs, marks).Actions();
+  const auto actions = history->Actions();
+  ASSERT_EQ(actions.size(), seeded.size() + 1);
+  EXPECT_TRUE(std::equal(seeded.begin(), seeded.end(), actions.begin()));
+  EXPECT_TRUE(std::ranges::find(actions.back(), 3 * 6 + 5) != actions.back().end());
 }
 
 }  // namespace

@@ -339,7 +339,8 @@ class DeleteTest : public GridTest {
       h.AddImport(name);
       h.Save(name, true, false);
       names.push_back(name);
-      for (const char* path : {"thumbnails/%.png", "process/%.bytes", "import/%.bytes"}) {
+      for (const char* path :
+           {"thumbnails/%.png", "process/%.bytes", "history/%.bytes", "import/%.bytes"}) {
         std::string file(path);
         file.replace(file.find('%'), 1, name);
         h.Put(file, platform::Bytes{1, 2, 3});
@@ -367,10 +368,12 @@ TEST_F(DeleteTest, ConfirmedDeletionRemovesFilesAndRecords) {
 
   h.opener.Last<screens::ConfirmParameters>()->OnYes();
   ASSERT_TRUE(h.Pump([&] { return h.Has("gamesave.json") && h.Has("importsave.json"); }));
-  for (const char* gone : {"thumbnails/ipx_1.png", "process/ipx_1.bytes", "import/ipx_1.bytes"}) {
+  for (const char* gone : {"thumbnails/ipx_1.png", "process/ipx_1.bytes", "history/ipx_1.bytes",
+                           "import/ipx_1.bytes"}) {
     EXPECT_FALSE(h.Has(gone)) << gone;
   }
   EXPECT_TRUE(h.Has("import/ipx_2.bytes"));
+  EXPECT_TRUE(h.Has("history/ipx_2.bytes"));
   EXPECT_TRUE(h.Has("process/P100.bytes"));
   EXPECT_FALSE(h.game.Import.Pictures.Contains("ipx_1"));
   EXPECT_FALSE(h.game.Save.Pictures.Contains("ipx_1"));

@@ -1,4 +1,5 @@
 #include "picture/paint_history.hpp"
+#include "picture/paint_tools.hpp"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,64 @@ TEST(PaintHistory, APictureWithoutAMatchingHistoryReplaysColourByColour) {
   for (const auto& [name, history] : cases) {
     EXPECT_EQ(PaintHistory::ForPicture(history, 3, 2, indices, process).Actions(), byColor) << name;
   }
+}
+
+}  // namespace
+}  // namespace tinfold::picture
+
+namespace tinfold::picture {
+namespace {
+
+// Every tool records exactly the cells its action newly marked: checked against the marks
+// before and after each action on a picture of small regions, with actions that overlap.
+TEST(PaintHistory, TheToolsRecordEachActionsNewlyPaintedCells) {
+  std::mt19937 random(11);
+  PaintData data;
+  data.Width = 23;
+  data.Height = 17;
+  data.Palette.resize(4);
+  for (int c = 0; c < data.Width * data.Height; ++c) {
+    data.Indexs.push_back(static_cast<std::uint8_t>((c % data.Width / 3 + c / data.Width / 2) % 4));
+  }
+  data.Process = std::vector<std::uint8_t>(data.Indexs.size(), 0);
+  PaintHistory history(data.Width, data.Height);
+  PaintTools tools(data);
+  tools.RecordInto(&history);
+
+  std::vector<std::vector<std::int32_t>> expected;
+  for (int action = 0; action < 60; ++action) {
+    const auto before = *data.Process;
+    const Int2 pixel{static_cast<int>(random() % 23), static_cast<int>(random() % 17)};
+    switch (random() % 5) {
+      case 0:
+        tools.Fill(pixel);
+        break;
+      case 1:  // bucket and bomb on: the square overlaps what the fill marked
+        tools.Fill(pixel);
+        tools.Area(pixel, 3);
+        break;
+      case 2:
+        tools.SpreadPaint(pixel, 25);
+        break;
+      case 3:
+        tools.ColorFill(static_cast<int>(random() % 4));
+        break;
+      default:
+        tools.Paint(tools.PixelToId(pixel), tools.PicIx(pixel));
+        break;
+    }
+    history.EndAction();
+    std::vector<std::int32_t> painted;
+    for (std::size_t c = 0; c < before.size(); ++c) {
+      if (before[c] == 0 && (*data.Process)[c] != 0) painted.push_back(static_cast<std::int32_t>(c));
+    }
+    if (!painted.empty()) expected.push_back(painted);
+  }
+  EXPECT_EQ(history.Actions(), expected);
+  EXPECT_TRUE(history.Matches(data.Width, data.Height, *data.Process));
+  auto back = PaintHistory::Decode(history.Encode());
+  ASSERT_TRUE(back.has_value()) << back.error().Message;
+  EXPECT_EQ(back->Actions(), expected);
 }
 
 }  // namespace
