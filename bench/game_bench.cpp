@@ -62,7 +62,11 @@ struct NullPaintView final : IPaintView {
   void ZoomInAnimation(platform::Vec2) override {}
 };
 
-void BM_TapFillsLargeRegion(benchmark::State& state) {
+// A tap as the game runs it, without (argument 0) and with (1) the painting history
+// recorded: on the large region (the fill records a run per row stretch) and on a single
+// cell of colour 1 (the smallest action). Both arguments run in one program, so the
+// difference is the recording's.
+void BM_Tap(benchmark::State& state, platform::Vec2 at) {
   auto data = LargeRegionPicture();
   picture::GameViewModel model;
   RecountListener listener;
@@ -75,22 +79,37 @@ void BM_TapFillsLargeRegion(benchmark::State& state) {
   content::RemoteConfig config;  // the chest rolls with the built-in chances
   engagement::NullAnalytics analytics;
   PaintController controller(model, listener, view, chest, config, analytics);
-  controller.Start(data);
+  const bool record = state.range(0) != 0;
+  picture::PaintHistory history(data.Width, data.Height);
+  history.ReserveForPainting();
+  controller.Start(data, record ? &history : nullptr);
   model.UpdatePaintState(data);
   std::int32_t painted = 0;
   for (auto _ : state) {
-    controller.Paint({201.5f, 201.5f});
+    controller.Paint(at);
     painted = model.PaintedCount;
     benchmark::DoNotOptimize(view.uploaded);
     benchmark::DoNotOptimize(listener.hidden);
     state.PauseTiming();
     std::fill(data.Process->begin(), data.Process->end(), 0);
     model.PaintedCount = 0;
+    history = picture::PaintHistory(data.Width, data.Height);
+    history.ReserveForPainting();
     state.ResumeTiming();
   }
   state.counters["painted"] = static_cast<double>(painted);
+  state.counters["actions"] = static_cast<double>(history.ActionCount());
 }
-BENCHMARK(BM_TapFillsLargeRegion)->Unit(benchmark::kMillisecond);
+
+void BM_TapFillsLargeRegion(benchmark::State& state) {
+  BM_Tap(state, {201.5f, 201.5f});
+}
+BENCHMARK(BM_TapFillsLargeRegion)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_TapPaintsOneCell(benchmark::State& state) {
+  BM_Tap(state, {200.5f, 200.5f});
+}
+BENCHMARK(BM_TapPaintsOneCell)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Labels of one 22 × 38 region (a 1080 × 1920 screen) of a picture with two-digit
 // colours, half of its cells painted.

@@ -47,6 +47,11 @@ class PaintHistory {
     openCells += static_cast<std::size_t>(length);
   }
   void AddCell(std::int32_t cell) { AddRun(cell, 1); }
+  // Room for the runs of large fills (one every fourth cell), so that recording them does
+  // not grow the list on the tap: about 390 KB for 440 × 440 cells.
+  void ReserveForPainting() {
+    runs.reserve(runs.size() + static_cast<std::size_t>(std::int64_t(width) * height / 4));
+  }
   void EndAction();
 
   std::vector<std::uint8_t> Encode() const;

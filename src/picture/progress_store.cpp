@@ -63,6 +63,7 @@ PaintHistory& ProgressStore::StartHistory(const PaintData& paintData) {
   history = PaintHistory::ForPicture(recorded ? *recorded : none, paintData.Width,
                                      paintData.Height, paintData.Indexs, *paintData.Process);
   recorded.reset();
+  history.ReserveForPainting();
   return history;
 }
 

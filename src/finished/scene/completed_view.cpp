@@ -147,23 +147,11 @@ void CompletedView::ShowShareResult(const ShareOutcome& outcome) {
 }
 
 void CompletedView::ShowReplayReady(const ReplayOrder& order) {
-  if (material && platform.Graphics) {
-    if (auto started = material->StartReplay(*platform.Graphics, order.Texels); !started) {
-      platform::LogWarning("completed: the replay cannot be drawn: ", started.error().Message);
-      return;
-    }
-    material->ShowStep(order.Steps);
-    area->Picture().Material = material->Material;
-  }
-  replayBar.ShowReady(true);
+  replayBar.ShowReady(material ? &*material : nullptr, platform.Graphics, area->Picture(), order);
 }
 
 void CompletedView::ShowReplayStep(std::uint32_t step, float position) {
-  // One value a frame: the shader compares each cell's place with it.
-  if (material && area->Picture().Material) {
-    area->Picture().Material->SetFloat(PictureMaterial::StepProperty, static_cast<float>(step));
-  }
-  replayBar.ShowPosition(position);
+  replayBar.ShowStep(material ? &*material : nullptr, area->Picture(), step, position);
 }
 
 void CompletedView::ShowReplayPlaying(bool playing) {

@@ -2,6 +2,7 @@
 
 #include "finished/replay_controller.hpp"
 #include "finished/scene/screen_chrome.hpp"
+#include "platform/log.hpp"
 #include "ui/widgets.hpp"
 
 namespace tinfold::finished {
@@ -44,7 +45,26 @@ void ReplayBar::ShowPlaying(bool playing) {
   if (PlayLabel) PlayLabel->SetText(playing ? "Pause" : "Replay");
 }
 
-void ReplayBar::ShowPosition(float position) {
+void ReplayBar::ShowReady(PictureMaterial* material, platform::Graphics* graphics,
+                          ui::RawImage& picture, const ReplayOrder& order) {
+  if (material && graphics) {
+    if (auto started = material->StartReplay(*graphics, order.Texels); !started) {
+      platform::LogWarning("the replay cannot be drawn: ", started.error().Message);
+      return;
+    }
+    material->ShowStep(order.Steps);
+    picture.Material = material->Material;
+  }
+  ShowReady(true);
+}
+
+void ReplayBar::ShowStep(PictureMaterial* material, ui::RawImage& picture, std::uint32_t step,
+                         float position) {
+  // The screen's own copy too, so a later change of shape or colour keeps the step.
+  if (material) material->ShowStep(step);
+  if (material && picture.Material) {
+    picture.Material->SetFloat(PictureMaterial::StepProperty, static_cast<float>(step));
+  }
   Scrubber->SetValueWithoutNotify(position);
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "finished/picture_material.hpp"
+#include "finished/replay_order.hpp"
+#include "platform/graphics.hpp"
 #include "ui/button.hpp"
+#include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
 #include "ui/slider.hpp"
 #include "ui/text.hpp"
@@ -25,7 +29,13 @@ struct ReplayBar {
   // Until the order has loaded the controls do nothing.
   void ShowReady(bool ready);
   void ShowPlaying(bool playing);
-  void ShowPosition(float position);
+
+  // The screen's side of IReplayView, on the picture drawn through `material` (absent
+  // without graphics): the mask set up once, then one shader value a step.
+  void ShowReady(PictureMaterial* material, platform::Graphics* graphics, ui::RawImage& picture,
+                 const ReplayOrder& order);
+  void ShowStep(PictureMaterial* material, ui::RawImage& picture, std::uint32_t step,
+                float position);
 };
 
 }  // namespace tinfold::finished

@@ -36,6 +36,9 @@ void ShapeView::Awake() {
       platform::LogWarning("shape: no shape textures: ", made.error().Message);
     }
   }
+  replay =
+      std::make_unique<ReplayController>(context->Services(), static_cast<IReplayView&>(*this));
+  pictureName = params->PictureName;
   Build();
   controller = std::make_unique<ShapeController>(context->Services(), params->PictureName,
                                                  static_cast<IShapeView&>(*this));
@@ -57,8 +60,9 @@ void ShapeView::Build() {
     controller->OnShareClick();
   });
 
-  body = &chrome::PictureBody(root, layout, FooterHeight);
+  body = &chrome::PictureBody(root, layout, FooterHeight + ReplayBar::Height);
   area = &PictureArea::Build(*body);
+  replayBar = ReplayBar::Build(root, screen.X, s, FooterHeight, *replay, false);
 
   auto& footer =
       ui::widgets::Panel(root, "Footer", {screen.X / s, FooterHeight}, ui::Skin::Panel, 0, true)
@@ -87,7 +91,7 @@ void ShapeView::Build() {
   auto& numbers = ui::widgets::ScrollView(footer, "Numbers", {1240, 170}, false);
   numbers.Owner().Rect().Place({0.5f, 0}, {0, 30}, {1240, 170});
   numbersRT = numbers.Content;
-  notice = &Notice::Build(root, s, FooterHeight);
+  notice = &Notice::Build(root, s, FooterHeight + ReplayBar::Height);
 }
 
 void ShapeView::Start() {
@@ -114,6 +118,7 @@ void ShapeView::Show(const ViewData& view, const ShapeColors& colors) {
   } else {
     area->SetPicture(view, nullptr, platform::Material(platform::shaders::PictureShape));
   }
+  replay->Start(pictureName, view);
 
   const float width = static_cast<float>(colors.Count()) * (NumberSize + NumberGap) + NumberGap;
   auto& content = numbersRT->Rect();
@@ -165,6 +170,18 @@ void ShapeView::UpdateNumber(std::size_t ix, const picture::Color& color) {
   auto& button = numberButtons[ix];
   if (button.Background) button.Background->Tint = ToUi(color);
   button.Label->TextColor = ToUi(NumberLabel::For(color));
+}
+
+void ShapeView::ShowReplayReady(const ReplayOrder& order) {
+  replayBar.ShowReady(material ? &*material : nullptr, platform.Graphics, area->Picture(), order);
+}
+
+void ShapeView::ShowReplayStep(std::uint32_t step, float position) {
+  replayBar.ShowStep(material ? &*material : nullptr, area->Picture(), step, position);
+}
+
+void ShapeView::ShowReplayPlaying(bool playing) {
+  replayBar.ShowPlaying(playing);
 }
 
 void ShapeView::ShowShareResult(const ShareOutcome& outcome) {

@@ -8,6 +8,8 @@
 #include "finished/picture_material.hpp"
 #include "finished/scene/finished_scenes.hpp"
 #include "finished/scene/screen_context.hpp"
+#include "finished/replay_controller.hpp"
+#include "finished/scene/replay_bar.hpp"
 #include "finished/shape_controller.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
@@ -21,7 +23,7 @@ class Notice;
 // The scene "Shape": header with back, reset and share; the zoomable picture drawn
 // through the chosen shape; a footer with the shape buttons and one numbered colour
 // button per palette entry.
-class ShapeView final : public ui::Component, private IShapeView {
+class ShapeView final : public ui::Component, private IShapeView, private IReplayView {
  public:
   static constexpr float FooterHeight = 400;
   // The background of the chosen shape's button: a pale accent, so the player sees
@@ -37,6 +39,7 @@ class ShapeView final : public ui::Component, private IShapeView {
   ~ShapeView() override;
 
   ShapeController* Controller() const { return controller.get(); }
+  ReplayController* Replay() const { return replay.get(); }
   const std::vector<NumberButton>& NumberButtons() const { return numberButtons; }
   const std::optional<PictureMaterial>& Material() const { return material; }
   // The background of shape button i (AllShapes order).
@@ -53,12 +56,18 @@ class ShapeView final : public ui::Component, private IShapeView {
   void ApplyPalette(const ShapeColors::PaletteImage& texels) override;
   void UpdateNumber(std::size_t ix, const picture::Color& color) override;
   void ShowShareResult(const ShareOutcome& outcome) override;
+  void ShowReplayReady(const ReplayOrder& order) override;
+  void ShowReplayStep(std::uint32_t step, float position) override;
+  void ShowReplayPlaying(bool playing) override;
   void Build();
   void ShowChosenShape(std::size_t chosen);
 
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<ShapeController> controller;
+  std::unique_ptr<ReplayController> replay;  // in the chosen shape and colours
+  ReplayBar replayBar;
+  std::string pictureName;
   std::optional<PictureMaterial> material;
   std::array<std::shared_ptr<platform::Texture>, AllShapes.size()> textures{};
   ui::SceneObject* body = nullptr;
