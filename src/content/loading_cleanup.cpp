@@ -61,17 +61,18 @@ void LoadingPipeline::Cleanup() {
 
   // 4. Painting histories of pictures that exist nowhere.
   auto histories = Step([this, &fs, &game, saves]() mutable {
-    fs.ListFolder(
-        "history", Step([&fs, &game, saves](Result<std::vector<std::string>> files) mutable {
-          auto join = Join::Create(saves);
-          // A data folder from before histories has no such folder: nothing to do.
-          for (const auto& file : files ? *files : std::vector<std::string>{}) {
-            auto name = Stem(file);
-            if (game.Data.Pictures.Contains(name) || game.Import.Pictures.Contains(name)) continue;
-            DeleteLogged(fs, "history/" + file, join->Add());
-          }
-          join->Seal();
-        }));
+    fs.ListFolder("history",
+                  Step([&fs, &game, saves](Result<std::vector<std::string>> files) mutable {
+                    auto join = Join::Create(saves);
+                    // A data folder from before histories has no such folder: nothing to do.
+                    for (const auto& file : files ? *files : std::vector<std::string>{}) {
+                      auto name = Stem(file);
+                      if (game.Data.Pictures.Contains(name) || game.Import.Pictures.Contains(name))
+                        continue;
+                      DeleteLogged(fs, "history/" + file, join->Add());
+                    }
+                    join->Seal();
+                  }));
   });
 
   // 3. Progress files of pictures that exist nowhere.

@@ -28,26 +28,26 @@ void Deliver(platform::FileSystem* fs, platform::ShareTarget* share, const char*
   };
   if (!bytes) return fail(bytes.error());
   // The start-up pipeline makes the folder; made again here in case it went since.
-  fs->CreateFolder(PictureSharer::SharedFolder, [fs, share, path, fail, done,
-                                                 bytes = std::move(*bytes)](
-                                                    Result<void> folder) mutable {
-    if (!folder) return fail(folder.error());
-    fs->WriteAll(path, std::move(bytes), [share, path, fail, done](Result<void> written) {
-      if (!written) return fail(written.error());
-      if (!share) {
-        std::string where = std::string(path) + " in the game's data folder";
-        return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
-      }
-      auto where = share->LocationOf(path);
-      share->Open(path, [where, done](Result<void> opened) {
-        if (!opened) {
-          platform::LogInfo("shared picture not opened: ", opened.error().Message);
-          return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
-        }
-        done(ShareOutcome{where, true, PictureSharer::OpenedMessage(where)});
+  fs->CreateFolder(
+      PictureSharer::SharedFolder,
+      [fs, share, path, fail, done, bytes = std::move(*bytes)](Result<void> folder) mutable {
+        if (!folder) return fail(folder.error());
+        fs->WriteAll(path, std::move(bytes), [share, path, fail, done](Result<void> written) {
+          if (!written) return fail(written.error());
+          if (!share) {
+            std::string where = std::string(path) + " in the game's data folder";
+            return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
+          }
+          auto where = share->LocationOf(path);
+          share->Open(path, [where, done](Result<void> opened) {
+            if (!opened) {
+              platform::LogInfo("shared picture not opened: ", opened.error().Message);
+              return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
+            }
+            done(ShareOutcome{where, true, PictureSharer::OpenedMessage(where)});
+          });
+        });
       });
-    });
-  });
 }
 
 }  // namespace

@@ -35,8 +35,7 @@ class ReplayController {
  public:
   static constexpr double Seconds = 8;
 
-  ReplayController(FinishedServices services, IReplayView& view)
-      : services(services), view(view) {}
+  ReplayController(FinishedServices services, IReplayView& view) : services(services), view(view) {}
 
   // Once the picture is shown: loads its history.
   void Start(const std::string& pictureName, const ViewData& record);

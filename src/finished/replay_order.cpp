@@ -10,8 +10,8 @@ namespace tinfold::finished {
 ReplayOrder ReplayOrder::For(const ViewData& view, const Result<picture::PaintHistory>& recorded) {
   // A finished picture: every cell painted.
   const std::vector<std::uint8_t> finished(view.Indexs.size(), 255);
-  const auto history = picture::PaintHistory::ForPicture(recorded, view.Width, view.Height,
-                                                         view.Indexs, finished);
+  const auto history =
+      picture::PaintHistory::ForPicture(recorded, view.Width, view.Height, view.Indexs, finished);
   ReplayOrder out;
   out.Order = history.PaintOrder();
   out.Steps = static_cast<std::uint32_t>(history.CellCount());

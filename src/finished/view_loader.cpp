@@ -66,7 +66,8 @@ void ViewLoader::LoadImportAsync(const std::string& pictureName,
 void ViewLoader::LoadOrderAsync(const std::string& pictureName, const ViewData& view,
                                 std::function<void(std::shared_ptr<const ReplayOrder>)> done) {
   auto path = picture::PaintHistory::PathFor(pictureName);
-  auto make = [tasks = &runner, view, done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+  auto make = [tasks = &runner, view,
+               done = std::move(done)](Result<platform::Bytes> bytes) mutable {
     auto work = [view = std::move(view), bytes = std::move(bytes)]() {
       auto recorded = bytes ? picture::PaintHistory::Decode(*bytes)
                             : Result<picture::PaintHistory>(std::unexpected(bytes.error()));

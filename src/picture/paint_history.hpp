@@ -38,7 +38,8 @@ class PaintHistory {
   // EndAction closes the action (an empty one is dropped). Both are constant time on
   // the tap; the runs are sorted when the history is next read.
   void AddRun(std::int32_t start, std::int32_t length) {
-    if (!runs.empty() && runs.size() > openFrom && runs.back().Start + runs.back().Length == start) {
+    if (!runs.empty() && runs.size() > openFrom &&
+        runs.back().Start + runs.back().Length == start) {
       runs.back().Length += length;
     } else {
       if (runs.size() > openFrom && start < runs.back().Start) unsorted = true;

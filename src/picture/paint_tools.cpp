@@ -33,9 +33,10 @@ constexpr std::uint8_t Mark = 255;
 // is passed by value: the byte stores to `marks` may alias any memory, and values
 // held in registers are the ones the compiler need not reload after each store.
 template <bool HasUp, bool HasDown>
-std::pair<std::int32_t, std::int32_t> FillRuns(const std::uint8_t* idx, std::uint8_t* marks, std::uint8_t c, std::int32_t width,
-              std::int32_t id, std::int32_t rowStart, std::int32_t rowEnd, bool up, bool down,
-              std::vector<std::int32_t>& queue) {
+std::pair<std::int32_t, std::int32_t> FillRuns(const std::uint8_t* idx, std::uint8_t* marks,
+                                               std::uint8_t c, std::int32_t width, std::int32_t id,
+                                               std::int32_t rowStart, std::int32_t rowEnd, bool up,
+                                               bool down, std::vector<std::int32_t>& queue) {
   // Leftward run on copies of the flags; the rightward run starts from the originals.
   bool upLeft = up;
   bool downLeft = down;
@@ -136,7 +137,8 @@ void PaintTools::Area(Int2 pixel, int step) {
   std::uint8_t* marks = Marks();
   // Rows outer: every cell ends marked whatever the order, and a recorded row is one run.
   for (std::int64_t y = y0; y <= y1; ++y) {
-    for (std::int64_t x = x0; x <= x1; ++x) MarkCell(marks, static_cast<std::int32_t>(y * paintData.Width + x));
+    for (std::int64_t x = x0; x <= x1; ++x)
+      MarkCell(marks, static_cast<std::int32_t>(y * paintData.Width + x));
   }
 }
 

@@ -60,8 +60,8 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
 
 PaintHistory& ProgressStore::StartHistory(const PaintData& paintData) {
   const Result<PaintHistory> none = Fail("no history read");
-  history = PaintHistory::ForPicture(recorded ? *recorded : none, paintData.Width,
-                                     paintData.Height, paintData.Indexs, *paintData.Process);
+  history = PaintHistory::ForPicture(recorded ? *recorded : none, paintData.Width, paintData.Height,
+                                     paintData.Indexs, *paintData.Process);
   recorded.reset();
   history.ReserveForPainting();
   return history;

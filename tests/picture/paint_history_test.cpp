@@ -155,7 +155,8 @@ TEST(PaintHistory, TheToolsRecordEachActionsNewlyPaintedCells) {
     history.EndAction();
     std::vector<std::int32_t> painted;
     for (std::size_t c = 0; c < before.size(); ++c) {
-      if (before[c] == 0 && (*data.Process)[c] != 0) painted.push_back(static_cast<std::int32_t>(c));
+      if (before[c] == 0 && (*data.Process)[c] != 0)
+        painted.push_back(static_cast<std::int32_t>(c));
     }
     if (!painted.empty()) expected.push_back(painted);
   }

@@ -34,8 +34,8 @@ void CompletedView::Awake() {
   if (!params) return;
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
                                                      static_cast<ICompletedView&>(*this));
-  replay = std::make_unique<ReplayController>(context->Services(),
-                                              static_cast<IReplayView&>(*this));
+  replay =
+      std::make_unique<ReplayController>(context->Services(), static_cast<IReplayView&>(*this));
   Build();
   body->SetActive(false);
 }

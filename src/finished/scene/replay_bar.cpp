@@ -28,7 +28,8 @@ ReplayBar ReplayBar::Build(ui::SceneObject& root, float screenWidth, float s, fl
   bar.Scrubber->OnValueChanged.AddListener(
       [&controller](float value) { controller.OnSliderChanged(value); });
   if (shareGif) {
-    bar.ShareGif = &chrome::ButtonAt(inner, "ShareGifButton", "GIF", 1240 - gifWidth, 10, gifWidth, 130);
+    bar.ShareGif =
+        &chrome::ButtonAt(inner, "ShareGifButton", "GIF", 1240 - gifWidth, 10, gifWidth, 130);
     bar.ShareGif->OnClick.AddListener([&controller] { controller.OnShareGifClick(); });
   }
   bar.ShowReady(false);

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "finished/picture_material.hpp"
-#include "finished/scene/finished_scenes.hpp"
-#include "finished/scene/screen_context.hpp"
 #include "finished/replay_controller.hpp"
+#include "finished/scene/finished_scenes.hpp"
 #include "finished/scene/replay_bar.hpp"
+#include "finished/scene/screen_context.hpp"
 #include "finished/shape_controller.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
