@@ -39,28 +39,24 @@ out vec4 fragColor;
 
 // The picture shaders read a cell's palette index from the red byte of the index
 // texture, its colour from the palette row and its paint mark from "_Process".
-constexpr const char* PictureCommon = R"(
+constexpr const char* CellColorCommon = R"(
 uniform sampler2D _MainTex;
 uniform sampler2D _Palette;
-uniform sampler2D _Process;
 vec3 CellColor() {
   int index = int(floor(texture(_MainTex, vUv).r * 255.0 + 0.5));
   return texelFetch(_Palette, ivec2(index, 0), 0).rgb;
 }
+)";
+const std::string PictureCommon = std::string(CellColorCommon) + R"(
+uniform sampler2D _Process;
 bool CellPainted() { return texture(_Process, vUv).a >= 0.5; }
 )";
 
 // The replay's mask: a cell is painted before step _Step when its place in the order is
 // below it. Places reach 2^24, which single-precision floats hold exactly.
-constexpr const char* ReplayCommon = R"(
-uniform sampler2D _MainTex;
-uniform sampler2D _Palette;
+const std::string ReplayCommon = std::string(CellColorCommon) + R"(
 uniform sampler2D _Order;
 uniform float _Step;
-vec3 CellColor() {
-  int index = int(floor(texture(_MainTex, vUv).r * 255.0 + 0.5));
-  return texelFetch(_Palette, ivec2(index, 0), 0).rgb;
-}
 bool CellPainted() {
   vec3 o = floor(texture(_Order, vUv).rgb * 255.0 + 0.5);
   return o.r + o.g * 256.0 + o.b * 65536.0 < _Step;
@@ -108,7 +104,7 @@ void main() {
   fragColor = vec4(vTint.rgb, vTint.a * coverage);
 }
 )"},
-      {shaders::Picture, {"_MainTex", "_Palette", "_Process"}, {}, std::string(PictureCommon) + R"(
+      {shaders::Picture, {"_MainTex", "_Palette", "_Process"}, {}, PictureCommon + R"(
 void main() {
   vec3 color = CellColor();
   // Unpainted: a light grey of the cell's colour, so the picture's shapes show.
@@ -116,16 +112,13 @@ void main() {
   fragColor = vec4(CellPainted() ? color : vec3(grey), 1.0) * vTint;
 }
 )"},
-      {shaders::PicturePainted,
-       {"_MainTex", "_Palette", "_Process"},
-       {},
-       std::string(PictureCommon) + R"(
+      {shaders::PicturePainted, {"_MainTex", "_Palette", "_Process"}, {}, PictureCommon + R"(
 void main() { fragColor = vec4(CellColor(), CellPainted() ? 1.0 : 0.0) * vTint; }
 )"},
       {shaders::PictureShape,
        {"_MainTex", "_Palette", "_Shape"},
        {"_Width", "_Height"},
-       std::string(PictureCommon) + R"(
+       PictureCommon + R"(
 uniform sampler2D _Shape;
 uniform float _Width;
 uniform float _Height;
@@ -135,10 +128,7 @@ void main() {
   fragColor = vec4(mix(vec3(1.0), CellColor(), mask), 1.0) * vTint;
 }
 )"},
-      {shaders::PictureReplay,
-       {"_MainTex", "_Palette", "_Order"},
-       {"_Step"},
-       std::string(ReplayCommon) + R"(
+      {shaders::PictureReplay, {"_MainTex", "_Palette", "_Order"}, {"_Step"}, ReplayCommon + R"(
 void main() {
   vec3 color = CellColor();
   fragColor = vec4(CellPainted() ? color : vec3(Grey(color)), 1.0) * vTint;
@@ -147,7 +137,7 @@ void main() {
       {shaders::PictureShapeReplay,
        {"_MainTex", "_Palette", "_Order", "_Shape"},
        {"_Step", "_Width", "_Height"},
-       std::string(ReplayCommon) + R"(
+       ReplayCommon + R"(
 uniform sampler2D _Shape;
 uniform float _Width;
 uniform float _Height;
