@@ -11,7 +11,7 @@
 #include "finished/scene/finished_scenes.hpp"
 #include "game/view/game_scene.hpp"
 #include "lobby/lobby_scene.hpp"
-#include "platform/desktop/web_address.hpp"
+#include "platform/desktop/desktop_handler.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
 #include "platform/desktop/zip_music_package.hpp"
 #include "platform/headless/silent_music_player.hpp"
@@ -66,7 +66,7 @@ class Shell final : public ScreenHost {
                  context.Graphics,
                  context.Settings,
                  context.Folders.PackagedUrl(),
-                 OpenLink(context.Headless),
+                 OpenLink(context),
                  analytics,
                  context.Notifications,
                  &attribution,
@@ -84,10 +84,15 @@ class Shell final : public ScreenHost {
     popups::RegisterGamePopups(scenes);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
-    // Escape on a screen that has nothing to go back to ends the program.
+    // Escape on a screen that has nothing to go back to ends the program; on the lobby,
+    // and for the window's close button there, the player is asked first.
     stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
+    lobbyPlatform.Quit = [window = context.Window] { window->RequestQuit(); };
+    context.Window->SetCloseHandler([this] { return lobby::AskLobbyToQuit(stage.Scenes()); });
     scenes.LoadScene(content::EntryController::SceneName);
   }
+
+  ~Shell() override { context.Window->SetCloseHandler({}); }
 
   void Update(double dt) override {
     auto size = context.Window->ScreenSize();
@@ -134,18 +139,14 @@ class Shell final : public ScreenHost {
   }
 
  private:
-  static std::function<void(const std::string&)> OpenLink(bool headless) {
-    if (headless) {
+  static std::function<void(const std::string&)> OpenLink(AppContext& context) {
+    if (context.Headless) {
       return [](const std::string&) { platform::LogInfo("a link would open now"); };
     }
-    return [](const std::string& url) {
-      // The addresses come from settings files a person may edit.
-      if (auto allowed = platform::CheckWebAddress(url); !allowed) {
-        platform::LogWarning("the link is not opened: ", allowed.error().Message);
-        return;
-      }
-      if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
-    };
+    // The desktop's handler, as sharing opens its file; a failure is logged there.
+    auto opener =
+        std::make_shared<platform::XdgLinkOpener>(*context.Tasks, context.Folders.PackagedUrl());
+    return [opener](const std::string& url) { opener->Open(url); };
   }
 
   AppContext& context;
@@ -163,7 +164,7 @@ class Shell final : public ScreenHost {
   popups::TutorialPlatform tutorialPlatform{
       *context.Preferences, context.Web, context.Folders.PackagedUrl(),
       context.Graphics,     analytics,   sound.get()};
-  lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
+  lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}, {}};
   finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
                                               context.Graphics, share.get(),    sound.get()};
   // The finished screens' script commands; they own the share target of scripted runs,

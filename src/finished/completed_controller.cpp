@@ -66,10 +66,11 @@ void CompletedController::OnShapeClick() {
 void CompletedController::OnShareClick() {
   services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
   if (!viewData) return;
-  services.Sharer.ShareAsync(ShareRequest{*viewData, viewData->Palette, ShapeKind::Square},
-                             alive.Guard([this](Result<ShareOutcome> outcome) {
-                               if (outcome) view.ShowShareResult(*outcome);
-                             }));
+  services.Sharer.ShareAsync(
+      ShareRequest{pictureName, *viewData, viewData->Palette, ShapeKind::Square},
+      alive.Guard([this](Result<ShareOutcome> outcome) {
+        if (outcome) view.ShowShareResult(*outcome);
+      }));
 }
 
 void CompletedController::OnBackClick() {

@@ -69,7 +69,7 @@ void ShapeController::OnResetClick() {
 void ShapeController::OnShareClick() {
   services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
   if (!viewData || !colors) return;
-  services.Sharer.ShareAsync(ShareRequest{*viewData, colors->Currents(), shape},
+  services.Sharer.ShareAsync(ShareRequest{pictureName, *viewData, colors->Currents(), shape},
                              alive.Guard([this](Result<ShareOutcome> outcome) {
                                if (outcome) view.ShowShareResult(*outcome);
                              }));

@@ -93,7 +93,7 @@ void WinController::OnInfoClick() {
 void WinController::OnShareClick() {
   services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
   if (!viewData) return;
-  ShareRequest request{*viewData, viewData->Palette, ShapeKind::Square};
+  ShareRequest request{pictureName, *viewData, viewData->Palette, ShapeKind::Square};
   services.Sharer.ShareAsync(std::move(request), alive.Guard([this](Result<ShareOutcome> outcome) {
     if (outcome) view.ShowShareResult(*outcome);
   }));

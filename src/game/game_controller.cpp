@@ -184,8 +184,9 @@ void GameController::OnGift(int giftId) {
   GameViewModel.CurrentGift = giftId;
   ++PlayerService->GiftUsedCount;
   if (giftId < 3) {
+    const auto amount = GameViewModel.Gifts[static_cast<std::size_t>(giftId)];
     views.Hud.ShowGift123Info(true,
-                              Gift123Text(GameViewModel.Gifts[static_cast<std::size_t>(giftId)]));
+                              Gift123Text(GiftCells(amount, RemoteDataService->RemoteConfig)));
     return;
   }
   const auto& open = GameViewModel.ColorIxs;

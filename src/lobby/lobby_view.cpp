@@ -2,6 +2,7 @@
 
 #include "content/constants.hpp"
 #include "content/loading/game_services.hpp"
+#include "lobby/controls/pager_keys.hpp"
 #include "lobby/lobby_page_views.hpp"
 #include "lobby/pictures_scroll.hpp"
 #include "platform/log.hpp"
@@ -120,6 +121,11 @@ void LobbyView::Build() {
   scroll.Viewport = &viewport;
   scroll.Content = &content;
   scroll.Horizontal = false;
+  // The desktop's wheel scrolls the grid, about a third of a row a notch, and the Page
+  // keys turn the pages.
+  scroll.WheelScrolls = true;
+  scroll.ScrollSensitivity = WheelStep;
+  root.AddComponent<controls::PagerKeys>().Target = pager;
   gridScroll = &scroll;
 
   scrollList = std::make_unique<ScrollRectList>(scroll);
@@ -214,6 +220,18 @@ void LobbyView::SetPageActive(int page, bool active) {
 
 void LobbyView::ShowPictures(int page) {
   if (PicturesPage* list = Page(page)) list->ShowPictures();
+}
+
+bool LobbyView::OnBack() {
+  return controller && controller->OnQuitRequest(platform.Quit);
+}
+
+bool AskLobbyToQuit(ui::SceneManager& scenes) {
+  ui::Scene* scene = scenes.InputScene();
+  if (!scene || scene->Name() != content::Constants::LobbyScene) return false;
+  auto* lobby = scene->Root().Find("Lobby");
+  auto* view = lobby ? lobby->GetComponent<LobbyView>() : nullptr;
+  return view && view->OnBack();
 }
 
 void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {

@@ -21,6 +21,10 @@ class Window {
   // Runs once when the program ends (window closed, Escape on the last screen, a
   // script's "quit"), before anything is torn down: the place to save state.
   [[nodiscard]] virtual ScheduleHandle OnQuit(std::function<void()> listener) = 0;
+  // The player pressed the window's close button: `handler` returns true when it took
+  // the request (a screen that asks first), else the program quits. Closes from outside
+  // (a signal, the session ending) always quit. Empty: every close quits.
+  virtual void SetCloseHandler(std::function<bool()> handler) { (void)handler; }
 
   // Frames per second the loop aims at on desktop (sleeping the rest); 0 = as fast
   // as the display allows. Headless runs ignore it: their time is virtual.

@@ -294,7 +294,7 @@ TEST(GameControllerTest, PixelGiftFromChestToSpentGift) {
   EXPECT_EQ(f.hud.Collecting, (std::vector<int>{0, 0}));
   // Closing the hint keeps the gift; the use is counted all the same.
   c.OnGift(0);
-  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored box to\nfill 70 pixels around it!");
+  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored cell to\nfill 70 cells around it!");
   c.CancelGift();
   EXPECT_FALSE(f.hud.Gift123.has_value());
   EXPECT_EQ(f.player.GiftUsedCount, 1);
@@ -307,6 +307,25 @@ TEST(GameControllerTest, PixelGiftFromChestToSpentGift) {
   EXPECT_EQ(c.GameViewModel.CurrentGift, -1);
   EXPECT_EQ(f.player.GiftUsedCount, 2);
   EXPECT_TRUE(f.Loaded("Win"));
+}
+
+// The hint's number is what the tap then paints, the multiplier included: the
+// floating counter and the remaining count agree with it.
+TEST(GameControllerTest, PixelGiftPaintsTheCellsItsHintNames) {
+  GameFixture f;
+  f.remote.RemoteConfig.Gift1Pixels = 4;
+  f.remote.RemoteConfig.GiftMultiplier = 3;
+  auto& c = f.Open("second");
+  c.Painter().Paint({0.5f, 0.5f});  // the first paint shows no count
+  c.OnOpenChest(0);
+  EXPECT_EQ(c.GameViewModel.Gifts[0], 4) << "the button shows the amount before the multiplier";
+  c.OnGift(0);
+  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored cell to\nfill 12 cells around it!");
+  const auto before = c.GameViewModel.PaintedCount;
+  c.Painter().Paint({4.5f, 2.5f});
+  EXPECT_EQ(c.GameViewModel.PaintedCount - before, 12);
+  ASSERT_FALSE(f.hud.Animations.empty());
+  EXPECT_EQ(f.hud.Animations.back(), "-12");
 }
 
 TEST(GameControllerTest, ColourGiftFillsARandomOpenColour) {

@@ -92,7 +92,7 @@ class LobbySceneTest : public ::testing::Test {
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
   ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
-  LobbyPlatform platform{h.runner, &graphics, {}};
+  LobbyPlatform platform{h.runner, &graphics, {}, {}};
 };
 
 TEST_F(LobbySceneTest, WithoutServicesTheGameStartsOver) {
@@ -187,6 +187,93 @@ TEST_F(LobbySceneTest, SwipesOverTheListTurnThePageAndUpAndDownScrollsIt) {
   EXPECT_EQ(Screen()->GetPager()->CurrentPage(), MyArtPage);
   EXPECT_EQ(h.player.LobbyStartingScreen, MyArtPage);
   EXPECT_EQ(grid.Host(), MyArtPage);
+}
+
+// The desktop's wheel scrolls the list under the pointer; Page Down and Page Up turn
+// the pages one at a time and stop at the ends.
+TEST_F(LobbySceneTest, TheWheelScrollsTheListAndThePageKeysTurnThePages) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("m" + std::to_string(i));
+  h.AddCatalogue(many);
+  h.game.Data.CategoriesPictures.Set("Animals", many);
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  ui::SceneObject* grid = Screen()->Owner().FindDescendant("Pictures");
+  ASSERT_NE(grid, nullptr);
+  ui::SceneObject* content = grid->FindDescendant("Content");
+  const float top = content->Rect().AnchoredPosition.Y;
+  for (int notch = 0; notch < 5; ++notch) {
+    input.AddWheel({{540, 1200}, -1});  // towards the player: down the list
+    Frames(1);
+  }
+  Frames(30);
+  EXPECT_NEAR(content->Rect().AnchoredPosition.Y - top, 5 * LobbyView::WheelStep, 1);
+  input.AddWheel({{540, 1200}, 2});
+  Frames(30);
+  EXPECT_NEAR(content->Rect().AnchoredPosition.Y - top, 3 * LobbyView::WheelStep, 1);
+  EXPECT_GT(Screen()->Controller()->PicturesView().Recomputations(), 1);
+
+  auto press = [&](const char* key) {
+    input.AddKey(key);
+    Frames(90);
+    return Screen()->GetPager()->CurrentPage();
+  };
+  EXPECT_EQ(press("PageUp"), LibraryPage);  // the first page stays
+  EXPECT_EQ(press("PageDown"), MyArtPage);
+  EXPECT_EQ(press("PageDown"), ImportPage);
+  EXPECT_EQ(press("PageDown"), SettingsPage);
+  EXPECT_EQ(press("PageDown"), SettingsPage);
+  EXPECT_EQ(press("PageUp"), ImportPage);
+  EXPECT_EQ(h.player.LobbyStartingScreen, ImportPage);
+}
+
+// One Escape too many keeps the game: the lobby asks, and only Yes ends the program.
+TEST_F(LobbySceneTest, BackAsksWithConfirmBeforeQuitting) {
+  int quits = 0;
+  platform.Quit = [&] { ++quits; };
+  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  input.AddKey("Escape");
+  Frames(2);
+  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  ASSERT_NE(params, nullptr);
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::ConfirmParameters>>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Value.Title, LobbyController::QuitTitle);
+  EXPECT_EQ(quits, 0);
+  holder->Value.OnYes();
+  EXPECT_EQ(quits, 1);
+}
+
+// The window's close button asks only while the lobby itself has the input; over a
+// popup (the question itself) and on other screens the program quits.
+TEST_F(LobbySceneTest, TheCloseButtonAsksOnlyOnTheLobby) {
+  platform.Quit = [] {};
+  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  EXPECT_FALSE(AskLobbyToQuit(stage.Scenes())) << "no lobby";
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  EXPECT_TRUE(AskLobbyToQuit(stage.Scenes()));
+  Frames(3);
+  ASSERT_NE(stage.Scenes().InputScene(), nullptr);
+  EXPECT_EQ(stage.Scenes().InputScene()->Name(), "Confirm");
+  EXPECT_FALSE(AskLobbyToQuit(stage.Scenes()));
+}
+
+TEST_F(LobbySceneTest, WithoutAQuitActionBackIsLeftUnhandled) {
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  int unhandled = 0;
+  stage.Events().OnUnhandledBack = [&] { ++unhandled; };
+  input.AddKey("Escape");
+  Frames(2);
+  EXPECT_EQ(unhandled, 1);
+  EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
 }
 
 TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {

@@ -72,6 +72,7 @@ ui::Button& ButtonAt(ui::SceneObject& parent, const char* name, const char* labe
 class Notice final : public ui::Component {
  public:
   static constexpr double ShownSeconds = 5;
+  static constexpr float MinHeight = 150;
   static Notice& Build(ui::SceneObject& root, float s, float bottom);
   void Show(const std::string& message);
   const std::string& Message() const { return text->Content; }

@@ -253,8 +253,9 @@ void GameView::PaintedAnimation(const std::string& text) {
   const ui::Vec2 screen = stage ? stage->ScreenSize() : ui::Vec2{1080, 1920};
   const auto at = paintView ? paintView->MarkerScreenPoint() : std::nullopt;
   const ui::Vec2 p = at ? *at : ui::Vec2{screen.X * 0.5f, screen.Y * 0.5f};
+  const ui::Vec2 c = PaintedStart(p, screen);
   // The root's local space: y up from the screen's centre.
-  const ui::Vec2 start{p.X - screen.X * 0.5f, screen.Y * 0.5f - p.Y + 60 * scaleFactor};
+  const ui::Vec2 start{c.X - screen.X * 0.5f, screen.Y * 0.5f - c.Y};
   o.Rect().AnchoredPosition = start;
   o.SetActive(true);
   paintedText->Tint.A = 1;
@@ -262,13 +263,39 @@ void GameView::PaintedAnimation(const std::string& text) {
   // The "active" animation: the count rises and fades.
   auto& tweens = stage->Tweens();
   tweens.Kill(o);
-  tweens.AnchorPos(o, ui::Vec2{start.X, start.Y + 120 * scaleFactor}, PaintedSeconds)
+  tweens.AnchorPos(o, ui::Vec2{start.X, start.Y + PaintedRise * scaleFactor}, PaintedSeconds)
       ->SetEase(ui::Ease::OutQuint);
   tweens.Fade(*paintedText, 0, PaintedSeconds)
       ->SetEase(ui::Ease::InSine)
       .OnComplete([ref = ui::ObjectRef(&o)] {
         if (auto* object = ref.Get()) object->SetActive(false);
       });
+}
+
+ui::Vec2 GameView::PaintedStart(ui::Vec2 touch, ui::Vec2 screen) {
+  const float s = scaleFactor;
+  const float rise = PaintedRise * s;
+  const float halfHeight = paintedText->Owner().Rect().SizeDelta.Y * 0.5f * s;
+  const float halfWidth =
+      std::min(paintedText->Owner().Rect().SizeDelta.X, paintedText->PreferredSize().X + 40) *
+      0.5f * s;
+  ui::Vec2 c{touch.X, touch.Y - 60 * s};  // screen pixels, y down: the text's centre
+  // A chest found by this tap stays in sight: the count passes beside it.
+  if (auto chest = paintView ? paintView->ChestScreenRect() : std::nullopt) {
+    const bool acrossX = c.X + halfWidth > chest->X && c.X - halfWidth < chest->X + chest->Width;
+    const bool acrossY =
+        c.Y + halfHeight > chest->Y && c.Y - rise - halfHeight < chest->Y + chest->Height;
+    if (acrossX && acrossY) {
+      const float gap = 16 * s;
+      const float rightOf = chest->X + chest->Width + gap + halfWidth;
+      c.X = rightOf + halfWidth <= screen.X ? rightOf : chest->X - gap - halfWidth;
+    }
+  }
+  c.X = std::clamp(c.X, halfWidth, std::max(halfWidth, screen.X - halfWidth));
+  // The count rises but never into the header and its buttons.
+  const float bodyTop = (OffsetY / s + HeaderHeight) * s;
+  c.Y = std::max(c.Y, bodyTop + rise + halfHeight);
+  return c;
 }
 
 void GameView::HideNumbers(const std::vector<int>& colorIxs) {

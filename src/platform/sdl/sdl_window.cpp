@@ -41,6 +41,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   // SIGINT and SIGTERM become SDL_QUIT, so a terminal's Ctrl+C or a `kill` ends the game
   // like closing its window: the quit listeners save the player state.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+  // The close button arrives as the window's close event alone, so a screen can ask
+  // before quitting; SDL_QUIT then means a close from outside.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(std::string("SDL_Init: ") + SDL_GetError());
   }
@@ -139,6 +142,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE && !(closeHandler && closeHandler())) {
+        RequestQuit();
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID) break;

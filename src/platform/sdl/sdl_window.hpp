@@ -41,9 +41,13 @@ class SdlWindow final : public Window {
   void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate = framesPerSecond; }
   int TargetFrameRate() const override { return targetFrameRate; }
   void SetMultiTouch(bool enabled) override { input.SetMultiTouch(enabled); }
+  void SetCloseHandler(std::function<bool()> handler) override {
+    closeHandler = std::move(handler);
+  }
 
   // Reads SDL's queued events into the input state: touches, the mouse as finger
-  // 0, the wheel, right/middle drags and keys. A window close requests the quit.
+  // 0, the wheel, right/middle drags and keys. The close button goes to the close
+  // handler; SDL_QUIT (a signal, the session's end) requests the quit.
   void PumpEvents(double time);
   void Swap();
   // Runs the quit listeners once (RequestQuit does, and so does the loop's end).
@@ -71,6 +75,7 @@ class SdlWindow final : public Window {
     std::function<void()> run;
   };
   std::vector<Listener> quitListeners;
+  std::function<bool()> closeHandler;
   // Desktop pan: which button drags, and where it was last seen.
   int panButton = 0;
   Vec2 panLast;

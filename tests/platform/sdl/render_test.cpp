@@ -353,6 +353,34 @@ TEST_P(RenderTest, PictureStaysVisibleAroundAPopupDrawnOverIt) {
   check(frame(false));
 }
 
+// The close button asks the handler, which may take it or let the program quit.
+TEST_P(RenderTest, TheCloseButtonGoesToTheHandler) {
+  auto close = [&] {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+    window->PumpEvents(0);
+  };
+  int asked = 0;
+  window->SetCloseHandler([&] { return ++asked == 1; });  // takes the first close only
+  close();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(window->QuitRequested());
+  close();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST_P(RenderTest, AQuitFromOutsideQuitsWhateverTheCloseHandlerSays) {
+  window->SetCloseHandler([] { return true; });
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  window->PumpEvents(0);
+  EXPECT_TRUE(window->QuitRequested());
+}
+
 TEST_P(RenderTest, TextTextureHasTheMeasuredSize) {
   TextStyle style;
   auto size = graphics->MeasureText("Tinfold", style);
