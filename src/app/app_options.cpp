@@ -31,7 +31,7 @@ Result<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 std::string UsageText() {
   return "usage: tinfold [OPTIONS]\n"
          "\n"
-         "Tinfold, a colour-by-number painting game.\n"
+         "Tinfold, a color-by-number painting game.\n"
          "\n"
          "options:\n"
          "  --screen WxH       window size in pixels (default 540x960)\n"

@@ -345,5 +345,15 @@ TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {
   }
 }
 
+// The tab shows the player a word; the key it selects stays "*NEW*".
+TEST(CategoryToggleTest, TheLabelIsAWordAndTheKeyStays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"*NEW*", "New"},   {"Animals", "Animals"},           {"NEW", "New"},
+      {"MyArt", "MyArt"}, {"food & drink", "food & drink"}, {"**", "**"}};
+  for (const auto& [category, label] : cases) {
+    EXPECT_EQ(CategoryToggle::LabelFor(category), label) << category;
+  }
+}
+
 }  // namespace
 }  // namespace tinfold::lobby

@@ -104,7 +104,7 @@ void ColorPickerView::Awake() {
   if (!params) return PopupHelpers::Close(scenes);
   controller = std::make_unique<ColorPickerController>(std::move(*params), *opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 1480});
-  Title(panel, "Pick a colour", -150);
+  Title(panel, "Pick a color", -150);
   auto& area = panel.CreateChild("Picker");
   area.Rect().Place({0.5f, 1}, {0, -290}, {880, 880});
   picker = &area.AddComponent<ui::ColorPicker>();
