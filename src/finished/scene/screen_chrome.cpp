@@ -20,7 +20,9 @@ Layout BeginScreen(ui::SceneObject& root, const ui::Stage& stage, float offsetY)
 ui::SceneObject& BackHeader(ui::SceneObject& root, float s, float offsetY,
                             std::function<void()> onBack) {
   auto& left = HeaderPart(root, "HeaderLeft", true, 400, s, offsetY);
-  ButtonAt(left, "BackButton", "Back", 40, 30, 260).OnClick.AddListener(std::move(onBack));
+  auto& back = ui::widgets::IconButton(left, "BackButton", ui::widgets::IconRole::Back);
+  back.Owner().Rect().Place({0, 0.5f}, {40, 0}, back.Owner().Rect().SizeDelta);
+  back.OnClick.AddListener(std::move(onBack));
   return left;
 }
 

@@ -5,10 +5,10 @@
 #include "content/abbreviate_number.hpp"
 #include "game/view/gift_panels.hpp"
 #include "game/view/hud_controls.hpp"
-#include "lobby/controls/toggle_ex.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/tween.hpp"
+#include "ui/widgets.hpp"
 
 namespace tinfold::game::view {
 
@@ -59,21 +59,16 @@ void GameView::Build() {
 
 void GameView::BuildHeader() {
   ui::SceneObject& h = *headerRT;
-  ui::Button& back = hud::IconButton(h, "BackButton", "\xE2\x80\xB9", false);  // single guillemet
+  using ui::widgets::IconRole;
+  ui::Button& back = ui::widgets::IconButton(h, "BackButton", IconRole::Back, Size);
   Fit(back.Owner(), {0, 0.5f}, {Margin, 0});
   back.OnClick.AddListener([this] {
     if (Actions.Back) Actions.Back();
   });
 
-  likeToggle = &hud::IconToggle(h, "LikeToggle", "\xF0\x9F\xA4\x8D");  // white heart
-  Fit(likeToggle->Owner(), {0, 0.5f}, {Margin + Size + Gap, 0});
   // The heart turns red while the picture is liked.
-  auto& liked = hud::AddText(likeToggle->Owner(), "Liked", "\xE2\x9D\xA4\xEF\xB8\x8F", Size * 0.5f,
-                             {1, 1, 1, 1}, {Size, Size});
-  liked.Face = platform::Font::Emoji;
-  auto& looks = likeToggle->Owner().AddComponent<controls::ToggleEx>();
-  looks.normal = likeToggle->Owner().Find("Icon");
-  looks.active = &liked.Owner();
+  likeToggle = &ui::widgets::HeartToggle(h, "LikeToggle", Size);
+  Fit(likeToggle->Owner(), {0, 0.5f}, {Margin + Size + Gap, 0});
   likeToggle->OnValueChanged.AddListener([this](bool isOn) {
     if (Actions.Like) Actions.Like(isOn);
   });
@@ -82,12 +77,12 @@ void GameView::BuildHeader() {
   likeBadge.Owner().Rect().Place({0.5f, 0}, {0, -14}, {96, 46});
   likeText = &hud::AddText(likeBadge.Owner(), "LikeText", "0", 30, {1, 1, 1, 1}, {96, 46}, true);
 
-  ui::Button& info = hud::IconButton(h, "InfoButton", "i", false);
+  ui::Button& info = ui::widgets::IconButton(h, "InfoButton", IconRole::Info, Size);
   Fit(info.Owner(), {1, 0.5f}, {-Margin, 0});
   info.OnClick.AddListener([this] {
     if (Actions.Info) Actions.Info();
   });
-  ui::Button& help = hud::IconButton(h, "HelpButton", "?", false);
+  ui::Button& help = ui::widgets::IconButton(h, "HelpButton", IconRole::Help, Size);
   Fit(help.Owner(), {1, 0.5f}, {-Margin - Size - Gap, 0});
   help.OnClick.AddListener([this] {
     if (Actions.Help) Actions.Help();
@@ -132,9 +127,9 @@ void GameView::BuildFooter() {
       },
       GiftSpacing);
 
-  ui::Button& giftHelp = hud::IconButton(f, "GiftHelpButton", "?", false);
+  ui::Button& giftHelp =
+      ui::widgets::IconButton(f, "GiftHelpButton", ui::widgets::IconRole::Help, Size);
   Fit(giftHelp.Owner(), {1, 1}, {-Margin, top});
-  giftHelp.Owner().GetComponent<ui::Image>()->Tint = hud::SoftAccent;
   giftHelp.OnClick.AddListener([this] {
     if (Actions.GiftHelp) Actions.GiftHelp();
   });
