@@ -24,11 +24,13 @@ GlFormat ToGl(TextureFormat format) {
   return {GL_RGBA8, GL_RGBA};
 }
 
-// Point sampling and clamped edges for every texture of the game: cells must stay
-// sharp squares and never bleed into their neighbours.
-void SetSampling() {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+// Point sampling and clamped edges for the game's textures: cells must stay sharp
+// squares and never bleed into their neighbours. Text is filtered, so a label drawn at
+// a scale that is not whole keeps an even stroke.
+void SetSampling(bool smooth) {
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
@@ -41,7 +43,8 @@ std::size_t TexelBytes(int width, int height, TextureFormat format) {
 }  // namespace
 
 Result<std::shared_ptr<GlTexture>> GlTexture::Create(int width, int height, TextureFormat format,
-                                                     std::span<const std::uint8_t> texels) {
+                                                     std::span<const std::uint8_t> texels,
+                                                     bool smooth) {
   if (width <= 0 || height <= 0) return Fail("texture size must be positive");
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -57,7 +60,7 @@ Result<std::shared_ptr<GlTexture>> GlTexture::Create(int width, int height, Text
   }
   glGenTextures(1, &texture->id);
   glBindTexture(GL_TEXTURE_2D, texture->id);
-  SetSampling();
+  SetSampling(smooth);
   // One-byte textures are stored as red; the swizzle makes an alpha mask read as
   // white with that alpha, and an index texture as (index, 0, 0, 1).
   if (format == TextureFormat::Alpha8) {
@@ -150,7 +153,7 @@ Result<std::shared_ptr<GlRenderTarget>> GlRenderTarget::Create(int width, int he
   std::shared_ptr<GlRenderTarget> target(new GlRenderTarget(width, height));
   glGenTextures(1, &target->tex);
   glBindTexture(GL_TEXTURE_2D, target->tex);
-  SetSampling();
+  SetSampling(false);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -14,8 +14,11 @@ namespace tinfold::platform::sdl {
 // (GLES cannot read textures directly) and single texel changes stay cheap.
 class GlTexture final : public Texture {
  public:
+  // `smooth`: bilinear sampling, for text drawn a little off the size it was set at;
+  // every other texture samples points.
   static Result<std::shared_ptr<GlTexture>> Create(int width, int height, TextureFormat format,
-                                                   std::span<const std::uint8_t> texels);
+                                                   std::span<const std::uint8_t> texels,
+                                                   bool smooth = false);
   ~GlTexture() override;
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;

@@ -2,7 +2,9 @@
 // image the CPU computes from the same data. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -248,6 +250,70 @@ TEST_P(RenderTest, RoundedRectAndGridCoverWhatTheyShould) {
   EXPECT_GT(alpha(grid, 40, 10, 5), 100);  // on the line between columns 0 and 1
   EXPECT_GT(alpha(grid, 40, 5, 20), 100);  // on a row line
   EXPECT_EQ(alpha(grid, 40, 5, 5), 0);     // inside a cell
+}
+
+// A pill's round ends follow the true circle to a fraction of a pixel in every row,
+// whatever its size (a sampled texture shows facets once scaled up).
+TEST_P(RenderTest, RoundedShapesFollowTheirOutlineToAFractionOfAPixel) {
+  for (float radius : {7.5f, 23.0f, 61.0f}) {
+    const int w = static_cast<int>(radius * 5), h = static_cast<int>(radius * 2);
+    auto pill = Render(w, h, [&] {
+      Material m(shaders::RoundedRect);
+      m.SetFloat("_Radius", radius);
+      graphics->Draw(m, Whole(static_cast<float>(w), static_cast<float>(h)));
+    });
+    // The rows next to the flat top and bottom edges, where the outline turns level,
+    // are covered by area rather than at their centre line: left out.
+    for (int y = 1; y + 1 < h; ++y) {
+      // The covered width of the row through the pixel centres, measured and exact.
+      float measured = 0;
+      for (int x = 0; x < w; ++x) measured += pill[(y * w + x) * 4 + 3] / 255.0f;
+      const float dy = std::fabs(static_cast<float>(y) + 0.5f - radius);
+      const float r = std::min(radius, static_cast<float>(h) * 0.5f);
+      const float half = std::sqrt(std::max(0.0f, r * r - dy * dy));
+      const float exact = static_cast<float>(w) - 2 * (r - half);
+      EXPECT_NEAR(measured, exact, 0.75f) << "radius " << radius << ", row " << y;
+    }
+  }
+}
+
+// The colour picker's gradients are computed per pixel: neighbouring pixels differ by
+// a few levels at most, with no blocks.
+TEST_P(RenderTest, PickerGradientsChangeByAFewLevelsBetweenNeighbours) {
+  auto maxStep = [](const Texels& t, int w, int h) {
+    int step = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int c = 0; c < 3; ++c) {
+          const int v = t[(y * w + x) * 4 + c];
+          if (x + 1 < w) step = std::max(step, std::abs(v - t[(y * w + x + 1) * 4 + c]));
+          if (y + 1 < h) step = std::max(step, std::abs(v - t[((y + 1) * w + x) * 4 + c]));
+        }
+      }
+    }
+    return step;
+  };
+  auto square = Render(256, 256, [&] {
+    Material m(shaders::ColorSquare);
+    m.SetFloat("_Hue", 0.6f);
+    graphics->Draw(m, Whole(256, 256));
+  });
+  EXPECT_LE(maxStep(square, 256, 256), 3);
+  auto texel = [&](int x, int y) {
+    const auto* p = &square[(y * 256 + x) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // Read back bottom row first: value grows upwards, saturation to the right.
+  EXPECT_EQ(texel(0, 0), (std::array<int, 3>{0, 0, 0}));
+  for (int c : texel(0, 255)) EXPECT_GE(c, 250);  // white
+  const auto blue = texel(255, 255);               // hue 0.6: a blue with a little green
+  EXPECT_GE(blue[2], 250);
+  EXPECT_LE(blue[0], 5);
+
+  auto hue = Render(360, 4, [&] { graphics->Draw(Material(shaders::HueBar), Whole(360, 4)); });
+  EXPECT_LE(maxStep(hue, 360, 4), 6);
+  EXPECT_GE(hue[0], 250);              // red at the left end
+  EXPECT_GE(hue[(359) * 4 + 0], 250);  // and again at the right
 }
 
 TEST_P(RenderTest, PngRoundTripAndScreenReadBack) {
