@@ -99,7 +99,7 @@ class LoadingPipeline {
                                       std::function<void(std::size_t k)> status);
   platform::Task<Result<void>> DrawThumbnail(ThumbnailJob job);
 
-  static constexpr std::size_t ThumbnailWindow = 4;
+  static constexpr std::size_t ThumbnailWindow = 16;
 
   LoadingContext context;
   LoadingListener& listener;
