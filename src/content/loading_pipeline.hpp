@@ -63,6 +63,9 @@ class LoadingPipeline {
   // "(1080, 1920)"
   static std::string ScreenSizeText(int width, int height);
 
+  // Pictures whose thumbnails are in work at once.
+  static constexpr std::size_t ThumbnailWindow = 16;
+
  private:
   platform::Task<void> Run();
   platform::Task<void> CreateFolders();
@@ -98,8 +101,6 @@ class LoadingPipeline {
                                       std::function<ThumbnailJob(std::size_t)> job,
                                       std::function<void(std::size_t k)> status);
   platform::Task<Result<void>> DrawThumbnail(ThumbnailJob job);
-
-  static constexpr std::size_t ThumbnailWindow = 16;
 
   LoadingContext context;
   LoadingListener& listener;
