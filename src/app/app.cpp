@@ -159,7 +159,7 @@ int App::Run() {
     screens->AddScriptCommands(runner);
     status = static_cast<int>(runner.Run(text));
   } else {
-    loop->RunInteractive();
+    loop->RunInteractive(std::nullopt);
   }
   Shutdown();
   return status;
@@ -200,6 +200,18 @@ bool App::QuitRequested() const {
 void App::RequestQuit() {
   window->RequestQuit();
 }
+Result<ScriptTarget::RealTimeRun> App::RunRealTime(double seconds) {
+  if (window->IsHeadless()) return Fail("run needs a window (a run without --headless)");
+  loop->SetSettleFrames(false);
+  auto before = loop->Counts();
+  loop->RunInteractive(std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds)));
+  loop->SetSettleFrames(true);
+  auto after = loop->Counts();
+  return RealTimeRun{after.Frames - before.Frames, after.Drawn - before.Drawn};
+}
+
 std::string App::FrameStats() const {
   return loop->Stats().Text();
 }

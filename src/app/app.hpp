@@ -42,6 +42,7 @@ class App final : public ScriptTarget {
   bool QuitRequested() const override;
   void RequestQuit() override;
   std::string FrameStats() const override;
+  Result<RealTimeRun> RunRealTime(double seconds) override;
 
   const AppContext& Context() const { return context; }
 

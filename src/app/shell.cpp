@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "app/app.hpp"
 #include "app/finished_script_commands.hpp"
 #include "app/game_script_commands.hpp"
@@ -24,6 +26,7 @@
 #include "popups/tutorial/tutorial_scene.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
+#include "ui/particles.hpp"
 #include "ui/rect_mask.hpp"
 #include "ui/scene.hpp"
 #include "ui/selectable.hpp"
@@ -96,6 +99,8 @@ class Shell final : public ScreenHost {
   }
 
   void Draw(platform::Graphics&) override { stage.Draw(); }
+
+  bool Animating() const override { return const_cast<ui::Stage&>(stage).Tweens().Count() > 0; }
 
   void AddScriptCommands(ScriptRunner& runner) override {
     AddGameScriptCommands(runner, stage);

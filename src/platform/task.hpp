@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -13,7 +14,7 @@
 // Flows of several asynchronous steps, written as coroutines that read in the order of
 // their steps:
 //
-//   platform::Task<Result<Bytes>> LoadThumbnail(FileSystem& files, std::string name) {
+//   platform::Task<Result<Image>> LoadThumbnail(FileSystem& files, std::string name) {
 //     auto bytes = co_await files.ReadAll("thumbnails/" + name + ".png");
 //     if (!bytes) co_return std::unexpected(bytes.error());
 //     auto decode = [b = std::move(*bytes)] { return Decode(b); };
@@ -281,6 +282,77 @@ class [[nodiscard]] CallbackAwaiter {
 template <class T>
 CallbackAwaiter<T> FromCallback(typename CallbackAwaiter<T>::Start start) {
   return CallbackAwaiter<T>(std::move(start));
+}
+
+// A task started now, beside the flow that starts it, and awaited later for its value:
+// how a flow keeps several steps in work at once. It runs as a flow of its own; dropping
+// it stops that flow. Awaited at most once, from a flow.
+template <class T>
+class [[nodiscard]] StartedTask {
+  static_assert(!std::is_void_v<T>, "a started task hands over a value");
+
+  struct Slot {
+    std::optional<T> value{};
+    std::exception_ptr exception{};
+    std::coroutine_handle<> waiter{};
+    std::weak_ptr<FlowState> flow{};
+  };
+
+ public:
+  explicit StartedTask(Task<T> task) : slot(std::make_shared<Slot>()) {
+    handle = StartFlow(Run(std::move(task), slot));
+  }
+  // Any awaitable: `StartedTask<Result<void>>(files.Delete(path))`.
+  template <class Awaitable>
+  requires(!std::is_same_v<std::remove_cvref_t<Awaitable>, Task<T>> &&
+           !std::is_same_v<std::remove_cvref_t<Awaitable>,
+                           StartedTask>) explicit StartedTask(Awaitable awaitable)
+      : StartedTask(Wrap(std::move(awaitable))) {}
+
+  bool Finished() const { return slot->value || slot->exception; }
+
+  struct Awaiter {
+    Slot& slot;
+    bool await_ready() const noexcept { return slot.value || slot.exception; }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> awaiting) {
+      slot.waiter = awaiting;
+      slot.flow = detail::FlowOf(awaiting);
+    }
+    T await_resume() {
+      if (slot.exception) std::rethrow_exception(slot.exception);
+      return std::move(*slot.value);
+    }
+  };
+  Awaiter operator co_await() & noexcept { return {*slot}; }
+
+ private:
+  template <class Awaitable>
+  static Task<T> Wrap(Awaitable awaitable) {
+    co_return co_await std::move(awaitable);
+  }
+  static Task<void> Run(Task<T> task, std::shared_ptr<Slot> slot) {
+    try {
+      slot->value.emplace(co_await std::move(task));
+    } catch (...) {
+      slot->exception = std::current_exception();
+    }
+    if (auto waiter = std::exchange(slot->waiter, {})) {
+      if (auto flow = slot->flow.lock()) flow->Resume(waiter);
+    }
+  }
+
+  std::shared_ptr<Slot> slot;
+  FlowHandle handle{};
+};
+
+// Awaits started tasks in their order; their values in the same order.
+template <class T>
+Task<std::vector<T>> WhenAll(std::vector<StartedTask<T>> started) {
+  std::vector<T> values;
+  values.reserve(started.size());
+  for (auto& task : started) values.push_back(co_await task);
+  co_return values;
 }
 
 // `co_await Cancellation()` yields the running flow's token, for web requests and for

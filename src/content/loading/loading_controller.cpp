@@ -138,10 +138,14 @@ void LoadingController::Start() {
                      platform.Clock, platform.Tasks, GetStage()->Scheduler()},
       *this);
   auto size = GetStage()->ScreenSize();
+  // The unpack is many short steps on the main thread between the workers' answers: as
+  // many as fit run in each frame, which still shows the bar moving.
+  platform.Window.SetFrameWorkBudget(FrameWorkBudget);
   pipeline->Start(static_cast<int>(size.X), static_cast<int>(size.Y));
 }
 
 void LoadingController::OnDestroy() {
+  platform.Window.SetFrameWorkBudget(0);
   if (pipeline) pipeline->Cancel();
 }
 
@@ -158,6 +162,7 @@ void LoadingController::ReleaseUnusedAssets() {
 }
 
 void LoadingController::LoadDone() {
+  platform.Window.SetFrameWorkBudget(0);
   GetStage()->Scenes().LoadScene(Constants::LobbyScene);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_window.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,10 +119,27 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window.get());
 }
 
-void SdlWindow::PumpEvents(double time) {
+int SdlWindow::PumpEvents(double time) {
   input.NextFrame(time);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  int count = 0;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    ++count;
+  }
+  return count;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 3'600'000.0));
+  // A null event leaves it queued.
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlWindow::WakeUp() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -139,6 +157,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        redrawRequested = true;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
