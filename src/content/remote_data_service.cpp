@@ -88,6 +88,7 @@ void RemoteDataService::SocialDataLoadCacheAsync(std::function<void()> done) {
 
 void RemoteDataService::DatabaseTmpLoadAsync(std::function<void()> done) {
   LoadInto(files, alive, DatabaseTmp, [this, done = std::move(done)]() {
+    databaseTmpLoaded = true;
     OnSocialLoaded.Raise();
     if (done) done();
   });

@@ -50,6 +50,9 @@ class RemoteDataService {
   // and tools that wait for it).
   Signal OnInitialised;
 
+  // True once "db_tmp.json" has been read (or found missing or broken) at start-up.
+  bool DatabaseTmpLoaded() const { return databaseTmpLoaded; }
+
   void SocialDataLoadCacheAsync(std::function<void()> done = {});
   void DatabaseTmpLoadAsync(std::function<void()> done = {});
   void SocialDataSaveAsync(std::function<void()> done = {});
@@ -70,6 +73,7 @@ class RemoteDataService {
   platform::Preferences& preferences;
   FileHelpers& files;
   std::unique_ptr<RemoteConfigClient> remoteConfig;
+  bool databaseTmpLoaded = false;
   AliveToken alive;
 };
 

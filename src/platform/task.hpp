@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/cancellation.hpp"
@@ -296,6 +297,16 @@ class [[nodiscard]] CallbackAwaiter {
 template <class T>
 CallbackAwaiter<T> FromCallback(typename CallbackAwaiter<T>::Start start) {
   return CallbackAwaiter<T>(std::move(start));
+}
+
+// The same for a callback that carries nothing (`void done()`):
+//   co_await FromCallback([&](auto done) { service.SaveAsync(done); });
+inline CallbackAwaiter<std::monostate> FromCallback(
+    std::function<void(std::function<void()>)> start) {
+  return CallbackAwaiter<std::monostate>(
+      [start = std::move(start)](std::function<void(std::monostate)> done) {
+        start([done = std::move(done)] { done({}); });
+      });
 }
 
 // `co_await Cancellation()` yields the running flow's token, for web requests and for
