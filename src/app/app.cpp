@@ -139,9 +139,15 @@ void App::Shutdown() {
     }
   }
   // Writes started on the way out finish, and their continuations run, while
-  // everything they use still exists.
-  tasks->WaitJobs(std::chrono::seconds(10));
-  tasks->Queue().Drain();
+  // everything they use still exists; a save is a chain of such steps (progress,
+  // thumbnail, records), each started by the one before.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (auto now = std::chrono::steady_clock::now(); now < deadline;
+       now = std::chrono::steady_clock::now()) {
+    const bool idle =
+        tasks->WaitJobs(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+    if (tasks->Queue().Drain() == 0 && idle) break;
+  }
   loop->SetHost(nullptr);
   screens.reset();
 }

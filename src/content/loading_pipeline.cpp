@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "content/finish_journal.hpp"
 #include "content/join.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
@@ -105,8 +106,16 @@ void LoadingPipeline::Load() {
       listener.Failed(loaded.error().Message);
       return Enter(Stage::Done);
     }
-    Enter(Stage::Check);
+    finishing = platform::StartFlow(CompleteFinish());
   }));
+}
+
+platform::Task<void> LoadingPipeline::CompleteFinish() {
+  if (context.Remote) {
+    co_await FinishJournal::Resume(
+        {context.Files.Files(), context.Game, context.Player, *context.Remote});
+  }
+  Enter(Stage::Check);
 }
 
 void LoadingPipeline::Check() {

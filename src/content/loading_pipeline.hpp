@@ -13,12 +13,14 @@
 #include "content/game_service.hpp"
 #include "content/loading_listener.hpp"
 #include "content/player_service.hpp"
+#include "content/remote_data_service.hpp"
 #include "content/signal.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "platform/cancellation.hpp"
 #include "platform/clock.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/preferences.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 
 namespace tinfold::content {
@@ -33,6 +35,8 @@ struct LoadingContext {
   const platform::Clock& Clock;
   platform::TaskRunner& Runner;  // thumbnails are drawn and encoded on its workers
   platform::FrameScheduler& Scheduler;
+  // The pending social changes, for a finish that a kill broke off; null: none is completed.
+  RemoteDataService* Remote = nullptr;
 };
 
 // The start-up: load the records, and unless the unpacked files are current (same
@@ -79,6 +83,8 @@ class LoadingPipeline {
   bool Cancelled() const { return cancellation.IsCancellationRequested(); }
 
   void Load();
+  // Completes a finish that the last run broke off (FinishJournal), then checks.
+  platform::Task<void> CompleteFinish();
   void Check();
   void Cleanup();
   void Convert();
@@ -123,6 +129,7 @@ class LoadingPipeline {
   LoadingListener& listener;
   platform::CancellationSource cancellation;
   platform::ScheduleHandle handOver;
+  platform::FlowHandle finishing;
   std::string screenSize;
   Stage stage = Stage::Load;
   std::uint64_t epoch = 0;

@@ -117,7 +117,8 @@ void LoadingController::Start() {
   }
   pipeline = std::make_unique<LoadingPipeline>(
       LoadingContext{*game, *player, *display, *services->Files, platform.Preferences,
-                     platform.Clock, platform.Tasks, GetStage()->Scheduler()},
+                     platform.Clock, platform.Tasks, GetStage()->Scheduler(),
+                     services->Services.GetService<RemoteDataService>()},
       *this);
   auto size = GetStage()->ScreenSize();
   pipeline->Start(static_cast<int>(size.X), static_cast<int>(size.Y));
