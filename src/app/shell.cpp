@@ -59,13 +59,9 @@ class Shell final : public ScreenHost {
     auto& scenes = stage.Scenes();
     content::RegisterStartupScenes(scenes, platform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    game::view::RegisterGameScene(scenes, {*context.Files,
-                                           *context.Tasks,
-                                           *context.Clock,
-                                           *analytics,
-                                           {},
-                                           context.Seed,
-                                           context.Window});
+    game::view::RegisterGameScene(scenes,
+                                  {*context.Files, *context.Tasks, *context.Clock, *analytics,
+                                   context.NetworkAvailable, context.Seed, context.Window});
     popups::RegisterGamePopups(scenes);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
