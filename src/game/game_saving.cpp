@@ -107,6 +107,7 @@ platform::Task<void> GameController::Finish() {
       services, PictureName, static_cast<std::int32_t>(CatalogueEntry().CellCount()),
       GameViewModel.Time, content::DateTime::FromLocalTime(platform.Clock.Now()));
   co_await content::FinishJournal::Commit(services, std::move(finish));
+  platform::LogInfo("game: finished ", PictureName);
   opener.Open(screens::WinParameters{PictureName});
 }
 
@@ -122,6 +123,7 @@ platform::Task<void> GameController::SaveProgress(bool countStart) {
   if (!picture::ProgressStore::ShouldSave(data, GameViewModel)) co_return;
   // The thumbnail is drawn from the marks as they are now, like the file.
   auto image = picture::ProgressImage(*data);
+  const std::int32_t painted = GameViewModel.PaintedCount;
   auto written = co_await progressStore.Save(PictureName, data, GameViewModel);
   if (!written) {
     platform::LogWarning("game: progress of ", PictureName,
@@ -130,6 +132,7 @@ platform::Task<void> GameController::SaveProgress(bool countStart) {
   co_await WriteThumbnail(std::move(image));
   UpdateSaveRecord(countStart);
   co_await StoreRecords();
+  platform::LogInfo("game: saved ", PictureName, " with ", painted, " cells painted");
 }
 
 void GameController::UpdateSaveRecord(bool countStart) {
