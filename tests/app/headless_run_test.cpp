@@ -8,12 +8,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
+
+#include "support/past_first_start.hpp"
 
 namespace {
 
@@ -48,6 +52,9 @@ class HeadlessRunTest : public testing::Test {
     return code;
   }
 
+  // Past the first start, so the run opens the loading scene rather than the tutorial.
+  void PastFirstStart() { tinfold::testing::MarkTutorialDone(root / "data"); }
+
   bool noScreen = false;
 
   fs::path root;
@@ -55,6 +62,7 @@ class HeadlessRunTest : public testing::Test {
 };
 
 TEST_F(HeadlessRunTest, ScriptReachesTheLobbyAndWritesAScreenshotOfTheWindowSize) {
+  PastFirstStart();
   auto shot = (root / "lobby.png").string();
   int status = Run("frames 3\nexpect-scene Loading\nwait 2\nexpect-scene Lobby\nscreenshot " +
                    shot + "\ncontrols\nquit\n");
@@ -86,6 +94,7 @@ TEST_F(HeadlessRunTest, FailedExpectationIsOneAndBadLineIsTwo) {
 }
 
 TEST_F(HeadlessRunTest, EscapeOnTheLobbyEndsTheRun) {
+  PastFirstStart();
   int status = Run("wait 2\nexpect-scene Lobby\nkey Escape\nframes 1\nexpect-scene Nowhere\n");
   if (noScreen) GTEST_SKIP() << "no GL context";
   EXPECT_EQ(status, 0) << errors;
@@ -98,6 +107,7 @@ TEST_F(HeadlessRunTest, TerminationSignalEndsTheRunCleanlyWithThePlayerStateSave
   for (int signal : {SIGTERM, SIGINT}) {
     fs::remove_all(root / "data");
     fs::create_directories(root / "data");
+    PastFirstStart();
     fs::remove(root / "out.txt");
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
@@ -181,6 +191,20 @@ TEST_F(HeadlessRunTest, TemporaryFilesOfAKilledRunAreGoneAfterTheStart) {
   EXPECT_EQ(status, 0) << errors;
   EXPECT_FALSE(fs::exists(root / "data" / (stale + "gamesave.json")));
   EXPECT_FALSE(fs::exists(root / "data" / "process" / (stale + "cat.bytes")));
+}
+
+// --version names the release and the commit, so a report says which build it is from.
+TEST(ProgramVersion, NamesTheVersionAndTheCommit) {
+  std::string command = std::string("'") + TINFOLD_PROGRAM + "' --version";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  ASSERT_EQ(pclose(pipe), 0);
+  std::regex expected(std::string("tinfold ") + TINFOLD_PROJECT_VERSION +
+                      R"( \(commit ([0-9a-f]{12}(-modified)?|unknown)\)\n)");
+  EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
 }  // namespace
