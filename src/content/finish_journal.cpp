@@ -21,11 +21,12 @@ std::int32_t PaintedCount(const DatabaseTmp& pending, const std::string& picture
 platform::Task<void> PendingLoaded(RemoteDataService& remote) {
   if (remote.DatabaseTmpLoaded()) co_return;
   Subscription loaded;
-  co_await platform::FromCallback([&remote, &loaded](std::function<void()> done) {
+  auto subscribe = [&remote, &loaded](std::function<void()> done) {
     loaded = remote.OnSocialLoaded.Subscribe([&remote, done] {
       if (remote.DatabaseTmpLoaded()) done();
     });
-  });
+  };
+  co_await platform::FromCallback(std::move(subscribe));
 }
 
 }  // namespace
