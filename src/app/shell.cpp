@@ -82,8 +82,9 @@ class Shell final : public ScreenHost {
     content::RegisterStartupScenes(scenes, platform);
     popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    game::view::RegisterGameScene(
-        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed});
+    game::view::RegisterGameScene(scenes,
+                                  {*context.Files, *context.Tasks, *context.Clock, *analytics,
+                                   context.NetworkAvailable, context.Seed, context.Window});
     popups::RegisterGamePopups(scenes);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);

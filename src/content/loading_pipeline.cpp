@@ -3,6 +3,7 @@
 #include <deque>
 #include <utility>
 
+#include "content/finish_journal.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -88,7 +89,10 @@ void LoadingPipeline::Start(int screenWidth, int screenHeight) {
 platform::Task<void> LoadingPipeline::Run() {
   try {
     co_await CreateFolders();
-    if (co_await Load()) co_await Unpack();
+    if (co_await Load()) {
+      co_await CompleteFinish();
+      co_await Unpack();
+    }
   } catch (const std::exception& e) {
     // Whatever went wrong, the start-up must not stay on the loading screen.
     ++failedSteps;
@@ -100,6 +104,12 @@ platform::Task<void> LoadingPipeline::Run() {
   listener.ReleaseUnusedAssets();
   handedOver = true;
   listener.LoadDone();
+}
+
+platform::Task<void> LoadingPipeline::CompleteFinish() {
+  if (!context.Remote) co_return;
+  co_await FinishJournal::Resume(
+      {context.Files.Files(), context.Game, context.Player, *context.Remote});
 }
 
 platform::Task<void> LoadingPipeline::Unpack() {

@@ -11,6 +11,7 @@
 #include "content/game_service.hpp"
 #include "content/loading_listener.hpp"
 #include "content/player_service.hpp"
+#include "content/remote_data_service.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "platform/cancellation.hpp"
 #include "platform/clock.hpp"
@@ -31,6 +32,8 @@ struct LoadingContext {
   const platform::Clock& Clock;
   platform::TaskRunner& Runner;  // thumbnails are drawn and encoded on its workers
   platform::FrameScheduler& Scheduler;
+  // The pending social changes, for a finish that a kill broke off; null: none is completed.
+  RemoteDataService* Remote = nullptr;
 };
 
 // The start-up: load the records, and unless the unpacked files are current (same
@@ -87,6 +90,8 @@ class LoadingPipeline {
   platform::Task<void> Store();
   bool Cancelled() const { return cancellation.IsCancellationRequested(); }
 
+  // Completes a finish that the last run broke off (FinishJournal).
+  platform::Task<void> CompleteFinish();
   // One picture of a thumbnail batch: its name and entry, the look its save record
   // asks for, and the read of its record (started when awaited).
   struct ThumbnailJob {

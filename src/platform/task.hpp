@@ -7,6 +7,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/cancellation.hpp"
@@ -353,6 +354,16 @@ Task<std::vector<T>> WhenAll(std::vector<StartedTask<T>> started) {
   values.reserve(started.size());
   for (auto& task : started) values.push_back(co_await task);
   co_return values;
+}
+
+// The same for a callback that carries nothing (`void done()`):
+//   co_await FromCallback([&](auto done) { service.SaveAsync(done); });
+inline CallbackAwaiter<std::monostate> FromCallback(
+    std::function<void(std::function<void()>)> start) {
+  return CallbackAwaiter<std::monostate>(
+      [start = std::move(start)](std::function<void(std::monostate)> done) {
+        start([done = std::move(done)] { done({}); });
+      });
 }
 
 // `co_await Cancellation()` yields the running flow's token, for web requests and for

@@ -135,7 +135,8 @@ void LoadingController::Start() {
   }
   pipeline = std::make_unique<LoadingPipeline>(
       LoadingContext{*game, *player, *display, *services->Files, platform.Preferences,
-                     platform.Clock, platform.Tasks, GetStage()->Scheduler()},
+                     platform.Clock, platform.Tasks, GetStage()->Scheduler(),
+                     services->Services.GetService<RemoteDataService>()},
       *this);
   auto size = GetStage()->ScreenSize();
   // The unpack is many short steps on the main thread between the workers' answers: as
