@@ -198,6 +198,37 @@ BENCHMARK(BM_EncodePng_Ours)
     ->ArgsProduct({{0, 1, 2}, {2, 4, 6}})
     ->Unit(benchmark::kMillisecond);
 
+// Reading the 440 × 440 photo file: our reader (libdeflate and our unfiltering) against
+// libpng's simplified reader.
+std::vector<std::uint8_t> PhotoFile() {
+  std::ifstream in(std::string(TINFOLD_BENCH_DATA) + "/astronaut_440.png", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void BM_DecodePng_Ours(benchmark::State& state) {
+  const auto file = PhotoFile();
+  for (auto _ : state) {
+    auto image = tinfold::codec::DecodePng(file);
+    benchmark::DoNotOptimize(image->Pixels.data());
+  }
+}
+BENCHMARK(BM_DecodePng_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodePng_Libpng(benchmark::State& state) {
+  const auto file = PhotoFile();
+  std::vector<std::uint8_t> pixels;
+  for (auto _ : state) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png_image_begin_read_from_memory(&png, file.data(), file.size());
+    png.format = PNG_FORMAT_RGB;
+    pixels.resize(PNG_IMAGE_SIZE(png));
+    png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_DecodePng_Libpng)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -13,11 +13,17 @@
 #include <string>
 
 #include "import/imageutil/image_util.hpp"
+#include "import/imageutil/lab.hpp"
+#include "import/imageutil/nearest_color.hpp"
+#include "import/imageutil/octree_palette.hpp"
 #include "import/imageutil/texture_ext.hpp"
 
 namespace {
 
 using tinfold::imageutil::ImageUtil;
+using tinfold::imageutil::Lab;
+using tinfold::imageutil::NearestColor;
+using tinfold::imageutil::OctreePalette;
 using tinfold::imageutil::RgbImage;
 using tinfold::imageutil::TextureExt;
 
@@ -67,6 +73,37 @@ BENCHMARK(BM_ColorQuantizer)
     ->Args({32, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The stages of one call on the photo, apart: the palette from the colour counts, and the
+// nearest palette colour of every distinct colour (its L*a*b* conversion included).
+void BM_OctreePalette(benchmark::State& state) {
+  const auto counts = ImageUtil::PaletteCount(Photo().Pixels);
+  for (auto _ : state) benchmark::DoNotOptimize(OctreePalette(counts.Entries(), 32).size());
+}
+BENCHMARK(BM_OctreePalette)->Unit(benchmark::kMicrosecond);
+
+void BM_NearestColor(benchmark::State& state) {
+  const auto counts = ImageUtil::PaletteCount(Photo().Pixels);
+  const NearestColor nearest(OctreePalette(counts.Entries(), 32));
+  for (auto _ : state) {
+    int sum = 0;
+    for (const auto& e : counts) sum += nearest.Find(e.Color);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(counts.size()));
+}
+BENCHMARK(BM_NearestColor)->Unit(benchmark::kMicrosecond);
+
+void BM_LabFromRGB(benchmark::State& state) {
+  const auto counts = ImageUtil::PaletteCount(Photo().Pixels);
+  for (auto _ : state) {
+    float sum = 0;
+    for (const auto& e : counts) sum += Lab::FromRGB(e.Color).L;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(counts.size()));
+}
+BENCHMARK(BM_LabFromRGB)->Unit(benchmark::kMicrosecond);
+
 void BM_PngquantProcess(benchmark::State& state) {
   if (std::system("command -v pngquant >/dev/null 2>&1") != 0) {
     state.SkipWithError("pngquant is not installed; comparison skipped");
@@ -83,8 +120,8 @@ void BM_PngquantProcess(benchmark::State& state) {
   // the quantizer (0 leaves it at its default).
   const std::string threads =
       state.range(0) > 0 ? "OMP_NUM_THREADS=" + std::to_string(state.range(0)) + " " : "";
-  const std::string command =
-      threads + "pngquant 32 --force --output '" + out.string() + "' '" + in.string() + "'";
+  const std::string command = threads + "pngquant 32 --speed 3 --nofs --force --output '" +
+                              out.string() + "' '" + in.string() + "'";
   for (auto _ : state) {
     if (std::system(command.c_str()) != 0) {
       state.SkipWithError("pngquant failed");

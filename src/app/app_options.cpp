@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "build_info.hpp"
+
 namespace tinfold::app {
 namespace {
 
@@ -43,6 +45,10 @@ std::string UsageText() {
          "  --no-reminder      turn the daily reminder off and remove its timer\n"
          "  --help             show this text\n"
          "  --version          show the version\n";
+}
+
+std::string VersionText() {
+  return std::string("tinfold ") + TINFOLD_VERSION + " (commit " + TINFOLD_COMMIT + ")\n";
 }
 
 Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {

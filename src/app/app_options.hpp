@@ -28,6 +28,9 @@ struct AppOptions {
 // Parses argv[1..]; errors name the offending option.
 Result<AppOptions> ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+// "tinfold 0.1.0 (commit 0123456789ab)": the version and the commit built from, with
+// "-modified" when the build had changes not yet committed.
+std::string VersionText();
 
 // "540x960" → (540, 960); both sides 1..16384.
 Result<std::pair<int, int>> ParseScreenSize(const std::string& text);

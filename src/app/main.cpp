@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options->Version) {
-    std::cout << "tinfold " << TINFOLD_VERSION << '\n';
+    std::cout << VersionText();
     return 0;
   }
   auto app = App::Create(*options, started);

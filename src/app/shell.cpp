@@ -11,9 +11,13 @@
 #include "finished/scene/finished_scenes.hpp"
 #include "game/view/game_scene.hpp"
 #include "lobby/lobby_scene.hpp"
+#include "platform/desktop/web_address.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
+#include "platform/desktop/zip_music_package.hpp"
+#include "platform/headless/silent_music_player.hpp"
 #include "platform/headless/silent_sound_player.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/mixer_music_player.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/game/game_popups.hpp"
@@ -30,6 +34,17 @@ namespace {
 std::unique_ptr<platform::SoundPlayer> OpenSounds(const AppContext& context) {
   if (context.Headless) return std::make_unique<platform::SilentSoundPlayer>();
   return platform::sdl::MixerSoundPlayer::Open(context.Folders.Packaged + "/sounds");
+}
+
+// The background music's player. Headless runs, and machines without an audio device,
+// play silently for the tracks' lengths, so the music service runs the same everywhere.
+std::unique_ptr<platform::MusicPlayer> OpenMusic(const AppContext& context,
+                                                 const platform::SoundPlayer* sound) {
+  auto* mixer = dynamic_cast<const platform::sdl::MixerSoundPlayer*>(sound);
+  if (mixer && mixer->HasDevice()) {
+    if (auto music = platform::sdl::MixerMusicPlayer::Open()) return music;
+  }
+  return std::make_unique<platform::SilentMusicPlayer>(*context.Scheduler);
 }
 
 // The game's scenes on the screen toolkit, starting at the entry scene.
@@ -53,7 +68,10 @@ class Shell final : public ScreenHost {
                  OpenLink(context.Headless),
                  analytics,
                  context.Notifications,
-                 &attribution},
+                 &attribution,
+                 music.get(),
+                 std::make_shared<platform::ZipMusicPackageReader>(),
+                 context.Seed},
         stage(*context.Scheduler, context.Graphics, context.Input, context.Window->ScreenSize(),
               false) {
     auto& scenes = stage.Scenes();
@@ -119,6 +137,11 @@ class Shell final : public ScreenHost {
       return [](const std::string&) { platform::LogInfo("a link would open now"); };
     }
     return [](const std::string& url) {
+      // The addresses come from settings files a person may edit.
+      if (auto allowed = platform::CheckWebAddress(url); !allowed) {
+        platform::LogWarning("the link is not opened: ", allowed.error().Message);
+        return;
+      }
       if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
     };
   }
@@ -132,6 +155,8 @@ class Shell final : public ScreenHost {
   std::unique_ptr<platform::ShareTarget> share;
   // Sound effects from the packaged "sounds" folder; headless runs never open a device.
   std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
+  // The audio holder's music player; the tracks the music service loads go first.
+  std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
   content::StartupPlatform platform;
   lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
   finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,

@@ -30,7 +30,95 @@ inline unsigned SumAbs(const std::uint8_t* bytes, std::size_t count) {
   return sum;
 }
 
+// Sub, Average and Paeth reconstruction depend on the byte one pixel to the left, so they
+// run pixel by pixel; with the filter and the pixel size fixed, the channels of a pixel run
+// side by side without a branch.
+template <PngFilter Filter, std::size_t Bpp>
+void UnfilterSerial(const std::uint8_t* in, const std::uint8_t* prior, std::size_t rowBytes,
+                    std::uint8_t* out) {
+  // The left and upper-left neighbours stay in registers: reading them back from `out`
+  // would put a store and a load in the chain from one pixel to the next.
+  int left[Bpp], upLeft[Bpp];
+  for (std::size_t ch = 0; ch < Bpp; ++ch) {
+    const int up = prior[ch];
+    const int predicted = Filter == PngFilter::Sub       ? 0
+                          : Filter == PngFilter::Average ? up >> 1
+                                                         : up;
+    left[ch] = (in[ch] + predicted) & 0xFF;
+    upLeft[ch] = up;
+    out[ch] = static_cast<std::uint8_t>(left[ch]);
+  }
+  for (std::size_t i = Bpp; i < rowBytes; i += Bpp) {
+    for (std::size_t ch = 0; ch < Bpp; ++ch) {
+      const std::size_t k = i + ch;
+      const int up = prior[k];
+      int predicted = left[ch];
+      if constexpr (Filter == PngFilter::Average) {
+        predicted = (left[ch] + up) >> 1;
+      } else if constexpr (Filter == PngFilter::Paeth) {
+        // Paeth's choice with two selections: b over a when strictly nearer, then c over
+        // the better of them when strictly nearer, which keeps the ties of the definition.
+        const int a = left[ch], c = upLeft[ch];
+        int pa = up - c, pb = a - c;
+        int pc = pa + pb;
+        pa = pa < 0 ? -pa : pa;
+        pb = pb < 0 ? -pb : pb;
+        pc = pc < 0 ? -pc : pc;
+        predicted = pb < pa ? up : a;
+        predicted = pc < (pb < pa ? pb : pa) ? c : predicted;
+      }
+      left[ch] = (in[k] + predicted) & 0xFF;
+      upLeft[ch] = up;
+      out[k] = static_cast<std::uint8_t>(left[ch]);
+    }
+  }
+}
+
+template <std::size_t Bpp>
+void UnfilterSerial(PngFilter filter, const std::uint8_t* in, const std::uint8_t* prior,
+                    std::size_t rowBytes, std::uint8_t* out) {
+  if (filter == PngFilter::Sub) {
+    UnfilterSerial<PngFilter::Sub, Bpp>(in, prior, rowBytes, out);
+  } else if (filter == PngFilter::Average) {
+    UnfilterSerial<PngFilter::Average, Bpp>(in, prior, rowBytes, out);
+  } else {
+    UnfilterSerial<PngFilter::Paeth, Bpp>(in, prior, rowBytes, out);
+  }
+}
+
 }  // namespace
+
+bool UnfilterRow(std::uint8_t filter, const std::uint8_t* filtered, const std::uint8_t* prior,
+                 std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out) {
+  const auto type = static_cast<PngFilter>(filter);
+  switch (type) {
+    case PngFilter::None:
+      std::memmove(out, filtered, rowBytes);
+      return true;
+    case PngFilter::Up:
+      for (std::size_t i = 0; i < rowBytes; ++i) {
+        out[i] = static_cast<std::uint8_t>(filtered[i] + prior[i]);
+      }
+      return true;
+    case PngFilter::Sub:
+    case PngFilter::Average:
+    case PngFilter::Paeth:
+      break;
+    default:
+      return false;
+  }
+  if (rowBytes == 0 || rowBytes % static_cast<std::size_t>(bytesPerPixel) != 0) return false;
+  switch (bytesPerPixel) {
+    case 3:
+      UnfilterSerial<3>(type, filtered, prior, rowBytes, out);
+      return true;
+    case 4:
+      UnfilterSerial<4>(type, filtered, prior, rowBytes, out);
+      return true;
+    default:
+      return false;
+  }
+}
 
 void FilterRow(PngFilter filter, const std::uint8_t* row, const std::uint8_t* prior,
                std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out) {

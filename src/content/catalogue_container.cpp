@@ -104,6 +104,29 @@ void CatalogueContainer::ReadRecordBytesAsync(
                    });
 }
 
+Result<void> CatalogueContainer::Verify(std::span<const std::uint8_t> bytes, std::size_t count) {
+  if (bytes.size() < 4) return Fail("the container is shorter than its count");
+  const auto stored = Little(bytes, 0, 4);
+  if (stored < 0 || static_cast<std::uint64_t>(stored) != count) {
+    return Fail("the container holds " + std::to_string(stored) + " records, the catalogue " +
+                std::to_string(count));
+  }
+  const std::uint64_t firstRecord = 4 + std::uint64_t{count} * 8;
+  if (bytes.size() < firstRecord) return Fail("the container ends inside its offset table");
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto offset = Little(bytes, 4 + 8 * i, 8);
+    if (offset < static_cast<std::int64_t>(firstRecord) ||
+        static_cast<std::uint64_t>(offset) >= bytes.size()) {
+      return Fail("the container's offset " + std::to_string(i) + " points outside its records");
+    }
+    picture::BinaryReader reader(bytes, static_cast<std::size_t>(offset));
+    if (auto record = picture::PaintData::FromBinaryReader(reader); !record) {
+      return Fail("the container's record " + std::to_string(i) + ": " + record.error().Message);
+    }
+  }
+  return {};
+}
+
 void CatalogueContainer::ReadRecordAsync(
     std::size_t index, std::function<void(Result<picture::PaintData>)> done) const {
   ReadRecordBytesAsync(index, [done = std::move(done)](Result<platform::Bytes> bytes) {

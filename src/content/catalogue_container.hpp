@@ -33,6 +33,10 @@ class CatalogueContainer {
   void ReadRecordAsync(std::size_t index,
                        std::function<void(Result<picture::PaintData>)> done) const;
 
+  // Whether `bytes` are a whole container of `count` records that all decode: what
+  // the start-up asks of the packaged container before copying it, and of the copy.
+  static Result<void> Verify(std::span<const std::uint8_t> bytes, std::size_t count);
+
   // How many bytes a record starting with `head` takes, once its header is in `head`;
   // 0 when more of the header is needed. Fails on a header no record can have.
   static Result<std::size_t> RecordLength(std::span<const std::uint8_t> head);

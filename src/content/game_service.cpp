@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/ascii.hpp"
+#include "content/import_entry.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::content {
@@ -33,11 +34,23 @@ void GameService::LoadAsync(std::function<void(Result<void>)> done) {
   auto catalogueError =
       std::make_shared<Result<void>>(Fail(std::string(CatalogueFile) + " cannot be read"));
   auto readSaves = [this, catalogueError, done = std::move(done)]() mutable {
-    LoadRecord(ImportFile, Import, importBroken,
-               [this, catalogueError, done = std::move(done)]() mutable {
-                 LoadRecord(SaveFile, Save, saveBroken,
-                            [catalogueError, done = std::move(done)]() { done(*catalogueError); });
-               });
+    LoadRecord(
+        ImportFile, Import, importBroken, [this, catalogueError, done = std::move(done)]() mutable {
+          auto readSave = [this, catalogueError, done = std::move(done)]() mutable {
+            LoadRecord(SaveFile, Save, saveBroken,
+                       [catalogueError, done = std::move(done)]() { done(*catalogueError); });
+          };
+          if (!importBroken) return readSave();
+          // Without the record the imported pictures would be hidden, and the next
+          // cleanup would take their files for strays: rebuilt from the files now.
+          RecoverImportEntries(files.Files(), [this, readSave = std::move(readSave)](
+                                                  OrderedMap<Picture> entries) mutable {
+            Import.Pictures = std::move(entries);
+            platform::LogWarning(ImportFile, ": ", Import.Pictures.Size(),
+                                 " imported picture(s) recovered from their files");
+            ImportSaveAsync(std::move(readSave));
+          });
+        });
   };
   files.StreamingAssetsAsync(
       CatalogueFile,

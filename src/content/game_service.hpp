@@ -33,7 +33,8 @@ class GameService {
   // Reads the catalogue, then "importsave.json", then "gamesave.json", one after the
   // other. Missing save files leave empty records. A save file that does not parse also
   // leaves the empty record, and its bytes are kept as BrokenCopyPath(file) first, so the
-  // next save cannot destroy what the player had. A catalogue that does not parse is
+  // next save cannot destroy what the player had; a broken "importsave.json" is then
+  // rebuilt from the files in "import" and written. A catalogue that does not parse is
   // the error `done` gets, after the two save records have been read all the same.
   void LoadAsync(std::function<void(Result<void>)> done);
 

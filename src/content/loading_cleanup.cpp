@@ -1,15 +1,11 @@
 // The cleanup and the conversion of first-version data: the steps of the start-up that
 // change the player's records and files.
 #include <algorithm>
-#include <charconv>
 #include <set>
 #include <utility>
 
-#include "content/constants.hpp"
-#include "content/import_entry.hpp"
 #include "content/join.hpp"
 #include "content/loading_pipeline.hpp"
-#include "picture/binary_reader.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -21,18 +17,6 @@ namespace {
 std::string Stem(const std::string& file) {
   auto dot = file.rfind('.');
   return dot == std::string::npos ? file : file.substr(0, dot);
-}
-
-// Import names in the order of their counter ("ipx_2" before "ipx_10").
-bool ImportOrder(const std::string& a, const std::string& b) {
-  auto number = [](const std::string& name) {
-    long long n = -1;
-    auto digits = std::string_view(name).substr(std::string_view(Constants::ImportPrefix).size());
-    std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    return n;
-  };
-  auto na = number(a), nb = number(b);
-  return na != nb ? na < nb : a < b;
 }
 
 void DeleteLogged(platform::FileSystem& files, const std::string& path,
@@ -96,32 +80,19 @@ void LoadingPipeline::Cleanup() {
   });
 
   // 2. Imported pictures: files without an entry go, entries without a file go. When
-  // "importsave.json" did not parse, the files are the only record left of the player's
-  // imports: their entries are rebuilt from the pictures instead, and stored.
+  // "importsave.json" did not parse, its entries were rebuilt from the files as it was
+  // read; a file still without one did not read as a picture and is kept for the person.
   auto imports = Step([this, &fs, &game, process]() mutable {
     fs.ListFolder(
-        "import", Step([this, &fs, &game, process](Result<std::vector<std::string>> files) mutable {
+        "import", Step([&fs, &game, process](Result<std::vector<std::string>> files) mutable {
           if (!files) {
             // Without the list nothing can be told apart: keep every entry and every file.
             platform::LogError("start-up: the folder import cannot be listed: ",
                                files.error().Message);
             return process();
           }
-          const bool rebuild = game.ImportWasBroken();
-          auto rebuilt = std::make_shared<std::vector<std::pair<std::string, Picture>>>();
-          std::function<void()> then = process;
-          if (rebuild) {
-            // The rebuilt entries are added, in the counter's order, once every file is read.
-            then = Step([this, &game, rebuilt, process]() mutable {
-              std::sort(rebuilt->begin(), rebuilt->end(),
-                        [](const auto& a, const auto& b) { return ImportOrder(a.first, b.first); });
-              for (auto& [name, entry] : *rebuilt) game.Import.Pictures.Set(name, entry);
-              platform::LogWarning("start-up: ", rebuilt->size(),
-                                   " imported picture(s) recovered from their files");
-              game.ImportSaveAsync(Step(process));
-            });
-          }
-          auto join = Join::Create(then);
+          const bool keepStrays = game.ImportWasBroken();
+          auto join = Join::Create(process);
           std::set<std::string> present;
           for (const auto& file : *files) {
             auto name = Stem(file);
@@ -129,29 +100,7 @@ void LoadingPipeline::Cleanup() {
               present.insert(name);
               continue;
             }
-            if (!rebuild) {
-              DeleteLogged(fs, "import/" + file, join->Add());
-              continue;
-            }
-            fs.ReadAll(
-                "import/" + file,
-                Step([name, rebuilt, done = join->Add()](const Result<platform::Bytes>& bytes) {
-                  if (!bytes) {
-                    platform::LogError("start-up: imported picture '", name,
-                                       "' cannot be recovered: ", bytes.error().Message);
-                    return done();
-                  }
-                  picture::BinaryReader reader(*bytes);
-                  auto record = picture::PaintData::FromBinaryReader(reader);
-                  if (record) {
-                    rebuilt->emplace_back(name, ImportedPictureEntry(*record));
-                  } else {
-                    // Left in place: a person may still want it.
-                    platform::LogError("start-up: imported picture '", name,
-                                       "' cannot be recovered: ", record.error().Message);
-                  }
-                  done();
-                }));
+            if (!keepStrays) DeleteLogged(fs, "import/" + file, join->Add());
           }
           game.Import.Pictures.EraseIf(
               [&](const std::string& name, const Picture&) { return !present.contains(name); });

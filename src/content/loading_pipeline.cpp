@@ -112,7 +112,9 @@ void LoadingPipeline::Load() {
 void LoadingPipeline::Check() {
   if (context.Player.DataChecksum() == context.Game.Data.Checksum &&
       context.Player.ScreenSize() == screenSize) {
-    return Enter(Stage::Done);
+    // Nothing to unpack, but the pictures are read from the copy: a broken one is
+    // replaced now rather than failing every picture until the next edition.
+    return CheckContainer(false, Step([this](Result<void>) { Enter(Stage::Done); }));
   }
   unpacked = true;
   // Cleared first, so that an unpack cut short is done again at the next start.
@@ -122,15 +124,79 @@ void LoadingPipeline::Check() {
 
 void LoadingPipeline::Copy() {
   listener.Status(0.18f, "Loading ...");
-  context.Files.StreamingAssetsAsync(
-      GameService::ContainerFile, Step([this](platform::Bytes bytes) {
-        context.Files.PersistentWriteAsync(
-            GameService::ContainerFile, std::move(bytes),
-            Step([this]() { Fail("the container copy was not written"); }), Step([this]() {
-              if (stage == Stage::Copy) Enter(Stage::Decompress);
-            }));
+  CheckContainer(true, Step([this](Result<void> checked) {
+                   if (!checked) return Fail(checked.error().Message);
+                   if (stage == Stage::Copy) Enter(Stage::Decompress);
+                 }));
+}
+
+// `fromPackage`: the packaged container replaces the copy if it checks out; otherwise
+// the copy is checked first and replaced only when it does not. A package that does not
+// check out never replaces a good copy; with no good copy it is still the best there is
+// (its good records can be painted), and is copied. `done` fails unless all is well.
+void LoadingPipeline::CheckContainer(bool fromPackage, std::function<void(Result<void>)> done) {
+  const std::size_t count = context.Game.Data.Pictures.Size();
+  auto verify = [this, count](std::shared_ptr<const platform::Bytes> bytes,
+                              std::function<void(Result<void>)> then) {
+    platform::RunAsync(
+        context.Runner, [bytes, count] { return CatalogueContainer::Verify(*bytes, count); },
+        Step(std::move(then)));
+  };
+  auto write = [this](std::shared_ptr<platform::Bytes> bytes,
+                      std::function<void(Result<void>)> then) {
+    context.Files.PersistentWriteAsync(
+        GameService::ContainerFile, std::move(*bytes),
+        Step([then]() { then(tinfold::Fail("the container copy was not written")); }),
+        Step([then]() { then({}); }));
+  };
+  // The package did not check out (`package` null: it could not be read).
+  auto keepCopy = [this, verify, write, done](std::shared_ptr<platform::Bytes> package,
+                                              std::string packageError) {
+    platform::LogError("start-up: ", packageError, "; the copy is kept if it is good");
+    auto replace = [write, done, package, packageError](std::string copyError) {
+      auto error = tinfold::Fail(packageError + ", and " + copyError);
+      if (!package) return done(error);
+      write(package, [done, error](Result<void>) { done(error); });
+    };
+    context.Files.PersistentReadAsync(
+        GameService::ContainerFile, Step([verify, replace, done](platform::Bytes copy) {
+          verify(std::make_shared<platform::Bytes>(std::move(copy)),
+                 [replace, done](Result<void> good) {
+                   if (good) return done({});
+                   replace("the copy is broken too: " + good.error().Message);
+                 });
+        }),
+        Step([replace]() { replace("there is no copy"); }));
+  };
+  auto copyPackage = [this, verify, write, keepCopy, done]() {
+    context.Files.StreamingAssetsAsync(
+        GameService::ContainerFile, Step([verify, write, keepCopy, done](platform::Bytes bytes) {
+          auto package = std::make_shared<platform::Bytes>(std::move(bytes));
+          verify(package, [write, keepCopy, done, package](Result<void> good) {
+            if (!good) {
+              return keepCopy(package,
+                              "the packaged container is broken (" + good.error().Message + ")");
+            }
+            write(package, done);
+          });
+        }),
+        Step([keepCopy]() { keepCopy(nullptr, "the packaged container cannot be read"); }));
+  };
+  if (fromPackage) return copyPackage();
+  context.Files.PersistentReadAsync(
+      GameService::ContainerFile, Step([verify, copyPackage, done](platform::Bytes copy) {
+        verify(std::make_shared<platform::Bytes>(std::move(copy)),
+               [copyPackage, done](Result<void> good) {
+                 if (good) return done({});
+                 platform::LogError("start-up: the container copy is broken (",
+                                    good.error().Message, "); copying it again from the package");
+                 copyPackage();
+               });
       }),
-      Step([this]() { Fail("the packaged container cannot be read"); }));
+      Step([copyPackage]() {
+        platform::LogError("start-up: the container copy cannot be read; copying it again");
+        copyPackage();
+      }));
 }
 
 void LoadingPipeline::Decompress() {

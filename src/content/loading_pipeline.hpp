@@ -84,6 +84,7 @@ class LoadingPipeline {
   void Convert();
   void ConvertFile(std::shared_ptr<std::vector<std::string>> files, std::size_t at);
   void Copy();
+  void CheckContainer(bool fromPackage, std::function<void(Result<void>)> done);
   void Decompress();
   void Reimport();
   void Store();

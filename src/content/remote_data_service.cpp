@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "content/ascii.hpp"
+#include "content/date_time.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::content {
@@ -31,8 +32,12 @@ void LoadInto(FileHelpers& files, const AliveToken& alive, Record& record,
 }  // namespace
 
 RemoteDataService::RemoteDataService(platform::Preferences& preferences, FileHelpers& files,
-                                     std::unique_ptr<RemoteConfigClient> remoteConfig)
-    : preferences(preferences), files(files), remoteConfig(std::move(remoteConfig)) {
+                                     std::unique_ptr<RemoteConfigClient> remoteConfig,
+                                     std::unique_ptr<SharedCounters> shared)
+    : preferences(preferences),
+      files(files),
+      remoteConfig(std::move(remoteConfig)),
+      shared(std::move(shared)) {
   RemoteConfig.LoadCache(preferences);
   SocialDataLoadCacheAsync([this]() { DatabaseTmpLoadAsync([this]() { Initialise(); }); });
 }
@@ -48,7 +53,21 @@ std::unique_ptr<RemoteConfigClient> RemoteDataService::ContentServerClient(
                                               base + RemoteConfigDocument);
 }
 
+std::unique_ptr<SharedCounters> RemoteDataService::SharedCountersClient(
+    const platform::Settings& settings, platform::WebClient& web,
+    platform::Preferences& preferences, const platform::Clock& clock) {
+  if (!settings.HasServiceProject()) return nullptr;
+  return std::make_unique<SharedCounters>(web, preferences, clock, settings);
+}
+
 void RemoteDataService::Initialise() {
+  if (shared) {
+    socialFlow = platform::StartFlow(SocialFlow());
+  } else {
+    // The default on a fresh machine, not a fault.
+    platform::LogInfo("shared counters off (no service project set); the counters stay local");
+    OnSocialDone.Raise();
+  }
   if (!remoteConfig) {
     platform::LogError("remote services unavailable (no content server configured); ",
                        "the cached values stay in force");
@@ -88,6 +107,7 @@ void RemoteDataService::SocialDataLoadCacheAsync(std::function<void()> done) {
 
 void RemoteDataService::DatabaseTmpLoadAsync(std::function<void()> done) {
   LoadInto(files, alive, DatabaseTmp, [this, done = std::move(done)]() {
+    pendingLoaded = true;
     OnSocialLoaded.Raise();
     if (done) done();
   });
@@ -103,8 +123,68 @@ void RemoteDataService::DatabaseTmpSaveAsync(std::function<void()> done) {
                              std::move(done));
 }
 
+platform::Task<void> RemoteDataService::SocialFlow() {
+  if (!shared->Session.HasIdentity()) {
+    auto signedUp = co_await shared->Session.SignUp();
+    if (!signedUp) {
+      // Nothing is fetched in this run; the next one tries again.
+      platform::LogWarning("shared counters: ", signedUp.error().Message);
+      OnSocialDone.Raise();
+      co_return;
+    }
+  }
+  co_await FetchSocialData();
+  OnSocialDone.Raise();
+}
+
+bool RemoteDataService::MergedRecently() const {
+  auto text = preferences.GetString(FetchSocialDateKey, "");
+  if (text.empty()) return false;
+  auto now = shared->Clock.Now();
+  auto last = ParseIsoDate(text, now.UtcOffset);
+  if (!last) return false;
+  auto nowTicks = DateTime::FromLocalTime(now).Utc();
+  // A last merge in the future means the clock went back: merge rather than wait.
+  return last->Utc() <= nowTicks && nowTicks < last->Utc() + std::chrono::days(1);
+}
+
+platform::Task<void> RemoteDataService::FetchSocialData() {
+  if (!shared || fetchStarted || MergedRecently()) co_return;
+  fetchStarted = true;
+  auto flushed = co_await shared->Flush(DatabaseTmp, [this] { return SavePending(); });
+  if (!flushed) {
+    platform::LogWarning("shared counters: ", flushed.error().Message,
+                         "; the changes stay pending");
+    co_return;
+  }
+  auto node = co_await shared->ReadCounters();
+  if (!node) {
+    platform::LogWarning("shared counters: ", node.error().Message);
+    co_return;
+  }
+  SocialData = MergedForDisplay(std::move(*node), DatabaseTmp);
+  OnSocialLoaded.Raise();
+  SocialDataSaveAsync();
+  preferences.SetString(FetchSocialDateKey,
+                        FormatRoundTripDate(DateTime::FromLocalTime(shared->Clock.Now())));
+}
+
+platform::Task<bool> RemoteDataService::SavePending() {
+  co_return co_await platform::FromCallback<bool>([this](std::function<void(bool)> done) {
+    auto stored = std::make_shared<bool>(true);
+    files.PersistentWriteAsync(
+        content::DatabaseTmp::FileName, ToAsciiBytes(DatabaseTmp.ToJson()),
+        [stored] { *stored = false; }, [stored, done = std::move(done)] { done(*stored); });
+  });
+}
+
 void RemoteDataService::Cancel() {
-  // Nobody is signed in until the shared counters' sign-in exists.
+  // Changes a screen made without writing them yet (the win screen's finish) go to disk
+  // now; before the file was read there is nothing to add to it.
+  if (pendingLoaded) DatabaseTmpSaveAsync();
+  if (!shared) return;
+  shared->Session.SignOut();
+  socialFlow.Cancel();
 }
 
 }  // namespace tinfold::content

@@ -7,10 +7,12 @@
 #include "content/file_helpers.hpp"
 #include "content/remote_config.hpp"
 #include "content/remote_config_client.hpp"
+#include "content/shared_counters.hpp"
 #include "content/signal.hpp"
 #include "content/social_records.hpp"
 #include "platform/preferences.hpp"
 #include "platform/settings.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::content {
 
@@ -24,10 +26,15 @@ class RemoteDataService {
   // How old the last fetch may be before a new one goes to the network.
   static constexpr std::chrono::hours CacheExpiration{12};
 
+  // The time of the last merge, in the round-trip date form.
+  static constexpr const char* FetchSocialDateKey = "fetch_social_date";
+
   // `remoteConfig` is null when no content server is configured: the remote services
-  // then count as unavailable and the cached values stay for the whole run.
+  // then count as unavailable and the cached values stay for the whole run. `shared` is
+  // null without a service project: the counters then stay as the last merge left them.
   RemoteDataService(platform::Preferences& preferences, FileHelpers& files,
-                    std::unique_ptr<RemoteConfigClient> remoteConfig);
+                    std::unique_ptr<RemoteConfigClient> remoteConfig,
+                    std::unique_ptr<SharedCounters> shared = nullptr);
 
   // The client of "remote_config.json" below the content server's base address (a
   // setting ending in '/'); null when no server is configured.
@@ -36,6 +43,11 @@ class RemoteDataService {
                                                                  platform::Preferences& preferences,
                                                                  const platform::Clock& clock,
                                                                  platform::TaskRunner& runner);
+  // The shared counters of the service project in the settings; null when it is not set.
+  static std::unique_ptr<SharedCounters> SharedCountersClient(const platform::Settings& settings,
+                                                              platform::WebClient& web,
+                                                              platform::Preferences& preferences,
+                                                              const platform::Clock& clock);
 
   // The one instance of the process; its values are replaced in place.
   content::RemoteConfig RemoteConfig;
@@ -49,6 +61,8 @@ class RemoteDataService {
   // Raised when the start-up work of this service has nothing more to do (for tests
   // and tools that wait for it).
   Signal OnInitialised;
+  // Raised when the shared counters' work of this run is over, merged or not.
+  Signal OnSocialDone;
 
   void SocialDataLoadCacheAsync(std::function<void()> done = {});
   void DatabaseTmpLoadAsync(std::function<void()> done = {});
@@ -57,7 +71,10 @@ class RemoteDataService {
 
   void FetchRemoteConfigData();
   void FetchComplete(Result<void> fetchTask);
-  // Called when the application quits.
+  // The daily merge: at most once a run, and only when the last one is a day old. Sends
+  // the pending changes, then shows the database's counters with what is still pending.
+  platform::Task<void> FetchSocialData();
+  // Called when the application quits: ends the session and stops the requests.
   void Cancel();
 
   std::int32_t LikeCount(const std::string& name) const {
@@ -66,10 +83,17 @@ class RemoteDataService {
 
  private:
   void Initialise();
+  platform::Task<void> SocialFlow();
+  platform::Task<bool> SavePending();
+  bool MergedRecently() const;
 
   platform::Preferences& preferences;
   FileHelpers& files;
   std::unique_ptr<RemoteConfigClient> remoteConfig;
+  std::unique_ptr<SharedCounters> shared;
+  bool fetchStarted = false;
+  bool pendingLoaded = false;  // "db_tmp.json" has been read
+  platform::FlowHandle socialFlow;
   AliveToken alive;
 };
 

@@ -167,7 +167,8 @@ void SettingsPageView::Awake() {
     const char* Label;
     void (SettingsController::*Handler)();
   };
-  const Entry entries[] = {{"HelpButton", "How to play", &SettingsController::OnHelpClick},
+  const Entry entries[] = {{"MusicButton", "", &SettingsController::OnMusicClick},
+                           {"HelpButton", "How to play", &SettingsController::OnHelpClick},
                            {"RateButton", "Rate the game", &SettingsController::OnRateClick},
                            {"TermsButton", "Terms of service", &SettingsController::OnTOSClick}};
   float y = -120;
@@ -175,8 +176,16 @@ void SettingsPageView::Awake() {
     ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});
     button.Owner().Rect().Place({0.5f, 1}, {0, y}, {820, 170});
     button.OnClick.AddListener([this, handler = entry.Handler] { (controller.*handler)(); });
+    if (entry.Handler == &SettingsController::OnMusicClick) {
+      if (auto* label = button.Owner().Find("Label")) musicText = label->GetComponent<ui::Text>();
+    }
     y -= 230;
   }
+  controller.Start([this] { Refresh(); });
+}
+
+void SettingsPageView::Refresh() {
+  if (musicText) musicText->SetText(controller.MusicText());
 }
 
 }  // namespace tinfold::lobby

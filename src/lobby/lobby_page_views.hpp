@@ -9,6 +9,7 @@
 #include "lobby/pictures_page.hpp"
 #include "lobby/settings_controller.hpp"
 #include "ui/component.hpp"
+#include "ui/text.hpp"
 
 namespace tinfold::ui {
 class ScrollRect;
@@ -88,16 +89,20 @@ class ListPageView final : public ui::Component {
   ui::SceneObject* note = nullptr;
 };
 
-// The settings page: help, rating and the terms page.
+// The settings page: the music switch, help, rating and the terms page.
 class SettingsPageView final : public ui::Component {
  public:
   explicit SettingsPageView(SettingsController& controller) : controller(controller) {}
+
+  // Shows the music button's label as it is now.
+  void Refresh();
 
  protected:
   void Awake() override;
 
  private:
   SettingsController& controller;
+  ui::Text* musicText = nullptr;
 };
 
 }  // namespace tinfold::lobby

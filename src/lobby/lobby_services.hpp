@@ -6,6 +6,7 @@
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
+#include "engagement/audio_service.hpp"
 #include "lobby/lobby_ports.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/tasks.hpp"
@@ -26,6 +27,7 @@ struct LobbyServices {
   platform::FrameScheduler& Scheduler;
   screens::ScreenOpener& Screens;
   TextureFactory Textures;
+  engagement::AudioService* Audio = nullptr;  // null: a build without music
 };
 
 }  // namespace tinfold::lobby

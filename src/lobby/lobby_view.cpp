@@ -59,6 +59,7 @@ bool LobbyView::FindServices() {
   services = std::make_unique<LobbyServices>(LobbyServices{
       *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
       platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
+  services->Audio = container.GetService<engagement::AudioService>();
   return true;
 }
 

@@ -4,6 +4,38 @@
 
 namespace tinfold::lobby {
 
+SettingsController::~SettingsController() {
+  // The service outlives the page: a load that ends later must not call into it.
+  if (services.Audio && refresh) services.Audio->LoadDone = nullptr;
+}
+
+void SettingsController::Start(std::function<void()> onRefresh) {
+  refresh = std::move(onRefresh);
+  if (services.Audio) {
+    services.Audio->LoadDone = [this] {
+      if (refresh) refresh();
+    };
+  }
+  if (refresh) refresh();
+}
+
+std::string SettingsController::MusicText() const {
+  // Without a music service there is nothing to wait for.
+  return MusicLabel(services.Player.MusicOn, !services.Audio || services.Audio->IsLoadDone());
+}
+
+void SettingsController::OnMusicClick() {
+  services.Player.SetMusicOnOff(!services.Player.MusicOn);
+  if (services.Audio) {
+    if (services.Player.MusicOn) {
+      services.Audio->Play();
+    } else {
+      services.Audio->Stop();
+    }
+  }
+  if (refresh) refresh();
+}
+
 void SettingsController::OnHelpClick() {
   services.Analytics.LogEvent(engagement::events::Settings, "help", 1);
   services.Screens.ShowPopup(screens::ScreenNames::GameHelpPopup);

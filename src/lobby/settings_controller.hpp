@@ -1,23 +1,35 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "lobby/lobby_services.hpp"
 
 namespace tinfold::lobby {
 
-// The settings page's buttons that open something: help, rating and the terms page.
-// The music button joins when the music service does.
+// The settings page's logic: the music switch, and the buttons that open help, the
+// store page and the terms page.
 class SettingsController {
  public:
   explicit SettingsController(LobbyServices& services) : services(services) {}
+  ~SettingsController();
+  SettingsController(const SettingsController&) = delete;
+  SettingsController& operator=(const SettingsController&) = delete;
 
+  // Called by the view as it starts, with its Refresh; the music service calls it too
+  // when its tracks finish loading.
+  void Start(std::function<void()> refresh);
+  // The music button's label now.
+  std::string MusicText() const;
+
+  void OnMusicClick();
   void OnHelpClick();
   void OnRateClick();
   void OnTOSClick();
 
  private:
   LobbyServices& services;
+  std::function<void()> refresh;
 };
 
 // The music button's label names what a tap switches to, with a note while the tracks

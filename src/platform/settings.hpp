@@ -18,6 +18,7 @@ struct Settings {
   // The service project: anonymous sign-in and the shared counters.
   std::string IdentityUrl{};     // base address of the identity service, ending in '/'
   std::string IdentityApiKey{};  // secret
+  std::string TokenUrl{};        // base address of the token service, ending in '/'
   std::string DatabaseUrl{};     // base address of the realtime database, ending in '/'
 
   std::string AttributionDevKey{};  // secret
@@ -28,7 +29,8 @@ struct Settings {
 
   // Without a project the remote services count as unavailable.
   bool HasServiceProject() const {
-    return !IdentityUrl.empty() && !IdentityApiKey.empty() && !DatabaseUrl.empty();
+    return !IdentityUrl.empty() && !IdentityApiKey.empty() && !TokenUrl.empty() &&
+           !DatabaseUrl.empty();
   }
 };
 

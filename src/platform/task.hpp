@@ -16,8 +16,12 @@
 //   platform::Task<Result<Bytes>> LoadThumbnail(FileSystem& files, std::string name) {
 //     auto bytes = co_await files.ReadAll("thumbnails/" + name + ".png");
 //     if (!bytes) co_return std::unexpected(bytes.error());
-//     co_return co_await tasks.Background([b = std::move(*bytes)] { return Decode(b); });
+//     auto decode = [b = std::move(*bytes)] { return Decode(b); };
+//     co_return co_await tasks.Background(std::move(decode));
 //   }
+//
+// A lambda that captures by value is named before the co_await, never written inside it:
+// GCC 12 destroys such a closure twice (scripts/check-coroutine-lambdas finds them).
 //
 // Every resumption happens on the main thread: the awaitables complete through callbacks
 // that the platform delivers there. A flow is started with StartFlow and bounded by the

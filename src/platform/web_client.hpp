@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstddef>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -73,6 +74,8 @@ struct WebRequest {
   std::chrono::milliseconds ConnectTimeout{10000};
   std::chrono::milliseconds Timeout{30000};  // the whole transfer; 0: none
   CancellationToken Cancellation{};
+  // An answer whose body would be larger fails as a Network error; 0: no limit.
+  std::size_t MaxBodyBytes = 0;
 };
 
 // Web requests. The transfer runs on a worker; `done` runs on the main thread,

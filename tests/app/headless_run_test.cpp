@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -181,6 +183,20 @@ TEST_F(HeadlessRunTest, TemporaryFilesOfAKilledRunAreGoneAfterTheStart) {
   EXPECT_EQ(status, 0) << errors;
   EXPECT_FALSE(fs::exists(root / "data" / (stale + "gamesave.json")));
   EXPECT_FALSE(fs::exists(root / "data" / "process" / (stale + "cat.bytes")));
+}
+
+// --version names the release and the commit, so a report says which build it is from.
+TEST(ProgramVersion, NamesTheVersionAndTheCommit) {
+  std::string command = std::string("'") + TINFOLD_PROGRAM + "' --version";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
+  ASSERT_EQ(pclose(pipe), 0);
+  std::regex expected(std::string("tinfold ") + TINFOLD_PROJECT_VERSION +
+                      R"( \(commit ([0-9a-f]{12}(-modified)?|unknown)\)\n)");
+  EXPECT_TRUE(std::regex_match(text, expected)) << text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "content/constants.hpp"
@@ -16,9 +17,11 @@
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "engagement/attribution_service.hpp"
+#include "engagement/audio_service.hpp"
 #include "engagement/notifications_service.hpp"
 #include "platform/headless/fake_web_client.hpp"
 #include "platform/headless/memory_file_system.hpp"
+#include "platform/headless/silent_music_player.hpp"
 #include "platform/headless/virtual_clock.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
@@ -98,15 +101,18 @@ class StartupScenesTest : public testing::Test {
     stage.Update(1.0 / 60);
   }
 
-  // Frames until the active scene is `name`; false after a few seconds of real time.
-  bool RunUntilScene(const std::string& name) {
+  // Frames until `done` holds; false after a few seconds of real time.
+  bool RunUntil(const std::function<bool()>& done) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
       Frame();
-      if (ActiveScene() == name) return true;
+      if (done()) return true;
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return false;
+  }
+  bool RunUntilScene(const std::string& name) {
+    return RunUntil([&] { return ActiveScene() == name; });
   }
 
   std::string ActiveScene() {
@@ -122,6 +128,7 @@ class StartupScenesTest : public testing::Test {
   platform::VirtualClock clock;
   FakeWindow window;
   std::shared_ptr<engagement::Analytics> analytics = std::make_shared<engagement::NullAnalytics>();
+  platform::SilentMusicPlayer music{scheduler};
   RecordingEngagement engagement;
   StartupPlatform startup{
       preferences,         files, web,       clock,       tasks,      window, nullptr, Settings(),
@@ -246,6 +253,38 @@ TEST_F(StartupScenesTest, QuittingStoresThePlayerState) {
   window.Quit();
   EXPECT_GT(preferences.Values().size(), before);
   EXPECT_TRUE(preferences.Has("cgs"));
+}
+
+// Any package opens as one track of a minute.
+class OneTrackReader final : public platform::MusicPackageReader {
+ public:
+  Result<std::vector<platform::MusicTrackData>> Read(
+      std::span<const std::uint8_t>, const platform::CancellationToken&) const override {
+    return std::vector<platform::MusicTrackData>{{"calm.ogg", {}, 60}};
+  }
+};
+
+TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
+  startup.Music = &music;
+  startup.MusicPackages = std::make_shared<OneTrackReader>();
+  startup.Settings.ContentServerUrl = "file:///content/";
+  web.Serve("file:///content/config.txt", platform::FakeWebClient::Ok("1#"));
+  web.Serve("file:///content/music", platform::FakeWebClient::Ok("package"));
+  ASSERT_TRUE(preferences.SetString("game", "tinfold"));
+  Register();
+  stage.Scenes().LoadScene(Constants::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag)->GetComponent<GameServices>();
+  auto* audio = holder->Services.GetService<engagement::AudioService>();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return audio->IsLoadDone(); }));
+  EXPECT_EQ(audio->Player, holder->Services.GetService<PlayerService>());
+  EXPECT_TRUE(music.IsPlaying());
+  EXPECT_EQ(preferences.GetInt("muv", 0), 1);
+
+  window.Quit();
+  EXPECT_FALSE(music.IsPlaying());
+  EXPECT_EQ(audio->TrackCount(), 0u);
 }
 
 TEST_F(StartupScenesTest, StatusShowsAtTheNextFrameOnTheBar) {

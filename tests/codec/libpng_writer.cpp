@@ -18,7 +18,8 @@ void NoFlush(png_structp) {}
 // Rows already in the file's layout, written with libpng defaults; empty on failure.
 std::vector<std::uint8_t> WriteRows(png_bytepp rows, int width, int height, int colorType,
                                     int bitDepth, bool interlaced, png_colorp palette,
-                                    int paletteSize, png_bytep trans, int transCount) {
+                                    int paletteSize, png_bytep trans, int transCount,
+                                    int filters = 0, int idatBytes = 0) {
   std::vector<std::uint8_t> out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
@@ -28,6 +29,8 @@ std::vector<std::uint8_t> WriteRows(png_bytepp rows, int width, int height, int 
     return out;
   }
   png_set_write_fn(png, &out, AppendToVector, NoFlush);
+  if (filters != 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, filters);
+  if (idatBytes != 0) png_set_compression_buffer_size(png, static_cast<png_size_t>(idatBytes));
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
                bitDepth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -96,7 +99,8 @@ std::vector<std::uint8_t> WriteWithLibpng(const std::vector<std::uint8_t>& rgba,
   const bool withTrans = options.Kind == Layout::PaletteAlpha;
   return WriteRows(rows.data(), width, height, colorType, options.BitDepth, options.Interlaced,
                    usePalette ? palette.data() : nullptr, static_cast<int>(palette.size()),
-                   withTrans ? trans.data() : nullptr, static_cast<int>(trans.size()));
+                   withTrans ? trans.data() : nullptr, static_cast<int>(trans.size()),
+                   options.Filters, options.IdatBytes);
 }
 
 std::vector<std::uint8_t> WriteRgbWithLibpng(const std::uint8_t* rgb, int width, int height) {

@@ -14,6 +14,8 @@ struct LibpngOptions {
   Layout Kind = Layout::Rgb;
   int BitDepth = 8;
   bool Interlaced = false;
+  int Filters = 0;    // a png_set_filter mask (PNG_FILTER_PAETH, ...); 0 leaves libpng's choice
+  int IdatBytes = 0;  // the largest image data chunk; 0 leaves libpng's size
 };
 
 // Written with libpng's own writer at its default settings.

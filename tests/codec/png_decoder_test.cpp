@@ -1,8 +1,10 @@
 #include "codec/png_decoder.hpp"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codec/libpng_writer.hpp"
@@ -67,6 +69,11 @@ TEST_P(PngLayoutTest, DecodesToRgbAndRgbaInBothRowOrders) {
   Sample s = MakeSample(c.Grey, !c.HasAlpha);
   auto file = WriteWithLibpng(s.Rgba, s.Width, s.Height, c.Options);
   ASSERT_FALSE(file.empty());
+  std::vector<std::uint8_t> direct;
+  int w = 0, h = 0;
+  const bool simple = (c.Options.Kind == Layout::Rgb || c.Options.Kind == Layout::Rgba) &&
+                      c.Options.BitDepth == 8 && !c.Options.Interlaced;
+  EXPECT_EQ(DecodePngDirect(file, RowOrder::TopDown, 4, direct, w, h), simple);
 
   auto topDown = DecodePng(file, RowOrder::TopDown);
   ASSERT_TRUE(topDown) << topDown.error().Message;
@@ -99,6 +106,47 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"Palette", {Layout::Palette, 8, false}, false, false},
                       LayoutCase{"PaletteWithTrns", {Layout::PaletteAlpha, 8, false}, false, true}),
     [](const auto& param) { return std::string(param.param.Name); });
+
+TEST(PngDecoder, EveryRowFilterAndSplitDataComeBackExactly) {
+  // A noisy image, so each filter meets every kind of neighbour, written with one filter
+  // type at a time and with the data cut into many chunks. These layouts are read without
+  // libpng; the others go to it.
+  const int width = 37, height = 9;
+  std::vector<std::uint8_t> rgba;
+  std::uint32_t seed = 7;
+  for (int i = 0; i < width * height * 4; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    rgba.push_back(static_cast<std::uint8_t>(i % 4 == 3 ? 128 + (seed >> 25) : seed >> 24));
+  }
+  const std::pair<const char*, int> filters[] = {
+      {"none", PNG_FILTER_NONE},   {"sub", PNG_FILTER_SUB},     {"up", PNG_FILTER_UP},
+      {"average", PNG_FILTER_AVG}, {"paeth", PNG_FILTER_PAETH}, {"any", PNG_ALL_FILTERS}};
+  for (Layout kind : {Layout::Rgb, Layout::Rgba}) {
+    const bool alpha = kind == Layout::Rgba;
+    std::vector<std::uint8_t> expected = rgba;
+    if (!alpha) {
+      for (std::size_t i = 3; i < expected.size(); i += 4) expected[i] = 255;
+    }
+    for (auto [name, mask] : filters) {
+      for (int idat : {0, 64}) {
+        auto file = WriteWithLibpng(rgba, width, height, {kind, 8, false, mask, idat});
+        ASSERT_FALSE(file.empty()) << name;
+        // Read without libpng, which would hide a fault here by reading the file itself.
+        std::vector<std::uint8_t> direct;
+        int w = 0, h = 0;
+        ASSERT_TRUE(DecodePngDirect(file, RowOrder::TopDown, 3, direct, w, h)) << name;
+        EXPECT_EQ(direct, ToRgb(expected)) << name << " alpha " << alpha << " " << idat;
+        auto rgb = DecodePng(file, RowOrder::TopDown);
+        ASSERT_TRUE(rgb) << name;
+        EXPECT_EQ(rgb->Pixels, ToRgb(expected)) << name << " alpha " << alpha << " " << idat;
+        auto withAlpha = DecodePngRgba(file);
+        ASSERT_TRUE(withAlpha) << name;
+        EXPECT_EQ(withAlpha->Pixels, FlipRows(expected, width, height, 4))
+            << name << " alpha " << alpha << " " << idat;
+      }
+    }
+  }
+}
 
 std::vector<std::uint8_t> ValidFile() {
   Sample s = MakeSample(false, true);
@@ -155,6 +203,9 @@ TEST(PngDecoder, BrokenDataFailsWithAMessage) {
     EXPECT_TRUE(rgb.error().Message.starts_with("PNG: ")) << name << ": " << rgb.error().Message;
     EXPECT_GT(rgb.error().Message.size(), 5u) << name;
     EXPECT_FALSE(DecodePngRgba(bytes)) << name;
+    std::vector<std::uint8_t> direct;
+    int w = 0, h = 0;
+    EXPECT_FALSE(DecodePngDirect(bytes, RowOrder::BottomUp, 3, direct, w, h)) << name;
   }
 }
 

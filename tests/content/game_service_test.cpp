@@ -10,6 +10,8 @@ namespace {
 
 using testing::ContentHarness;
 using testing::LogCapture;
+using testing::MakePicture;
+using testing::RecordBytes;
 
 const char* Catalogue = R"({"Checksum":"c1","Categories":["a"],"CategoriesPictures":)"
                         R"({"a":["p1"]},"Pictures":{"p1":{"Width":2,"Height":2}}})";
@@ -55,6 +57,32 @@ TEST_F(GameServiceTest, BrokenSaveLoadsEmptyIsKeptAsideAndReplacedByTheNextSave)
   EXPECT_EQ(h.Text("gamesave.json"),
             R"({"Pictures":{"p1":{"Size":4,"Time":0,"Start":"0001-01-01T00:00:00",)"
             R"("End":"0001-01-01T00:00:00"}}})");
+}
+
+// Every start shows the imports, not only one that runs the full unpack.
+TEST_F(GameServiceTest, BrokenImportRecordIsRebuiltFromThePicturesAsItIsRead) {
+  LogCapture log;
+  h.Package("gamedata.json", Catalogue);
+  h.Put("importsave.json", R"({"Pictures":{"ipx_1":{"Width":65536,"Height":65536}}})");
+  h.fs.CreateFolder("import", [](Result<void>) {});
+  h.Settle();
+  h.Put("import/ipx_10.bytes", RecordBytes(MakePicture(6, 4, 2)));
+  h.Put("import/ipx_2.bytes", RecordBytes(MakePicture(5, 3)));
+  h.Put("import/ipx_3.bytes", "not a picture");
+  ASSERT_TRUE(Load());
+  EXPECT_TRUE(service.ImportWasBroken());
+  const auto& imports = service.Import.Pictures;
+  ASSERT_EQ(imports.Size(), 2u);
+  EXPECT_EQ(imports.At(0).first, "ipx_2");
+  EXPECT_EQ(imports.At(1).first, "ipx_10");
+  EXPECT_EQ(imports.At(1).second, (Picture{6, 4, 2, -1, false, 3, 2}));
+  h.Settle();
+  EXPECT_EQ(h.Text("importsave.json.broken"),
+            R"({"Pictures":{"ipx_1":{"Width":65536,"Height":65536}}})");
+  EXPECT_EQ(GameImport::Parse(h.Text("importsave.json")).value().Pictures.Size(), 2u);
+  EXPECT_TRUE(h.Has("import/ipx_3.bytes"));
+  EXPECT_TRUE(log.Contains("'ipx_3' cannot be recovered"));
+  EXPECT_TRUE(log.Contains("2 imported picture(s) recovered"));
 }
 
 TEST_F(GameServiceTest, BrokenCatalogueIsAnErrorButTheSavesStillLoad) {

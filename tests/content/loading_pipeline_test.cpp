@@ -370,8 +370,51 @@ TEST(LoadingPipeline, AContainerShorterThanItsOffsetsStillReachesTheLobby) {
   EXPECT_TRUE(h.Has("thumbnails/p1.png"));
   EXPECT_FALSE(h.Has("thumbnails/p2.png"));
   EXPECT_TRUE(log.Contains("no thumbnail for 'p2'"));
-  EXPECT_EQ(start.pipeline.FailedSteps(), 1);
+  // Without a good copy the broken package is the best there is, and is copied.
+  EXPECT_TRUE(log.Contains("the packaged container is broken"));
+  EXPECT_EQ(h.fs.Files().at("gamedata.bytes"), container);
+  EXPECT_EQ(start.pipeline.FailedSteps(), 2);
   EXPECT_EQ(h.prefs.GetString("dcs", "absent"), "");  // the next start tries again
+}
+
+// The pictures are read from the copy: every start checks it, not only an unpack.
+TEST(LoadingPipeline, ABrokenContainerCopyIsRepairedFromThePackageAtTheNextStart) {
+  ContentHarness h;
+  PackageCatalogue(h, {{"p1", MakePicture(8, 6)}, {"p2", MakePicture(6, 8)}});
+  ASSERT_TRUE(Start(h).Run());
+  const auto good = h.fs.Files().at("gamedata.bytes");
+  for (std::size_t cut : {good.size() - 3, std::size_t{2}}) {
+    h.Put("gamedata.bytes", platform::Bytes(good.begin(), good.begin() + cut));
+    LogCapture log;
+    Start again(h);
+    ASSERT_TRUE(again.Run());
+    EXPECT_FALSE(again.pipeline.Unpacked());
+    EXPECT_EQ(h.fs.Files().at("gamedata.bytes"), good) << cut;
+    EXPECT_TRUE(log.Contains("the container copy is broken")) << cut;
+  }
+  h.fs.Files().erase("gamedata.bytes");
+  ASSERT_TRUE(Start(h).Run());
+  EXPECT_EQ(h.fs.Files().at("gamedata.bytes"), good);
+}
+
+TEST(LoadingPipeline, ABrokenPackageNeverReplacesAGoodCopy) {
+  ContentHarness h;
+  PackageCatalogue(h, {{"p1", MakePicture(8, 6)}, {"p2", MakePicture(6, 8)}});
+  ASSERT_TRUE(Start(h).Run());
+  const auto good = h.fs.Files().at("gamedata.bytes");
+  // A new edition is packaged, but its container is damaged.
+  PackageCatalogue(h, {{"p1", MakePicture(8, 6)}, {"p2", MakePicture(6, 8)}}, "c2");
+  auto damaged = good;
+  damaged[damaged.size() - 4] ^= 0xFF;
+  damaged.resize(damaged.size() - 2);
+  h.Package("gamedata.bytes", damaged);
+  LogCapture log;
+  Start update(h);
+  ASSERT_TRUE(update.Run());
+  EXPECT_TRUE(update.pipeline.Unpacked());
+  EXPECT_EQ(h.fs.Files().at("gamedata.bytes"), good);
+  EXPECT_TRUE(log.Contains("the packaged container is broken"));
+  EXPECT_TRUE(h.Has("thumbnails/p2.png"));
 }
 
 TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
@@ -384,6 +427,7 @@ TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
   h.Settle();
   h.Put("import/ipx_10.bytes", RecordBytes(MakePicture(6, 4, 2)));
   h.Put("import/ipx_2.bytes", RecordBytes(MakePicture(5, 3)));
+  h.Put("import/ipx_3.bytes", "not a picture");
   h.Put("process/ipx_2.bytes", Marks(15, 4));
   Start start(h);
   ASSERT_TRUE(start.Run());
@@ -393,6 +437,7 @@ TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
   EXPECT_EQ(imports.At(1).first, "ipx_10");
   EXPECT_EQ(imports.At(1).second, (Picture{6, 4, 2, -1, false, 3, 2}));
   EXPECT_TRUE(h.Has("import/ipx_10.bytes"));
+  EXPECT_TRUE(h.Has("import/ipx_3.bytes"));  // not a picture, but perhaps of use to someone
   EXPECT_TRUE(h.Has("process/ipx_2.bytes"));
   EXPECT_TRUE(h.Has("thumbnails/ipx_10.png"));
   EXPECT_EQ(h.Text("importsave.json.broken"), R"({"Pictures":{"ipx_1":{"Wid)");

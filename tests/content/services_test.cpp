@@ -11,6 +11,7 @@ namespace {
 
 using testing::ContainerBytes;
 using testing::ContentHarness;
+using testing::LogCapture;
 using testing::MakePicture;
 
 struct Alpha {
@@ -44,6 +45,48 @@ TEST(RemoteDataService, TheDocumentLivesBelowTheContentServer) {
   ASSERT_EQ(h.web.Requests().size(), 1u);
   EXPECT_EQ(h.web.Requests()[0].Url, "http://content.test/base/remote_config.json");
   EXPECT_EQ(client->LastFetchStatus(), FetchStatus::Failure);
+}
+
+TEST(RemoteDataService, WithoutAServiceProjectTheCountersStayLocalQuietly) {
+  ContentHarness h;
+  platform::Settings settings;
+  settings.IdentityUrl = "http://id.test/";
+  settings.IdentityApiKey = "k";
+  settings.DatabaseUrl = "http://db.test/";  // no token service: not a whole project
+  EXPECT_EQ(RemoteDataService::SharedCountersClient(settings, h.web, h.prefs, h.clock), nullptr);
+  LogCapture log;
+  RemoteDataService service(h.prefs, h.files, nullptr, nullptr);
+  bool done = false;
+  auto s = service.OnSocialDone.Subscribe([&] { done = true; });
+  ASSERT_TRUE(h.Pump([&] { return done; }));
+  int lines = 0;
+  for (const auto& line : log.Lines()) {
+    if (line.Text.find("shared counters") == std::string::npos) continue;
+    ++lines;
+    EXPECT_EQ(line.Level, platform::LogLevel::Info);
+  }
+  EXPECT_EQ(lines, 1);
+  EXPECT_TRUE(h.web.Requests().empty());
+}
+
+TEST(RemoteDataService, QuittingWritesThePendingChangesOnceTheyWereRead) {
+  ContentHarness h;
+  h.Put("db_tmp.json", R"({"paints":["a"]})");
+  {
+    RemoteDataService early(h.prefs, h.files, nullptr);
+    early.Cancel();  // before the file was read: it must stay as it is
+    h.Settle();
+  }
+  EXPECT_EQ(h.Text("db_tmp.json"), R"({"paints":["a"]})");
+
+  RemoteDataService service(h.prefs, h.files, nullptr);
+  bool done = false;
+  auto s = service.OnInitialised.Subscribe([&] { done = true; });
+  ASSERT_TRUE(h.Pump([&] { return done; }));
+  service.DatabaseTmp.AddPainted("b", 12);  // the win screen's finish, not yet written
+  service.Cancel();
+  h.Settle();
+  EXPECT_EQ(DatabaseTmp::Parse(h.Text("db_tmp.json"))->painteds, (std::vector<std::string>{"b"}));
 }
 
 TEST(DisplayService, WidescreenAboveTheRatio) {

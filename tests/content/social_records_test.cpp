@@ -82,5 +82,73 @@ TEST(SocialRecords, TheServiceLoadsBothFilesAndRaisesOnSocialLoadedForEach) {
             R"({"likes":["b"],"paints":[],"painteds":[],"times":{},"user_likes":["b"]})");
 }
 
+TEST(SocialRecords, ABatchTakesABoundedStepAndLeavesTheRestForTheNext) {
+  DatabaseTmp tmp;
+  tmp.Like("a");
+  tmp.Like("ipx_1");  // an imported picture's like counts nowhere else
+  for (int i = 0; i < SocialBatch::MaxCountStep + 2; ++i) tmp.AddPaint("a");
+  tmp.AddPainted("b", SocialBatch::MaxTimeStep + 5);
+  tmp.AddPainted("bad/name", 3);
+  tmp.times.Set("c", -4);  // the counters only grow: dropped
+  tmp.StartBatch(7, "user1");
+  ASSERT_TRUE(tmp.batch);
+  EXPECT_EQ(tmp.batch->number, 7);
+  EXPECT_EQ(tmp.batch->user, "user1");
+  EXPECT_EQ(*tmp.batch->steps.Find("a"), (PictureSocial{1, SocialBatch::MaxCountStep, 0, 0}));
+  EXPECT_EQ(*tmp.batch->steps.Find("b"), (PictureSocial{0, 0, 1, SocialBatch::MaxTimeStep}));
+  EXPECT_EQ(tmp.batch->steps.Size(), 2u);
+  EXPECT_EQ(tmp.paints, (std::vector<std::string>{"a", "a"}));
+  EXPECT_TRUE(tmp.likes.empty());
+  EXPECT_TRUE(tmp.painteds.empty());
+  ASSERT_EQ(tmp.times.Size(), 1u);
+  EXPECT_EQ(*tmp.times.Find("b"), 5);
+  EXPECT_EQ(tmp.user_likes, (std::vector<std::string>{"a", "ipx_1"}));
+
+  // The batch survives the file; without one the file is as before.
+  auto back = DatabaseTmp::Parse(tmp.ToJson());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->batch, tmp.batch);
+  EXPECT_FALSE(DatabaseTmp::Parse(DatabaseTmp{}.ToJson())->batch);
+  EXPECT_FALSE(DatabaseTmp::Parse(R"({"batch":[1]})"));
+
+  DatabaseTmp onlyImports;
+  onlyImports.Like("ipx_2");
+  EXPECT_FALSE(onlyImports.HasSharedChanges());
+  onlyImports.StartBatch(1, "user1");
+  EXPECT_FALSE(onlyImports.batch);
+  EXPECT_TRUE(onlyImports.likes.empty());
+}
+
+TEST(SocialRecords, TheNodeIsReadLeniently) {
+  auto node = ParseSocialNode(
+      R"({"a":{"like":4},"b":{"like":"x","paint":2.9,"painted":-1,"time":99999999999},"c":7})");
+  ASSERT_TRUE(node);
+  EXPECT_EQ(*node->Find("a"), (PictureSocial{4, 0, 0, 0}));
+  EXPECT_EQ(*node->Find("b"), (PictureSocial{0, 2, -1, 2147483647}));
+  EXPECT_FALSE(node->Contains("c"));
+  EXPECT_TRUE(ParseSocialNode("null")->Empty());
+  EXPECT_FALSE(ParseSocialNode("[1,2]"));
+  EXPECT_FALSE(ParseSocialNode("{\"a\":"));
+}
+
+TEST(SocialRecords, TheShownCountersAddWhatIsPendingAndCountTheOwnLikeOnce) {
+  OrderedMap<PictureSocial> node;
+  node.Set("merged", PictureSocial{5, 0, 0, 0});  // holds this player's earlier like
+  node.Set("waiting", PictureSocial{2, 1, 0, 0});
+  DatabaseTmp pending;
+  pending.Like("merged");
+  pending.likes.clear();  // as a merge leaves it
+  pending.Like("waiting");
+  pending.AddPaint("waiting");
+  pending.AddPainted("new", 30);
+  auto shown = MergedForDisplay(node, pending);
+  EXPECT_EQ(*shown.PictureSocial.Find("merged"), (PictureSocial{4, 0, 0, 0}));
+  EXPECT_EQ(*shown.PictureSocial.Find("waiting"), (PictureSocial{2, 2, 0, 0}));
+  EXPECT_EQ(*shown.PictureSocial.Find("new"), (PictureSocial{0, 0, 1, 30}));
+  // The like toggle adds the player's like back: each like counts once.
+  EXPECT_EQ(DisplayedLikes(shown, pending, "merged"), 5);
+  EXPECT_EQ(DisplayedLikes(shown, pending, "waiting"), 3);
+}
+
 }  // namespace
 }  // namespace tinfold::content

@@ -69,13 +69,17 @@ struct FinishedScenes : tinfold::testing::StageFixture {
       Frame();
     }
   }
+  // Frames until `done`, for at most 10 s of real time: the workers' rendering and
+  // encoding take many frames in a sanitizer build on a busy machine.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000 && !done(); ++i) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
       runner.Queue().Drain();
       std::this_thread::sleep_for(std::chrono::microseconds(200));
       Frame();
     }
-    return done();
+    return true;
   }
   template <class View>
   View* Find(const char* scene) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby_fixture.hpp"
+#include "platform/headless/silent_music_player.hpp"
 
 namespace tinfold::lobby {
 namespace {
@@ -24,7 +25,74 @@ TEST(SettingsTest, ButtonsLogAndOpen) {
 TEST(SettingsTest, MusicLabelNamesWhatATapSwitchesTo) {
   EXPECT_EQ(MusicLabel(true, true), "Music: OFF");
   EXPECT_EQ(MusicLabel(false, true), "Music: ON");
+  EXPECT_EQ(MusicLabel(true, false), "Music: OFF <color=silver><i>(loading)</i></color>");
   EXPECT_EQ(MusicLabel(false, false), "Music: ON <color=silver><i>(loading)</i></color>");
+}
+
+constexpr const char* Loading = " <color=silver><i>(loading)</i></color>";
+
+// Any package opens as one track of 90 s.
+class OneTrackReader final : public platform::MusicPackageReader {
+ public:
+  Result<std::vector<platform::MusicTrackData>> Read(
+      std::span<const std::uint8_t>, const platform::CancellationToken&) const override {
+    return std::vector<platform::MusicTrackData>{{"calm.ogg", {}, 90}};
+  }
+};
+
+struct MusicHarness : testing::LobbyHarness {
+  static constexpr const char* Server = "http://content.test/";
+  platform::SilentMusicPlayer music{scheduler};
+  engagement::AudioService audio{music,
+                                 {fs, web, runner, std::make_shared<OneTrackReader>(), Server, 1}};
+  std::vector<std::string> shown;
+
+  MusicHarness() {
+    web.Serve(std::string(Server) + "config.txt", platform::FakeWebClient::Ok("2"));
+    web.Serve(std::string(Server) + "music", platform::FakeWebClient::Ok("package"));
+    audio.Player = &player;
+    services.Audio = &audio;
+  }
+};
+
+TEST(SettingsTest, MusicSwitchedOffWhileLoadingShowsTheEndOfTheLoadingWithoutATap) {
+  MusicHarness h;
+  SettingsController settings(h.services);
+  settings.Start([&] { h.shown.push_back(settings.MusicText()); });
+  EXPECT_EQ(h.shown.back(), std::string("Music: OFF") + Loading);
+  h.audio.Initialize();
+  settings.OnMusicClick();
+  EXPECT_EQ(h.shown.back(), std::string("Music: ON") + Loading);
+  EXPECT_EQ(h.prefs.GetInt("moo", -1), 0);
+
+  ASSERT_TRUE(h.Pump([&] { return h.audio.IsLoadDone(); }));
+  EXPECT_EQ(h.shown.back(), "Music: ON");
+  EXPECT_EQ(h.music.Plays(), 0);
+
+  settings.OnMusicClick();
+  EXPECT_EQ(h.shown.back(), "Music: OFF");
+  EXPECT_EQ(h.prefs.GetInt("moo", -1), 1);
+  EXPECT_EQ(h.music.Plays(), 1);
+  settings.OnMusicClick();
+  EXPECT_EQ(h.shown.back(), "Music: ON");
+  EXPECT_FALSE(h.music.IsPlaying());
+}
+
+TEST(SettingsTest, MusicSwitchedOnBeforeTheTracksArePlaysWhenTheyAre) {
+  MusicHarness h;
+  h.player.SetMusicOnOff(false);
+  {
+    SettingsController settings(h.services);
+    settings.Start([&] { h.shown.push_back(settings.MusicText()); });
+    h.audio.Initialize();
+    settings.OnMusicClick();
+    EXPECT_EQ(h.shown.back(), std::string("Music: OFF") + Loading);
+    EXPECT_EQ(h.music.Plays(), 0);
+  }
+  // The page has gone; the end of the loading no longer reaches it.
+  ASSERT_TRUE(h.Pump([&] { return h.audio.IsLoadDone(); }));
+  EXPECT_EQ(h.shown.size(), 2u);
+  EXPECT_EQ(h.music.Plays(), 1);
 }
 
 }  // namespace

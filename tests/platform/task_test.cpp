@@ -41,7 +41,8 @@ TEST(Task, FlowRunsItsStepsInOrderAndResumesOnTheMainThread) {
     auto number = co_await ReadNumber(files, "n.txt");
     if (!number) co_return number;
     steps.push_back("read");
-    auto doubled = co_await runner.Background([n = *number] { return n * 2; });
+    auto work = [n = *number] { return n * 2; };
+    auto doubled = co_await runner.Background(std::move(work));
     steps.push_back("computed");
     threads.push_back(std::this_thread::get_id());
     co_return doubled + 2;

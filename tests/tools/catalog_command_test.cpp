@@ -277,6 +277,38 @@ TEST_F(CatalogCommandTest, EveryErrorIsOneLineAndWritesNothing) {
   ExpectFailure("catalog frobnicate", dir / "none", "frobnicate");
 }
 
+// The container and the catalogue index each other: one without the other is no catalogue.
+TEST_F(CatalogCommandTest, BuildReplacesBothFilesOrNeither) {
+  Build();
+  const auto container = Slurp(dir / "out" / "gamedata.bytes");
+  // Another edition, whose container differs: sky in two colours instead of three.
+  auto edition = Manifest(3);
+  edition.replace(edition.find(R"("Colors":3)"), 10, R"("Colors":2)");
+  Spit(dir / "manifest.json", edition);
+  // The catalogue cannot be written: a folder stands in its place.
+  fs::remove(dir / "out" / "gamedata.json");
+  fs::create_directories(dir / "out" / "gamedata.json");
+  const auto r = Tool("catalog build " + P("manifest.json") + " --out " + P("out"));
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_EQ(Slurp(dir / "out" / "gamedata.bytes"), container);
+  fs::remove(dir / "out" / "gamedata.json");
+  Build();
+  EXPECT_NE(Slurp(dir / "out" / "gamedata.bytes"), container);  // the edition does differ
+  for (const auto& entry : fs::directory_iterator(dir / "out")) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+  }
+}
+
+// A few kilobytes of PNG can claim gigabytes of pixels: refused from the header.
+TEST_F(CatalogCommandTest, BuildRefusesASourceOverThePixelLimit) {
+  auto png = tinfold::codec::EncodePng(Make(8, 4, [](int, int) { return 0u; })).value();
+  const std::uint8_t wide[] = {0, 0, 0x40, 0, 0, 0, 0x20, 0};  // 16384 x 8192
+  std::copy(std::begin(wide), std::end(wide), png.begin() + 16);
+  SpitBytes(dir / "src" / "banner.png", png);
+  ExpectFailure("catalog build " + P("manifest.json") + " --out " + P("out"),
+                dir / "out" / "gamedata.json", "16384 x 8192");
+}
+
 TEST_F(CatalogCommandTest, EveryLevelHasHelp) {
   for (const char* words :
        {"catalog --help", "catalog build --help", "catalog info --help", "catalog render --help"}) {

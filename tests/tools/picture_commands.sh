@@ -74,6 +74,38 @@ expect_error "wrong size for the block" out.marks \
 expect_error "marks of wrong length" out.progress \
   "$tool" progress pack --width 2 --height 3 --marks marks.bin --out out.progress
 
+# Inputs that are no regular file, or too large, are refused at once.
+mkfifo pipe.bin
+for input in /dev/zero pipe.bin; do
+  expect_error "record from $input" out.bin timeout 10 "$tool" record decode "$input" --indexs-out out.bin
+  expect_error "progress from $input" out.marks \
+    timeout 10 "$tool" progress unpack --width 3 --height 3 "$input" --marks-out out.marks
+  expect_error "scale of $input" out.png timeout 10 "$tool" scale "$input" --factor 1 --out out.png
+done
+grep -q "not a regular file" stderr.txt || fail "the refusal does not say why: $(cat stderr.txt)"
+truncate -s 300M big.bin
+expect_error "a 300 MB input" out.bin "$tool" record decode big.bin --indexs-out out.bin
+rm big.bin
+
+# Images claiming more than 4096 x 4096 pixels, from their header: 16384 x 8192 here.
+printf '\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x40\x00\x00\x00\x20\x00\x01\x00\x00\x00\x00' >huge.png
+printf '\x00\x00\x00\x00' >>huge.png
+expect_error "scale of a huge PNG" out.png "$tool" scale huge.png --factor 0.01 --out out.png
+expect_error "quantize of a huge PNG" out.png "$tool" quantize huge.png --colors 4 --dither --out out.png
+expect_error "thumbnail of a huge PNG" out.png \
+  "$tool" thumbnail huge.png --size 10 10 --pivot 0 0 --out out.png
+grep -q "4096 x 4096" stderr.txt || fail "the pixel limit is not named: $(cat stderr.txt)"
+expect_error "progress over 4096 a side" out.marks \
+  "$tool" progress unpack --width 65536 --height 65536 progress.bytes --marks-out out.marks
+
+# Without a command the usage explains the error: standard error, status 1.
+status=0
+"$tool" >stdout.txt 2>stderr.txt || status=$?
+[ "$status" -eq 1 ] || fail "no arguments: exit status $status"
+[ ! -s stdout.txt ] || fail "no arguments: the usage went to standard output"
+grep -q "usage: tinfold-tool" stderr.txt || fail "no arguments: no usage on standard error"
+"$tool" --help | grep -q "4096 x 4096" || fail "--help does not name the pixel limit"
+
 # Help on every level.
 for words in "record" "record decode" "record encode" "progress" "progress pack" "progress unpack"; do
   # shellcheck disable=SC2086

@@ -6,6 +6,7 @@
 #include "codec/png_decoder.hpp"
 #include "codec/png_encoder.hpp"
 #include "commands.hpp"
+#include "image_limits.hpp"
 #include "import/imageutil/image_util.hpp"
 #include "import/imageutil/texture_ext.hpp"
 #include "tool_files.hpp"
@@ -17,16 +18,18 @@ using imageutil::RgbImage;
 
 constexpr const char* ScaleUsage =
     "usage: tinfold-tool scale IN.png --factor F --out OUT.png\n\n"
-    "Resamples the image bilinearly to floor(width x F) x floor(height x F) pixels.\n";
+    "Resamples the image bilinearly to floor(width x F) x floor(height x F) pixels.\n"
+    "The input and the result hold at most 16,777,216 pixels (4096 x 4096).\n";
 constexpr const char* QuantizeUsage =
     "usage: tinfold-tool quantize IN.png --colors N [--dither] --out OUT.png\n\n"
     "Reduces the image to at most N colours (octree palette, nearest colour in L*a*b*);\n"
     "every pixel is replaced by its palette colour. --dither diffuses the error\n"
-    "(Floyd-Steinberg).\n";
+    "(Floyd-Steinberg). The image holds at most 16,777,216 pixels (4096 x 4096).\n";
 constexpr const char* ThumbnailUsage =
     "usage: tinfold-tool thumbnail IN.png --size W H --pivot X Y --out OUT.png\n\n"
     "Cuts a W x H thumbnail from the image scaled to cover it, centred on the pixel\n"
-    "(X, Y) where the edges allow; X counts from the left, Y from the bottom row.\n";
+    "(X, Y) where the edges allow; X counts from the left, Y from the bottom row.\n"
+    "The input and the scaled image hold at most 16,777,216 pixels (4096 x 4096).\n";
 
 // Dimensions beyond this are a typing error rather than a thumbnail.
 constexpr long long MaxSide = 16384;
@@ -35,6 +38,7 @@ constexpr long long MaxCoordinate = 1 << 16;
 
 RgbImage ReadPng(const std::string& path) {
   auto bytes = ReadWholeFile(path);
+  CheckImagePixels(bytes, path);
   auto image = codec::DecodePng(bytes);  // rows from the bottom up, alpha dropped
   if (!image) throw ToolError("cannot decode '" + path + "': " + image.error().Message);
   return std::move(*image);
@@ -61,10 +65,7 @@ int ParseSide(const std::string& text, const char* what) {
 
 // Refuses results that would take gigabytes before asking the image library for them.
 void CheckResultSize(double width, double height) {
-  if (width * height > static_cast<double>(codec::MaxDecodedPixels)) {
-    throw ToolError("the result would be too large (" + std::to_string(std::llround(width)) +
-                    " x " + std::to_string(std::llround(height)) + " pixels)");
-  }
+  CheckPixelCount(width, height, "the result");
 }
 
 int ParseCoordinate(const std::string& text, const char* what) {

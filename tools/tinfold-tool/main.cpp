@@ -22,18 +22,25 @@ const Command Commands[] = {
     {"timelapse", "write a picture's time-lapse as an animated GIF", RunTimelapseCommand},
 };
 
-void PrintHelp() {
-  std::cout << "usage: tinfold-tool COMMAND [ARGS...]\n\n"
-               "The catalogue and picture tool of Tinfold.\n\ncommands:\n";
-  for (const auto& c : Commands) std::printf("  %-10s %s\n", c.Name, c.Summary);
-  std::cout << "\n'tinfold-tool COMMAND --help' shows the usage of one command.\n";
+void PrintHelp(std::ostream& out) {
+  out << "usage: tinfold-tool COMMAND [ARGS...]\n\n"
+         "The catalogue and picture tool of Tinfold.\n\ncommands:\n";
+  for (const auto& c : Commands) {
+    char line[128];
+    std::snprintf(line, sizeof line, "  %-10s %s\n", c.Name, c.Summary);
+    out << line;
+  }
+  out << "\nInputs are regular files of at most 256 MiB; images read or written hold at most\n"
+         "16,777,216 pixels (4096 x 4096) and pictures at most 4096 cells a side.\n"
+         "'tinfold-tool COMMAND --help' shows the usage of one command.\n";
 }
 
 int Main(std::vector<std::string> words) {
   ArgList args(std::move(words));
   auto name = args.TakeFront();
   if (!name || *name == "--help" || *name == "-h" || *name == "help") {
-    PrintHelp();
+    // Asked for, the help is the output; without a command it explains an error.
+    PrintHelp(name ? std::cout : std::cerr);
     return name ? 0 : 1;
   }
   for (const auto& c : Commands) {

@@ -3,6 +3,7 @@
 
 #include "commands.hpp"
 #include "picture/math_helper.hpp"
+#include "picture/paint_data.hpp"
 #include "picture/progress_file.hpp"
 #include "tool_files.hpp"
 
@@ -15,7 +16,7 @@ constexpr const char* ProgressUsage =
     "usage: tinfold-tool progress pack --width W --height H --marks PATH --out FILE\n"
     "       tinfold-tool progress unpack --width W --height H FILE --marks-out PATH\n\n"
     "Converts between paint marks (one byte per cell) and a progress file (one LZ4\n"
-    "block of the marks packed eight to a byte).\n";
+    "block of the marks packed eight to a byte). W and H are at most 4096.\n";
 
 constexpr const char* PackUsage =
     "usage: tinfold-tool progress pack --width W --height H --marks PATH --out FILE\n\n"
@@ -31,9 +32,8 @@ std::size_t CellCount(ArgList& args) {
   const long long width = ParseInteger(args.RequiredOption("--width"), "--width");
   const long long height = ParseInteger(args.RequiredOption("--height"), "--height");
   if (width < 1 || height < 1) throw ToolError("--width and --height must be positive");
-  constexpr long long MaxCells = 1LL << 30;
-  if (width > MaxCells || height > MaxCells || width * height > MaxCells) {
-    throw ToolError(std::to_string(width) + " x " + std::to_string(height) + " is too large");
+  if (auto size = picture::CheckPictureSize(width, height); !size) {
+    throw ToolError(size.error().Message);
   }
   return static_cast<std::size_t>(width * height);
 }

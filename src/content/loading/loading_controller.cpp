@@ -11,6 +11,7 @@
 #include "content/remote_config_client.hpp"
 #include "content/remote_data_service.hpp"
 #include "engagement/attribution_service.hpp"
+#include "engagement/audio_service.hpp"
 #include "engagement/notifications_service.hpp"
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
@@ -58,8 +59,11 @@ GameServices& LoadingController::CreateServices() {
         platform.Web, platform.Preferences, platform.Clock, platform.Tasks,
         platform.Settings.ContentServerUrl + RemoteDataService::RemoteConfigDocument);
   }
-  auto remote =
-      std::make_shared<RemoteDataService>(platform.Preferences, *s.Files, std::move(remoteConfig));
+  // The shared counters, when the settings name a service project.
+  auto sharedCounters = RemoteDataService::SharedCountersClient(
+      platform.Settings, platform.Web, platform.Preferences, platform.Clock);
+  auto remote = std::make_shared<RemoteDataService>(
+      platform.Preferences, *s.Files, std::move(remoteConfig), std::move(sharedCounters));
   auto display = std::make_shared<DisplayService>();
 
   // The services in the start-up's order, each made just before it is registered.
@@ -78,8 +82,15 @@ GameServices& LoadingController::CreateServices() {
     add(std::make_shared<engagement::NotificationsService>(*platform.Notifications, platform.Clock,
                                                            platform.Settings.ReminderOn));
   }
-  // AudioService registers here, with the "GameAudio" holder's player; it then gets the
-  // player service and starts loading the music.
+  // The background music, with the audio holder's player.
+  std::shared_ptr<engagement::AudioService> audio;
+  if (platform.Music && platform.MusicPackages) {
+    audio = std::make_shared<engagement::AudioService>(
+        *platform.Music, engagement::AudioService::Platform{
+                             platform.Files, platform.Web, platform.Tasks, platform.MusicPackages,
+                             platform.Settings.ContentServerUrl, platform.Seed});
+    add(audio);
+  }
   // Started as it is made, as the last service of the start-up.
   if (platform.Attribution) {
     add(std::make_shared<engagement::AttributionService>(*platform.Attribution,
@@ -89,11 +100,18 @@ GameServices& LoadingController::CreateServices() {
   // The analytics sink comes after the start-up services; the screens look it up.
   add(platform.Analytics);
 
-  // On quit: the player state is stored, the remote work stopped.
+  if (audio) {
+    audio->Player = player.get();
+    audio->Initialize();
+  }
+
+  // On quit: the player state is stored, the music and the remote work stopped.
   // Weak: the window's listener list must not keep the services past their holder.
   s.QuitSubscription =
-      platform.Window.OnQuit([player = std::weak_ptr(player), remote = std::weak_ptr(remote)] {
+      platform.Window.OnQuit([player = std::weak_ptr(player), remote = std::weak_ptr(remote),
+                              audio = std::weak_ptr(audio)] {
         if (auto p = player.lock()) p->Save();
+        if (auto a = audio.lock()) a->Cancel();
         if (auto r = remote.lock()) r->Cancel();
       });
   return s;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engagement/analytics.hpp"
 #include "platform/attribution.hpp"
+#include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
@@ -36,6 +38,10 @@ struct StartupPlatform {
   // service (logic tests). `Settings.ReminderOn` off removes the reminder.
   platform::LocalNotifications* Notifications = nullptr;
   platform::Attribution* Attribution = nullptr;
+  // The audio holder's music player and the package loader; null: no music service.
+  platform::MusicPlayer* Music = nullptr;
+  std::shared_ptr<const platform::MusicPackageReader> MusicPackages = nullptr;
+  std::uint32_t Seed = 0;  // of the music's track choice
 };
 
 }  // namespace tinfold::content

@@ -6,10 +6,21 @@
 namespace tinfold::imageutil {
 
 ColorMap::ColorMap(std::size_t expected) {
+  Reserve(expected);
+}
+
+void ColorMap::Reserve(std::size_t expected) {
   entries.reserve(expected);
-  std::size_t size = std::bit_ceil(expected * 2 < 16 ? std::size_t{16} : expected * 2);
-  slots.assign(size, 0);
+  const std::size_t size = std::bit_ceil(std::max<std::size_t>(16, (expected * 4 + 2) / 3));
+  if (size <= slots.size()) return;
+  slots.assign(size, Slot{0, 0});
   shift = 32 - std::countr_zero(size);
+  const std::size_t mask = size - 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    std::size_t s = SlotOf(entries[i].Color);
+    while (slots[s].Entry != 0) s = (s + 1) & mask;
+    slots[s] = {entries[i].Color, static_cast<std::int32_t>(i + 1)};
+  }
 }
 
 std::size_t ColorMap::SlotOf(PackedColor color) const {
@@ -21,11 +32,9 @@ const std::int32_t* ColorMap::Find(PackedColor color) const {
   if (slots.empty()) return nullptr;
   const std::size_t mask = slots.size() - 1;
   for (std::size_t s = SlotOf(color);; s = (s + 1) & mask) {
-    std::int32_t e = slots[s];
-    if (e == 0) return nullptr;
-    if (entries[static_cast<std::size_t>(e - 1)].Color == color) {
-      return &entries[static_cast<std::size_t>(e - 1)].Value;
-    }
+    const Slot& slot = slots[s];
+    if (slot.Entry == 0) return nullptr;
+    if (slot.Color == color) return &entries[static_cast<std::size_t>(slot.Entry - 1)].Value;
   }
 }
 
@@ -34,37 +43,28 @@ std::int32_t& ColorMap::operator[](PackedColor color) {
 }
 
 std::size_t ColorMap::IndexOf(PackedColor color) {
-  // Keep the load at most one half so probe runs stay short.
-  if ((entries.size() + 1) * 2 > slots.size()) Grow();
+  // A load of up to three quarters keeps probe runs short; a sparser index would cost more
+  // in fresh memory than its shorter runs save.
+  if ((entries.size() + 1) * 4 > slots.size() * 3) Grow();
   const std::size_t mask = slots.size() - 1;
   for (std::size_t s = SlotOf(color);; s = (s + 1) & mask) {
-    const std::int32_t e = slots[s];
-    if (e == 0) {
+    Slot& slot = slots[s];
+    if (slot.Entry == 0) {
       entries.push_back({color, 0});
-      slots[s] = static_cast<std::int32_t>(entries.size());
+      slot = {color, static_cast<std::int32_t>(entries.size())};
       return entries.size() - 1;
     }
-    if (entries[static_cast<std::size_t>(e - 1)].Color == color) {
-      return static_cast<std::size_t>(e - 1);
-    }
+    if (slot.Color == color) return static_cast<std::size_t>(slot.Entry - 1);
   }
 }
 
 void ColorMap::Clear() {
   entries.clear();
-  std::fill(slots.begin(), slots.end(), 0);
+  std::fill(slots.begin(), slots.end(), Slot{0, 0});
 }
 
 void ColorMap::Grow() {
-  std::size_t size = slots.empty() ? 16 : slots.size() * 2;
-  slots.assign(size, 0);
-  shift = 32 - std::countr_zero(size);
-  const std::size_t mask = size - 1;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    std::size_t s = SlotOf(entries[i].Color);
-    while (slots[s] != 0) s = (s + 1) & mask;
-    slots[s] = static_cast<std::int32_t>(i + 1);
-  }
+  Reserve(slots.empty() ? 8 : slots.size());
 }
 
 }  // namespace tinfold::imageutil

@@ -40,6 +40,13 @@ class ColorMap {
 
   // Empties the map and keeps its memory.
   void Clear();
+  // Makes room for `expected` colours before the index grows.
+  void Reserve(std::size_t expected);
+  // Asks the processor to load the place where `color` is looked up, so a loop over many
+  // colours can overlap its memory waits.
+  void Prefetch(PackedColor color) const {
+    if (!slots.empty()) __builtin_prefetch(&slots[SlotOf(color)]);
+  }
 
   // The value of `color`, appended with the value 0 when it is not in the map yet.
   std::int32_t& operator[](PackedColor color);
@@ -61,8 +68,13 @@ class ColorMap {
   void Grow();
 
   std::vector<ColorEntry> entries;
-  // Entry index + 1 per slot; 0 marks an empty slot. The size is a power of two.
-  std::vector<std::int32_t> slots;
+  // The colour beside its entry index + 1, so a probe reads one place; Entry 0 marks an
+  // empty slot. The size is a power of two.
+  struct Slot {
+    PackedColor Color;
+    std::int32_t Entry;
+  };
+  std::vector<Slot> slots;
   int shift = 32;
 };
 

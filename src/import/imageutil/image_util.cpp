@@ -7,7 +7,7 @@
 
 #include "import/imageutil/bilinear.hpp"
 #include "import/imageutil/nearest_color.hpp"
-#include "import/imageutil/octree_quantizer.hpp"
+#include "import/imageutil/octree_palette.hpp"
 
 namespace tinfold::imageutil {
 
@@ -28,35 +28,44 @@ void SetPixel(std::uint8_t* p, PackedColor c) {
   p[2] = static_cast<std::uint8_t>(BlueOf(c));
 }
 
-// Working memory of the last quantizing call on this thread. A photo's colour map and
-// per-pixel entries are a few megabytes, and fresh memory costs a page fault per 4 KB:
-// reusing it saves more time than the look-ups take. Memory of very large buffers is
-// not kept.
-struct Scratch {
-  static constexpr std::size_t MaxKeptPixels = std::size_t{1} << 18;
-  ColorMap Counts;
-  std::vector<std::uint32_t> EntryOf;
-  std::vector<PackedColor> Mapped;
+// The colour counts of the last quantizing call on this thread. A photo's colour map is a
+// few megabytes, and fresh memory costs a page fault per 4 KB: reusing it saves more time
+// than the look-ups take. The map of a very colourful buffer is not kept.
+constexpr std::size_t MaxKeptColors = std::size_t{1} << 18;
+thread_local ColorMap quantizeCounts;
 
-  void Trim() {
-    if (EntryOf.capacity() > MaxKeptPixels || Counts.size() > MaxKeptPixels) *this = Scratch();
-  }
-};
-thread_local Scratch quantizeScratch;
-
-// Without dithering every pixel of one colour gets the same palette entry, so each
-// distinct colour is matched once.
-void MapToPalette(std::span<std::uint8_t> rgb, const std::vector<PackedColor>& palette,
-                  Scratch& scratch) {
-  NearestColor nearest(palette);
-  const auto entries = scratch.Counts.Entries();
-  scratch.Mapped.resize(entries.size());
-  for (std::size_t e = 0; e < entries.size(); ++e) {
-    scratch.Mapped[e] = palette[static_cast<std::size_t>(nearest.Find(entries[e].Color))];
-  }
+// Without dithering every pixel of one colour gets the same palette entry, so each distinct
+// colour is matched once. While the colours are counted, each pixel's three bytes hold the
+// number of its colour's entry instead (below 2^24, as there are no more colours); the
+// mapping then writes the entry's palette colour over it.
+void CountAndMapToPalette(std::span<std::uint8_t> rgb, int colorLimit, ColorMap& counts) {
   const std::size_t pixels = rgb.size() / 3;
-  for (std::size_t p = 0; p < pixels; ++p) {
-    SetPixel(rgb.data() + p * 3, scratch.Mapped[scratch.EntryOf[p]]);
+  // Photos have about one distinct colour in two to five pixels. Room for one in three spares
+  // most of them the growing, each step of which copies the map into new memory, without
+  // much memory going unused where colours are few.
+  counts.Reserve(pixels / 3);
+  constexpr std::size_t Ahead = 16;
+  std::uint8_t* p = rgb.data();
+  for (std::size_t i = 0; i < pixels; ++i, p += 3) {
+    if (i + Ahead < pixels) counts.Prefetch(PixelAt(p + 3 * Ahead));
+    const std::size_t e = counts.IndexOf(PixelAt(p));
+    ++counts.ValueAt(e);
+    SetPixel(p, static_cast<PackedColor>(e));
+  }
+  const std::vector<PackedColor> palette = OctreePalette(counts.Entries(), colorLimit);
+  const auto entries = counts.Entries();
+  if (palette.empty()) {
+    // Nothing to map to: every pixel gets its own colour back.
+    for (std::size_t e = 0; e < entries.size(); ++e) counts.ValueAt(e) = entries[e].Color;
+  } else {
+    NearestColor nearest(palette);
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+      counts.ValueAt(e) = palette[static_cast<std::size_t>(nearest.Find(entries[e].Color))];
+    }
+  }
+  p = rgb.data();
+  for (std::size_t i = 0; i < pixels; ++i, p += 3) {
+    SetPixel(p, counts.ValueAt(static_cast<std::size_t>(PixelAt(p))));
   }
 }
 
@@ -151,34 +160,18 @@ void ImageUtil::ColorQuantizer(std::span<std::uint8_t> rgb, int width, int heigh
   if (bytes == 0 || rgb.size() < bytes) return;
   rgb = rgb.first(bytes);
 
-  // The colour counts, as PaletteCount gives them, and each pixel's entry in them so the
-  // plain mapping needs no second look-up.
-  Scratch& scratch = quantizeScratch;
-  scratch.Counts.Clear();
-  const std::size_t pixels = bytes / 3;
-  scratch.EntryOf.resize(pixels);
-  for (std::size_t p = 0; p < pixels; ++p) {
-    const std::size_t e = scratch.Counts.IndexOf(PixelAt(rgb.data() + p * 3));
-    ++scratch.Counts.ValueAt(e);
-    scratch.EntryOf[p] = static_cast<std::uint32_t>(e);
+  ColorMap& counts = quantizeCounts;
+  counts.Clear();
+  if (isDithering) {
+    const std::size_t pixels = bytes / 3;
+    for (std::size_t p = 0; p < pixels; ++p) ++counts[PixelAt(rgb.data() + p * 3)];
+    const std::vector<PackedColor> palette = OctreePalette(counts.Entries(), colorLimit);
+    // An empty palette (colour limit 0) leaves nothing to map to.
+    if (!palette.empty()) DitherToPalette(rgb, width, height, palette, counts.size() * 2);
+  } else {
+    CountAndMapToPalette(rgb, colorLimit, counts);
   }
-
-  // What ColorQuantizer(counts).OctreeNode(colorLimit) computes, keeping the map here.
-  std::vector<PackedColor> palette;
-  {
-    OctreeQuantizer quantizer;
-    for (const ColorEntry& entry : scratch.Counts) quantizer.AddColor(entry.Color, entry.Value);
-    palette = quantizer.GetPalette(colorLimit);
-  }
-  // An empty palette (colour limit 0) leaves nothing to map to.
-  if (!palette.empty()) {
-    if (isDithering) {
-      DitherToPalette(rgb, width, height, palette, scratch.Counts.size() * 2);
-    } else {
-      MapToPalette(rgb, palette, scratch);
-    }
-  }
-  scratch.Trim();
+  if (counts.size() > MaxKeptColors) counts = ColorMap();
 }
 
 }  // namespace tinfold::imageutil

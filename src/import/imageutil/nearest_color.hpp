@@ -11,12 +11,12 @@ namespace tinfold::imageutil {
 class NearestColor {
  public:
   explicit NearestColor(const std::vector<PackedColor>& palette);
-
-  int Find(PackedColor color);
+  int Find(PackedColor color) const;
 
  private:
-  // One array per component so that the distance loop runs in vector lanes.
-  std::vector<float> ls, as, bs, distances;
+  // One array per component, padded to whole groups of lanes with entries at infinity, so
+  // that the distances and the running minimum are computed several entries at a time.
+  std::vector<float> ls, as, bs;
 };
 
 }  // namespace tinfold::imageutil

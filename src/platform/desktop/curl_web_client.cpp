@@ -15,11 +15,17 @@ struct Transfer {
   const WebRequest* request;
   const std::atomic<bool>* abort;
   WebResponse response;
+  bool tooLarge = false;
 };
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   auto* bytes = reinterpret_cast<std::uint8_t*>(data);
+  std::size_t limit = transfer->request->MaxBodyBytes;
+  if (limit > 0 && size * count > limit - transfer->response.Body.size()) {
+    transfer->tooLarge = true;
+    return 0;  // ends the transfer with a write error
+  }
   transfer->response.Body.insert(transfer->response.Body.end(), bytes, bytes + size * count);
   return size * count;
 }
@@ -106,6 +112,10 @@ WebResult CurlWebClient::Perform(const WebRequest& request, const std::atomic<bo
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   if (headers) curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  if (request.MaxBodyBytes > 0) {
+    // Refused before the body when the server announces its length.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.MaxBodyBytes));
+  }
   if (request.Method == "HEAD") {
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   } else if (request.Method != "GET") {
@@ -125,6 +135,13 @@ WebResult CurlWebClient::Perform(const WebRequest& request, const std::atomic<bo
         return Failure(WebErrorKind::Cancelled, request, "cancelled");
       case CURLE_OPERATION_TIMEDOUT:
         return Failure(WebErrorKind::Timeout, request, what);
+      case CURLE_FILESIZE_EXCEEDED:
+      case CURLE_WRITE_ERROR:
+        if (code == CURLE_FILESIZE_EXCEEDED || transfer.tooLarge) {
+          return Failure(WebErrorKind::Network, request,
+                         "answer larger than " + std::to_string(request.MaxBodyBytes) + " bytes");
+        }
+        return Failure(WebErrorKind::Network, request, what);
       default:
         return Failure(WebErrorKind::Network, request, what);
     }

@@ -9,6 +9,11 @@
 #include <system_error>
 #include <vector>
 
+// The packaged folder of an installed program, relative to the folder of the program.
+#ifndef TINFOLD_DATA_FROM_BIN
+#define TINFOLD_DATA_FROM_BIN "../share/tinfold"
+#endif
+
 namespace tinfold::platform {
 namespace fs = std::filesystem;
 
@@ -87,7 +92,7 @@ Result<Folders> LocateFolders(const FolderOptions& options) {
   std::string executableDir =
       options.ExecutableDir.empty() ? ExecutableFolder() : options.ExecutableDir;
   std::vector<std::string> candidates;
-  if (!executableDir.empty()) candidates.push_back(executableDir + "/../share/tinfold");
+  if (!executableDir.empty()) candidates.push_back(executableDir + "/" + TINFOLD_DATA_FROM_BIN);
 #ifdef TINFOLD_BUILD_ASSETS_DIR
   candidates.push_back(TINFOLD_BUILD_ASSETS_DIR);
 #endif

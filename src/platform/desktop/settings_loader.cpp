@@ -13,12 +13,13 @@ namespace {
 
 using Member = std::string Settings::*;
 
-constexpr std::array<std::pair<const char*, Member>, 8> Members{{
+constexpr std::array<std::pair<const char*, Member>, 9> Members{{
     {"StoreUrl", &Settings::StoreUrl},
     {"TermsUrl", &Settings::TermsUrl},
     {"ContentServerUrl", &Settings::ContentServerUrl},
     {"IdentityUrl", &Settings::IdentityUrl},
     {"IdentityApiKey", &Settings::IdentityApiKey},
+    {"TokenUrl", &Settings::TokenUrl},
     {"DatabaseUrl", &Settings::DatabaseUrl},
     {"AttributionDevKey", &Settings::AttributionDevKey},
     {"AttributionAppId", &Settings::AttributionAppId},
@@ -74,6 +75,7 @@ Settings LoadSettings(const Folders& folders, const std::string& userSettingsPat
     settings.ContentServerUrl = folders.PackagedUrl() + "content/";
   EndWithSlash(settings.ContentServerUrl);
   EndWithSlash(settings.IdentityUrl);
+  EndWithSlash(settings.TokenUrl);
   EndWithSlash(settings.DatabaseUrl);
   return settings;
 }

@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "platform/log.hpp"
 
 namespace tinfold::platform {
@@ -17,14 +20,26 @@ std::string Message(sqlite3* db, const std::string& what) {
   return what + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
 }
 
+// The content itself is the fault, not where it lies or who may read it.
+bool ContentIsBroken(sqlite3* db) {
+  if (!db) return false;
+  int code = sqlite3_extended_errcode(db) & 0xFF;
+  return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+}
+
 }  // namespace
 
-Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(
-    const std::string& databasePath) {
+Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::string& databasePath,
+                                                                   bool* broken) {
   std::unique_ptr<SqlitePreferences> store(new SqlitePreferences());
+  if (broken) *broken = false;
+  auto fail = [&](const std::string& what) {
+    if (broken) *broken = ContentIsBroken(store->db);
+    return Fail(Message(store->db, what));
+  };
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(databasePath.c_str(), &store->db, flags, nullptr) != SQLITE_OK) {
-    return Fail(Message(store->db, "cannot open preferences " + databasePath));
+    return fail("cannot open preferences " + databasePath);
   }
   // Another running instance may hold the write lock for a moment.
   sqlite3_busy_timeout(store->db, 2000);
@@ -32,7 +47,7 @@ Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(
   // anything could be written into it.
   if (sqlite3_exec(store->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
       SQLITE_OK) {
-    return Fail(Message(store->db, "cannot read preferences " + databasePath));
+    return fail("cannot read preferences " + databasePath);
   }
   // SQLite quietly opens a file it may not write read-only; sets would then fail one by one.
   if (sqlite3_db_readonly(store->db, "main") == 1) {
@@ -41,11 +56,17 @@ Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(
   // A full sync of the write-ahead log at every commit makes each set durable.
   for (const char* statement : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", Schema}) {
     if (sqlite3_exec(store->db, statement, nullptr, nullptr, nullptr) != SQLITE_OK) {
-      return Fail(Message(store->db, "cannot prepare preferences " + databasePath));
+      return fail("cannot prepare preferences " + databasePath);
     }
   }
-  if (auto prepared = store->Prepare(); !prepared) return std::unexpected(prepared.error());
-  if (auto loaded = store->LoadAll(); !loaded) return std::unexpected(loaded.error());
+  if (auto prepared = store->Prepare(); !prepared) {
+    if (broken) *broken = ContentIsBroken(store->db);
+    return std::unexpected(prepared.error());
+  }
+  if (auto loaded = store->LoadAll(); !loaded) {
+    if (broken) *broken = ContentIsBroken(store->db);
+    return std::unexpected(loaded.error());
+  }
   return store;
 }
 
@@ -125,8 +146,30 @@ Result<void> SqlitePreferences::Delete(const std::string& key) {
 }
 
 std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string& databasePath) {
-  auto opened = SqlitePreferences::Open(databasePath);
+  bool broken = false;
+  auto opened = SqlitePreferences::Open(databasePath, &broken);
   if (opened) return std::move(*opened);
+  if (broken) {
+    // Running on memory would show the tutorial and unpack again at every start: the
+    // broken file is kept aside, with its journal, and a new store begins.
+    const std::string kept = BrokenPreferencesPath(databasePath);
+    // Journals of an older kept copy would be read as this one's.
+    for (const char* journal : {"-wal", "-shm"}) std::remove((kept + journal).c_str());
+    bool moved = std::rename(databasePath.c_str(), kept.c_str()) == 0;
+    for (const char* journal : {"-wal", "-shm"}) {
+      std::string from = databasePath + journal, to = kept + journal;
+      if (std::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT) moved = false;
+    }
+    if (moved) {
+      auto fresh = SqlitePreferences::Open(databasePath);
+      if (fresh) {
+        LogError(opened.error().Message, "; it is kept as ", kept,
+                 " and the game starts a new preferences store");
+        return std::move(*fresh);
+      }
+      opened = std::unexpected(fresh.error());
+    }
+  }
   LogError(opened.error().Message,
            "; the game keeps its settings in memory for this run, and the file is left as it is");
   return std::make_unique<MemoryPreferences>();

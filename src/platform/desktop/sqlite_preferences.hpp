@@ -18,8 +18,11 @@ namespace tinfold::platform {
 class SqlitePreferences final : public Preferences {
  public:
   // Opens or creates the database. A file that is not such a database, or cannot be
-  // opened, is an error and is left exactly as it was.
-  static Result<std::unique_ptr<SqlitePreferences>> Open(const std::string& databasePath);
+  // opened, is an error and is left exactly as it was; `broken` (may be null) tells
+  // whether the file's content was the reason (not a database, or corrupt), rather
+  // than the place (a folder, no access).
+  static Result<std::unique_ptr<SqlitePreferences>> Open(const std::string& databasePath,
+                                                         bool* broken = nullptr);
   ~SqlitePreferences() override;
   SqlitePreferences(const SqlitePreferences&) = delete;
   SqlitePreferences& operator=(const SqlitePreferences&) = delete;
@@ -50,8 +53,16 @@ class SqlitePreferences final : public Preferences {
 // The file name of the store in the data folder.
 inline constexpr const char* PreferencesFileName = "preferences.sqlite";
 
-// Opens the player's store; when it cannot be opened, logs one clear line and
-// returns a store in memory, so the game runs on and the file is never touched.
+// Where a database whose content is broken is kept, its journal files beside it
+// (BrokenPreferencesPath(path) + "-wal", + "-shm").
+inline std::string BrokenPreferencesPath(const std::string& databasePath) {
+  return databasePath + ".broken";
+}
+
+// Opens the player's store. A database whose content is broken is moved to
+// BrokenPreferencesPath and a new one started, with one log line. When the file
+// cannot be opened for another reason, one clear line is logged and a store in memory
+// returned, so the game runs on and the file is never touched.
 std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string& databasePath);
 
 }  // namespace tinfold::platform

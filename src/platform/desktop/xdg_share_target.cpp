@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -21,6 +23,8 @@ namespace {
 // Starts the handler and waits a little for its verdict. One that is still running by
 // then has taken the file; a thread of its own reaps it whenever it ends.
 Result<void> RunHandler(const std::string& program, const std::string& path) {
+  // Only a file of ours, by its absolute path: never an option, never an address.
+  if (!path.starts_with('/')) return Fail("not an absolute path: " + path);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()),
                              nullptr};
   pid_t pid = 0;
@@ -53,6 +57,14 @@ Result<void> RunHandler(const std::string& program, const std::string& path) {
 }
 
 }  // namespace
+
+XdgShareTarget::XdgShareTarget(std::string dataFolder, TaskRunner& runner, std::string program)
+    : dataFolder(std::move(dataFolder)), runner(runner), program(std::move(program)) {
+  std::error_code ec;
+  auto absolute = std::filesystem::absolute(this->dataFolder, ec);
+  if (!ec) this->dataFolder = absolute.lexically_normal().string();
+  while (this->dataFolder.size() > 1 && this->dataFolder.back() == '/') this->dataFolder.pop_back();
+}
 
 std::string XdgShareTarget::LocationOf(const std::string& dataPath) const {
   auto canonical = NormalizeDataPath(dataPath);

@@ -64,9 +64,16 @@ class FakeWebClient final : public WebClient {
     if (request.Cancellation.IsCancellationRequested()) {
       return Failure(WebErrorKind::Cancelled, "cancelled");
     }
-    if (auto it = handlers.find(request.Url); it != handlers.end()) return it->second(request);
-    if (fallback) return fallback(request);
-    return Failure(WebErrorKind::Network, "nothing served at " + request.Url);
+    WebResult result = Failure(WebErrorKind::Network, "nothing served at " + request.Url);
+    if (auto it = handlers.find(request.Url); it != handlers.end()) {
+      result = it->second(request);
+    } else if (fallback) {
+      result = fallback(request);
+    }
+    if (result && request.MaxBodyBytes > 0 && result->Body.size() > request.MaxBodyBytes) {
+      return Failure(WebErrorKind::Network, "answer larger than the limit");
+    }
+    return result;
   }
 
   TaskRunner& runner;

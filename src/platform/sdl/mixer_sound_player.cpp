@@ -1,20 +1,15 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 
-#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
 
 #include "platform/log.hpp"
+#include "platform/sdl/mixer_device.hpp"
 
 namespace tinfold::platform::sdl {
 
 namespace {
-
-constexpr int Frequency = 44100;
-constexpr int Channels = 2;
-constexpr int ChunkFrames = 1024;  // about 23 ms of latency
-constexpr int MixChannels = 8;
 
 // Names are ours ("win"), but they become a file name: keep them to one plain word.
 bool IsPlainName(const std::string& name) {
@@ -27,28 +22,17 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 std::unique_ptr<MixerSoundPlayer> MixerSoundPlayer::Open(std::string soundsFolder) {
-  bool open = false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    LogInfo("sound: no audio device (", SDL_GetError(), "); sounds are off");
-  } else if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, Channels, ChunkFrames) != 0) {
-    LogInfo("sound: no audio device (", Mix_GetError(), "); sounds are off");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  } else {
-    Mix_AllocateChannels(MixChannels);
-    open = true;
-  }
-  return std::unique_ptr<MixerSoundPlayer>(new MixerSoundPlayer(std::move(soundsFolder), open));
+  return std::unique_ptr<MixerSoundPlayer>(
+      new MixerSoundPlayer(std::move(soundsFolder), MixerDevice::Acquire()));
 }
 
 MixerSoundPlayer::~MixerSoundPlayer() {
-  if (!deviceOpen) return;
+  if (!device) return;
   // Chunks may only go once no channel plays them.
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : chunks) {
     if (chunk) Mix_FreeChunk(chunk);
   }
-  Mix_CloseAudio();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* MixerSoundPlayer::Chunk(const std::string& name) {
@@ -66,7 +50,7 @@ Mix_Chunk* MixerSoundPlayer::Chunk(const std::string& name) {
 }
 
 void MixerSoundPlayer::PlaySound(const std::string& name) {
-  if (!deviceOpen) return;
+  if (!device) return;
   auto* chunk = Chunk(name);
   if (!chunk) return;
   // Every channel busy: this effect is skipped, the others play on.

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "import/imageutil/lab.hpp"
+#include "import/imageutil/nearest_color.hpp"
 #include "reference.hpp"
 
 namespace tinfold::imageutil {
@@ -68,6 +72,20 @@ TEST(LabTest, Operators) {
   EXPECT_EQ(x + Lab(1, 1, 1), Lab(2, 3, 4));
   EXPECT_EQ(x * 2.0f, Lab(2, 4, 6));
   EXPECT_EQ(x / 2.0f, Lab(0.5f, 1, 1.5f));
+}
+
+TEST(NearestColorTest, EqualDistancesGoToTheEarlierEntry) {
+  // The search runs several entries at a time; two equally near entries, in the same or in
+  // different lanes and rounds, must still give the earlier one.
+  for (auto [first, second] : {std::pair{0, 1}, {2, 6}, {3, 11}, {9, 4}, {12, 5}, {16, 15}}) {
+    std::vector<PackedColor> palette;
+    for (int k = 0; k < 17; ++k) palette.push_back(PackColor(0, 0, 20 + 10 * k));
+    palette[first] = 0x818181;
+    palette[second] = 0x818181;
+    EXPECT_EQ(NearestColor(palette).Find(0x808080), std::min(first, second))
+        << first << " " << second;
+  }
+  EXPECT_EQ(NearestColor({0x000000}).Find(0xFFFFFF), 0);
 }
 
 }  // namespace

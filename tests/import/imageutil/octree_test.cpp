@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "import/imageutil/color_quantizer.hpp"
@@ -9,6 +10,12 @@
 
 namespace tinfold::imageutil {
 namespace {
+
+std::vector<PackedColor> TreePaletteOf(const ColorMap& counts, int limit) {
+  OctreeQuantizer q;
+  for (const ColorEntry& e : counts) q.AddColor(e.Color, e.Value);
+  return q.GetPalette(limit);
+}
 
 std::vector<PackedColor> PaletteOf(std::vector<ColorEntry> counts, int limit) {
   ColorMap map;
@@ -72,14 +79,16 @@ TEST(OctreeTest, ReductionRunsDownToTheRootWhenNeeded) {
 }
 
 TEST(OctreeTest, MatchesThePlainTreeOnPhotoLikeImages) {
-  // Tens of thousands of colours reach every level of the reduction; the sorting and the
-  // one-visit merging of the fast tree must give the same palette as the plain one.
+  // Tens of thousands of colours reach every level of the reduction. Both the tree and the
+  // palette worked out without one must give what the plain tree gives.
   for (unsigned seed : {1u, 2u}) {
     const std::vector<std::uint8_t> photo = reference::PhotoLike(200, 150, seed);
     const ColorMap counts = ImageUtil::PaletteCount(photo);
     for (int limit : {1, 2, 3, 8, 16, 24, 32, 100, 5000}) {
-      EXPECT_EQ(ColorQuantizer(counts).OctreeNode(limit), reference::OctreePalette(counts, limit))
+      const auto plain = reference::OctreePalette(counts, limit);
+      EXPECT_EQ(ColorQuantizer(counts).OctreeNode(limit), plain)
           << "seed " << seed << " limit " << limit;
+      EXPECT_EQ(TreePaletteOf(counts, limit), plain) << "seed " << seed << " limit " << limit;
     }
   }
   // Few colours, some sharing deep nodes: the reduction stops inside list 6.
@@ -87,6 +96,38 @@ TEST(OctreeTest, MatchesThePlainTreeOnPhotoLikeImages) {
   for (int limit : {8, 60, 119, 120, 200}) {
     EXPECT_EQ(ColorQuantizer(few).OctreeNode(limit), reference::OctreePalette(few, limit))
         << "limit " << limit;
+  }
+}
+
+TEST(OctreeTest, MatchesThePlainTreeWhereverTheReductionStops) {
+  // Clusters of colours spread over cubes of 2^spread per channel make the reduction stop in
+  // every list, from the root's to the deepest; counts of 1 make many equal weights, where
+  // the creation order decides.
+  std::mt19937 rng(5);
+  for (int spread : {0, 1, 2, 3, 4, 6}) {
+    for (int clusters : {1, 3, 12, 40}) {
+      for (bool equalCounts : {true, false}) {
+        ColorMap counts;
+        for (int c = 0; c < clusters; ++c) {
+          const int base[3] = {static_cast<int>(rng() & 0xFF), static_cast<int>(rng() & 0xFF),
+                               static_cast<int>(rng() & 0xFF)};
+          for (int k = 0; k < 30; ++k) {
+            int ch[3];
+            for (int i = 0; i < 3; ++i) {
+              ch[i] = (base[i] + static_cast<int>(rng() % (1u << spread))) & 0xFF;
+            }
+            counts[PackColor(ch[0], ch[1], ch[2])] +=
+                equalCounts ? 1 : 1 + static_cast<int>(rng() % 50);
+          }
+        }
+        for (int limit : {1, 2, 5, 8, 9, 16, 32, 64, 255, 2000}) {
+          EXPECT_EQ(ColorQuantizer(counts).OctreeNode(limit),
+                    reference::OctreePalette(counts, limit))
+              << "spread " << spread << " clusters " << clusters << " equal " << equalCounts
+              << " limit " << limit;
+        }
+      }
+    }
   }
 }
 

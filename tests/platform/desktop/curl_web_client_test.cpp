@@ -47,6 +47,20 @@ class LoopbackServer {
       released.wait_for(lock, 10s, [this] { return release; });
       response.set_content("late", "text/plain");
     });
+    // A body of 100 bytes, once with its length announced and once in chunks.
+    server.Get("/hundred", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(100, 'x'), "application/octet-stream");
+    });
+    server.Get("/hundred-chunked", [](const httplib::Request&, httplib::Response& response) {
+      response.set_chunked_content_provider("application/octet-stream",
+                                            [](std::size_t, httplib::DataSink& sink) {
+                                              for (int i = 0; i < 10; ++i) {
+                                                sink.write(std::string(10, 'x').data(), 10);
+                                              }
+                                              sink.done();
+                                              return true;
+                                            });
+    });
     server.Patch(
         "/pictures.json", [](const httplib::Request& request, httplib::Response& response) {
           response.set_content(request.method + " " + request.get_param_value("auth") + " " +
@@ -122,6 +136,23 @@ TEST_F(CurlWebClientTest, AnOkAnswerCarriesBodyAndETag) {
   EXPECT_EQ(result->Text(), "{\"gift_delay\":6}");
   EXPECT_EQ(result->Header("etag"), "\"v7\"");
   EXPECT_EQ(result->Header("Content-Type"), "application/json");
+}
+
+TEST_F(CurlWebClientTest, ABodyBeyondTheLimitIsRefused) {
+  for (const char* path : {"/hundred", "/hundred-chunked"}) {
+    WebRequest request;
+    request.Url = server.Url(path);
+    request.MaxBodyBytes = 99;
+    auto refused = Send(request);
+    ASSERT_FALSE(refused) << path;
+    EXPECT_EQ(refused.error().Kind, WebErrorKind::Network) << path;
+    EXPECT_NE(refused.error().Message.find("larger than 99 bytes"), std::string::npos)
+        << refused.error().Message;
+    request.MaxBodyBytes = 100;
+    auto whole = Send(request);
+    ASSERT_TRUE(whole) << path << ": " << whole.error().Message;
+    EXPECT_EQ(whole->Body.size(), 100u);
+  }
 }
 
 TEST_F(CurlWebClientTest, IfNoneMatchGivesNotModified) {

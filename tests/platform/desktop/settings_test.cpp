@@ -37,6 +37,12 @@ TEST_F(SettingsTest, ThePlayersFileOverridesKeyByKey) {
   EXPECT_EQ(settings.DatabaseUrl, "https://db.example/");  // base addresses end in '/'
   EXPECT_EQ(settings.ContentServerUrl, folders.PackagedUrl() + "content/");
   EXPECT_FALSE(settings.HasServiceProject());  // no identity address
+
+  Put(userFile, R"({"IdentityUrl":"https://id.example","IdentityApiKey":"K-123",)"
+                R"("TokenUrl":"https://token.example"})");
+  settings = LoadSettings(folders, userFile);
+  EXPECT_EQ(settings.TokenUrl, "https://token.example/");
+  EXPECT_TRUE(settings.HasServiceProject());
 }
 
 TEST_F(SettingsTest, MissingFilesLeaveTheDefaults) {

@@ -103,7 +103,8 @@ TEST_F(SqlitePreferencesTest, PlacesThatCannotHoldADatabaseAreErrors) {
 }
 
 TEST_F(SqlitePreferencesTest, AStoreThatCannotOpenFallsBackToMemoryWithOneClearLine) {
-  std::ofstream(path) << "not a database";
+  // A folder where the file should be: nothing to keep aside, nothing to replace.
+  std::filesystem::create_directory(path);
   LogCapture log;
   auto store = OpenPreferencesOrMemory(path);
 
@@ -114,7 +115,37 @@ TEST_F(SqlitePreferencesTest, AStoreThatCannotOpenFallsBackToMemoryWithOneClearL
   EXPECT_EQ(log.Lines()[0].Level, LogLevel::Error);
   EXPECT_TRUE(log.Contains(path));
   EXPECT_TRUE(log.Contains("memory"));
-  EXPECT_EQ(Slurp(path), "not a database");
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// In memory the tutorial would show and the unpack run again at every start.
+TEST_F(SqlitePreferencesTest, ABrokenStoreIsKeptAsideAndANewOneStarts) {
+  std::string trashed;
+  {
+    auto store = SqlitePreferences::Open(path).value();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(store->SetString("k" + std::to_string(i), "v"));
+  }
+  trashed = Slurp(path);
+  ASSERT_GT(trashed.size(), 4096u);
+  // The header stays, the schema page is overwritten.
+  std::fill(trashed.begin() + 100, trashed.begin() + 4096, '\x5a');
+  for (const std::string& broken :
+       {"this is the player's file, not a database\n" + std::string(5000, 'x'), trashed}) {
+    std::filesystem::remove(path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << broken;
+    LogCapture log;
+    {
+      auto store = OpenPreferencesOrMemory(path);
+      ASSERT_TRUE(store->SetInt("ttd", 1));
+    }
+    EXPECT_EQ(Slurp(BrokenPreferencesPath(path)), broken);
+    auto reopened = SqlitePreferences::Open(path);
+    ASSERT_TRUE(reopened) << reopened.error().Message;
+    EXPECT_EQ((*reopened)->GetInt("ttd", 0), 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(BrokenPreferencesPath(path)));
+  }
 }
 
 TEST_F(SqlitePreferencesTest, OpeningAMissingFileCreatesTheStore) {

@@ -1,11 +1,15 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/headless/log_capture.hpp"
+#include "platform/sdl/mixer_music_player.hpp"
 
 namespace tinfold::platform::sdl {
 namespace {
@@ -48,6 +52,30 @@ TEST(MixerSoundPlayer, PlaysThePackagedChimeAndLogsUnknownNamesOnce) {
     EXPECT_EQ(CountLines(log, "no sound named \"missing\""), 1);
     EXPECT_EQ(CountLines(log, "no sound named \"../win\""), 1);
     EXPECT_EQ(CountLines(log, "no sound named \"\""), 1);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+// The music stream decodes a committed track from memory and plays it once.
+TEST(MixerMusicPlayer, PlaysATrackFromMemoryUntilStopped) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    LogCapture log;
+    auto player = MixerMusicPlayer::Open();
+    ASSERT_NE(player, nullptr) << (log.Lines().empty() ? "" : log.Lines()[0].Text);
+    std::ifstream in(std::string(TINFOLD_ASSETS_DIR) + "/music/still_water.ogg", std::ios::binary);
+    MusicTrackData data{"still_water.ogg", Bytes(std::istreambuf_iterator<char>(in), {}), 206};
+    auto track = player->Load(std::move(data));
+    ASSERT_TRUE(track) << track.error().Message;
+    EXPECT_EQ((*track)->Name(), "still_water.ogg");
+    EXPECT_FALSE(player->IsPlaying());
+    player->Play(*track);
+    EXPECT_TRUE(player->IsPlaying());
+    player->Stop();
+    EXPECT_FALSE(player->IsPlaying());
+
+    auto broken = player->Load({"broken.ogg", Bytes(100, 7), 1});
+    EXPECT_FALSE(broken);
   }
   unsetenv("SDL_AUDIODRIVER");
 }

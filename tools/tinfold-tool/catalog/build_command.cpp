@@ -11,6 +11,7 @@
 #include "codec/decode_image.hpp"
 #include "content/ascii.hpp"
 #include "content/game_records.hpp"
+#include "image_limits.hpp"
 #include "tool_files.hpp"
 
 namespace tinfold::tool::catalog {
@@ -32,7 +33,8 @@ constexpr const char* BuildUsage =
     "can tell apart (closer ones are merged) and, unless Despeckle is false, rid of lone\n"
     "cells. Pivot rows count from the bottom row; the pivot defaults to the centre.\n"
     "Categories lists the tabs in order, \"*NEW*\" marks new pictures. The Checksum is a\n"
-    "hash of the records and the entries.\n";
+    "hash of the records and the entries. Sources hold at most 16,777,216 pixels\n"
+    "(4096 x 4096).\n";
 
 }  // namespace
 
@@ -58,7 +60,9 @@ int Build(ArgList& args) {
   for (const auto& entry : manifest->Pictures) {
     const std::string where = "picture '" + entry.Name + "'";
     const std::string sourcePath = (base / entry.Source).string();
-    auto source = codec::DecodeImage(ReadWholeFile(sourcePath));
+    const auto sourceBytes = ReadWholeFile(sourcePath);
+    CheckImagePixels(sourceBytes, sourcePath);
+    auto source = codec::DecodeImage(sourceBytes);
     if (!source) throw ToolError(where + ": " + sourcePath + ": " + source.error().Message);
     auto picture = MakePicture(*source, entry);
     if (!picture) throw ToolError(where + ": " + picture.error().Message);
@@ -79,8 +83,13 @@ int Build(ArgList& args) {
   std::error_code ec;
   fs::create_directories(outDir, ec);
   if (ec) throw ToolError("cannot create '" + outDir + "': " + ec.message());
-  WriteWholeFile(outDir + "/" + ContainerFile, container);
-  WriteWholeFile(outDir + "/" + CatalogueFile, json);
+  // Both are written in full before either replaces the catalogue that is there.
+  PendingFile containerFile(outDir + "/" + ContainerFile, container);
+  PendingFile catalogueFile(outDir + "/" + CatalogueFile, json);
+  containerFile.CheckTarget();
+  catalogueFile.CheckTarget();
+  containerFile.Commit();
+  catalogueFile.Commit();
   std::cout << "{\"checksum\":\"" << data.Checksum << "\",\"pictures\":" << records.size()
             << ",\"bytes\":" << container.size() << "}\n";
   return 0;
