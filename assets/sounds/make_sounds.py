@@ -3,6 +3,8 @@
 
 win.wav: the win screen's chime, a rising C major arpeggio (C5 E5 G5 C6) of soft
 sine tones, each with a quick attack and an exponential decay, 44.1 kHz 16-bit mono.
+tutorial.wav: the tutorial's congratulation, a short "ta-da": two quick notes (G4, C5)
+and a ringing C major chord (C5 E5 G5 C6), the same voice and format.
 The output is the same on every run, so the committed file can be regenerated.
 """
 
@@ -26,6 +28,16 @@ def tone(freq, seconds, attack=0.008, decay=0.28):
     return samples
 
 
+def finish(mix):
+    """A short fade at the very end, so the file stops on silence, not a click; then
+    the whole scaled to the peak level."""
+    fade = int(0.05 * RATE)
+    for i in range(fade):
+        mix[-1 - i] *= i / fade
+    loudest = max(abs(s) for s in mix)
+    return [s * PEAK / loudest for s in mix]
+
+
 def chime():
     notes = [523.25, 659.25, 783.99, 1046.50]  # C5 E5 G5 C6
     step = 0.11  # seconds between note starts
@@ -39,12 +51,21 @@ def chime():
         for i, s in enumerate(part):
             if start + i < len(mix):
                 mix[start + i] += s
-    # A short fade at the very end so the file stops on silence, not a click.
-    fade = int(0.05 * RATE)
-    for i in range(fade):
-        mix[-1 - i] *= i / fade
-    loudest = max(abs(s) for s in mix)
-    return [s * PEAK / loudest for s in mix]
+    return finish(mix)
+
+
+def tada():
+    total = 1.6
+    mix = [0.0] * int(total * RATE)
+    # (start in seconds, frequency, decay): the pick-up notes, then the chord together.
+    notes = [(0.0, 392.00, 0.10), (0.12, 523.25, 0.10)]
+    notes += [(0.26, f, 0.45) for f in (523.25, 659.25, 783.99, 1046.50)]
+    for start_s, freq, decay in notes:
+        start = int(start_s * RATE)
+        for i, s in enumerate(tone(freq, total - start_s, decay=decay)):
+            if start + i < len(mix):
+                mix[start + i] += s
+    return finish(mix)
 
 
 def write(path, samples):
@@ -58,6 +79,7 @@ def write(path, samples):
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     write(os.path.join(here, "win.wav"), chime())
+    write(os.path.join(here, "tutorial.wav"), tada())
 
 
 if __name__ == "__main__":

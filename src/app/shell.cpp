@@ -21,6 +21,7 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/game/game_popups.hpp"
+#include "popups/tutorial/tutorial_scene.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
 #include "ui/rect_mask.hpp"
@@ -76,6 +77,7 @@ class Shell final : public ScreenHost {
               false) {
     auto& scenes = stage.Scenes();
     content::RegisterStartupScenes(scenes, platform);
+    popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
     game::view::RegisterGameScene(
         scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed});
@@ -158,6 +160,9 @@ class Shell final : public ScreenHost {
   // The audio holder's music player; the tracks the music service loads go first.
   std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
   content::StartupPlatform platform;
+  popups::TutorialPlatform tutorialPlatform{
+      *context.Preferences, context.Web, context.Folders.PackagedUrl(),
+      context.Graphics,     analytics,   sound.get()};
   lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
   finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
                                               context.Graphics, share.get(),    sound.get()};

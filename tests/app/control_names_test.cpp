@@ -17,12 +17,13 @@ using ControlNamesTest = testing::ProgramRunTest;
 TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
   const std::string swipeLeft = "drag 972 960 108 960 0.3\nwait 1\n";
   const std::string swipeRight = "drag 108 960 972 960 0.3\nwait 1\n";
-  // `controls` after every screen and popup is up: the lobby's four pages, "Game Help",
-  // "Alert", "Confirm", the game with "Information" and "Gift Help", "Win" with
-  // "Rate Game" and "Like Picture", "Completed", "Shape" and "Color Picker".
+  // `controls` after every screen and popup is up: the tutorial, the lobby's four pages, "Game
+  // Help", "Alert", "Confirm", the game with "Information" and "Gift Help", "Win" with "Rate Game"
+  // and "Like Picture", "Completed", "Shape" and "Color Picker".
+  FirstStart();
   const std::string script =
-      "wait 15\nexpect-scene Lobby\ncontrols\n" + swipeLeft + "controls\n" + swipeLeft +
-      "controls\n" + swipeLeft + "controls\n" +
+      WalkTutorial("controls\n") + "wait 15\nexpect-scene Lobby\ncontrols\n" + swipeLeft +
+      "controls\n" + swipeLeft + "controls\n" + swipeLeft + "controls\n" +
       "press HelpButton\nwait 0.5\nexpect-scene Game Help\ncontrols\npress CloseButton\n"
       "wait 0.5\n" +
       swipeRight +
@@ -55,12 +56,12 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
   }
   // A few of every screen, so a walk that went astray does not pass on few names.
   for (const char* name :
-       {"CategoryNewToggle", "ShowFinishedToggle", "PictureButton0", "ImportButton",
-        "DeleteButton",      "TermsButton",        "OkButton",       "YesButton",
-        "BucketToggle",      "ColorButton1",       "GiftHelpButton", "ContinueButton",
-        "StarButton4",       "RateButton",         "ShareButton",    "LikeButton",
-        "NopeButton",        "LikeToggle",         "ShapeButton5",   "NumberButton3",
-        "ResetButton"}) {
+       {"FillToolButton",     "BombToolButton", "Cell3Button",    "CategoryNewToggle",
+        "ShowFinishedToggle", "PictureButton0", "ImportButton",   "DeleteButton",
+        "TermsButton",        "OkButton",       "YesButton",      "BucketToggle",
+        "ColorButton1",       "GiftHelpButton", "ContinueButton", "StarButton4",
+        "RateButton",         "ShareButton",    "LikeButton",     "NopeButton",
+        "LikeToggle",         "ShapeButton5",   "NumberButton3",  "ResetButton"}) {
     EXPECT_TRUE(seen.contains(name)) << name << " was not listed";
   }
 }

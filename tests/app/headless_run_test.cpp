@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "support/past_first_start.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,6 +52,9 @@ class HeadlessRunTest : public testing::Test {
     return code;
   }
 
+  // Past the first start, so the run opens the loading scene rather than the tutorial.
+  void PastFirstStart() { tinfold::testing::MarkTutorialDone(root / "data"); }
+
   bool noScreen = false;
 
   fs::path root;
@@ -57,6 +62,7 @@ class HeadlessRunTest : public testing::Test {
 };
 
 TEST_F(HeadlessRunTest, ScriptReachesTheLobbyAndWritesAScreenshotOfTheWindowSize) {
+  PastFirstStart();
   auto shot = (root / "lobby.png").string();
   int status = Run("frames 3\nexpect-scene Loading\nwait 2\nexpect-scene Lobby\nscreenshot " +
                    shot + "\ncontrols\nquit\n");
@@ -88,6 +94,7 @@ TEST_F(HeadlessRunTest, FailedExpectationIsOneAndBadLineIsTwo) {
 }
 
 TEST_F(HeadlessRunTest, EscapeOnTheLobbyEndsTheRun) {
+  PastFirstStart();
   int status = Run("wait 2\nexpect-scene Lobby\nkey Escape\nframes 1\nexpect-scene Nowhere\n");
   if (noScreen) GTEST_SKIP() << "no GL context";
   EXPECT_EQ(status, 0) << errors;
@@ -100,6 +107,7 @@ TEST_F(HeadlessRunTest, TerminationSignalEndsTheRunCleanlyWithThePlayerStateSave
   for (int signal : {SIGTERM, SIGINT}) {
     fs::remove_all(root / "data");
     fs::create_directories(root / "data");
+    PastFirstStart();
     fs::remove(root / "out.txt");
     pid_t pid = fork();
     ASSERT_GE(pid, 0);

@@ -15,6 +15,7 @@
 
 #include "content/game_records.hpp"
 #include "picture/paint_data.hpp"
+#include "support/past_first_start.hpp"
 
 namespace tinfold::testing {
 
@@ -63,6 +64,14 @@ class ProgramRunTest : public ::testing::Test {
                                                   data.Width / 2, data.Height / 2});
     }
     std::ofstream(root / "data" / "importsave.json") << imports.ToJson();
+    MarkTutorialDone(root / "data");
+  }
+  // A data folder of a very first start (its imported pictures kept): no preferences.
+  void FirstStart() {
+    for (const char* file :
+         {"preferences.sqlite", "preferences.sqlite-wal", "preferences.sqlite-shm"}) {
+      fs::remove(root / "data" / file);
+    }
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(root);
@@ -82,6 +91,15 @@ class ProgramRunTest : public ::testing::Test {
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (code == 1 && errors.find("no GL context") != std::string::npos) noScreen = true;
     return code;
+  }
+
+  // Follows the tutorial's hand through its five taps and presses continue once it
+  // shows; `look` (such as "controls\n") runs before the first tap and before continue.
+  static std::string WalkTutorial(const std::string& look = "") {
+    return "frames 2\nexpect-scene Tutorial\nwait 2.7\n" + look +
+           "press FillToolButton\npress Cell1Button\nwait 2.3\npress Cell2Button\nwait 2.3\n"
+           "press BombToolButton\npress Cell3Button\nwait 5.1\n" +
+           look + "press ContinueButton\nframes 2\nexpect-scene Loading\n";
   }
 
   // Opens a picture from the lobby and paints it with the bucket, one tap in the

@@ -1,0 +1,149 @@
+// The scene "Tutorial" on the toolkit without a screen: the ring and the hand on their
+// targets at both screen shapes and through a resize, and the continue button's time.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engagement/recorded_analytics.hpp"
+#include "platform/manual_scheduler.hpp"
+#include "platform/memory_preferences.hpp"
+#include "popups/tutorial/tutorial_scene.hpp"
+#include "popups/tutorial/tutorial_view.hpp"
+#include "ui/button.hpp"
+#include "ui/scene.hpp"
+#include "ui/stage.hpp"
+
+namespace tinfold::popups {
+namespace {
+
+using Phase = TutorialController::Phase;
+
+class TutorialSceneTest : public testing::Test {
+ protected:
+  TutorialSceneTest() {
+    RegisterTutorialScene(stage.Scenes(), platform);
+    stage.Scenes().Register("Loading", [](ui::Scene&) {});
+    stage.Scenes().LoadScene("Tutorial");
+    Advance(0.1);
+  }
+
+  void Advance(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+      scheduler.Tick(1.0 / 60);
+      stage.Update(1.0 / 60);
+    }
+  }
+  TutorialView& View() {
+    auto* view = stage.Scenes().ActiveScene()->Root().GetComponentInChildren<TutorialView>();
+    EXPECT_NE(view, nullptr);
+    return *view;
+  }
+  Phase CurrentPhase() { return View().Controller()->CurrentPhase(); }
+  void Press(const std::string& name) {
+    auto* o = stage.Scenes().ActiveScene()->Root().FindDescendant(name);
+    ASSERT_NE(o, nullptr) << name;
+    o->GetComponent<ui::Button>()->Press();
+    Advance(1.0 / 60);
+  }
+  static ui::Vec2 Centre(const ui::SceneObject& o) {
+    return o.Rect().LocalToWorld().Apply(o.Rect().LocalRect().Center());
+  }
+  // The ring centred on the target and between 1 and 1.2 times its size on screen;
+  // the hand touching it from below.
+  void ExpectOn(TutorialTarget target, const char* when) {
+    auto& view = View();
+    const auto& ring = *view.Ring();
+    const auto& box = *view.TargetObject(target);
+    const ui::Vec2 a = Centre(ring), b = Centre(box);
+    EXPECT_NEAR(a.X, b.X, 0.5f) << when;
+    EXPECT_NEAR(a.Y, b.Y, 0.5f) << when;
+    const float ratio = ring.Rect().ScreenRect().Width / box.Rect().ScreenRect().Width;
+    EXPECT_GE(ratio, 0.99f) << when;
+    EXPECT_LE(ratio, 1.21f) << when;
+    ASSERT_TRUE(view.HandShown()) << when;
+    const auto hand = view.Hand()->Rect().ScreenRect();
+    const auto aim = box.Rect().ScreenRect();
+    EXPECT_LT(hand.Y, aim.Y + aim.Height) << when << ": the hand starts below the target's bottom";
+    EXPECT_GT(hand.Y, aim.Y) << when << ": the hand reaches into the target";
+  }
+
+  // The picture inside the screen, between the header's title and the tools.
+  void ExpectLaidOut(const char* when) {
+    auto& root = stage.Scenes().ActiveScene()->Root();
+    const auto screen = stage.ScreenSize();
+    const auto picture = root.FindDescendant("Image")->Rect().ScreenRect();
+    const auto title = root.FindDescendant("Title")->Rect().ScreenRect();
+    const auto tool = root.FindDescendant("FillToolButton")->Rect().ScreenRect();
+    EXPECT_GE(picture.X, 0) << when;
+    EXPECT_LE(picture.X + picture.Width, screen.X) << when;
+    EXPECT_GE(picture.Y, title.Y + title.Height) << when;
+    EXPECT_LE(picture.Y + picture.Height, tool.Y) << when;
+    EXPECT_LE(tool.Y + tool.Height, screen.Y) << when;
+  }
+
+  platform::ManualScheduler scheduler;
+  platform::MemoryPreferences preferences;
+  std::shared_ptr<engagement::RecordedAnalytics> analytics =
+      std::make_shared<engagement::RecordedAnalytics>();
+  TutorialPlatform platform{preferences, nullptr, "", nullptr, analytics, nullptr};
+  ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
+};
+
+TEST_F(TutorialSceneTest, RingAndHandStayOnTheirTargetsThroughResizes) {
+  Advance(2.8);
+  ASSERT_EQ(CurrentPhase(), Phase::AnimEnd1);
+  ExpectOn(TutorialTarget::FillTool, "fill tool, portrait");
+  stage.SetScreenSize({1920, 1080});
+  Advance(1.0 / 60);
+  ExpectOn(TutorialTarget::FillTool, "fill tool, landscape");
+  ExpectLaidOut("landscape");
+
+  Press("FillToolButton");
+  ASSERT_EQ(CurrentPhase(), Phase::Step1);
+  ExpectOn(TutorialTarget::Cell1, "cell 1, landscape");
+  stage.SetScreenSize({1080, 1920});
+  Advance(1.0 / 60);
+  ExpectOn(TutorialTarget::Cell1, "cell 1, portrait");
+  ExpectLaidOut("portrait");
+
+  // A resize in the middle of a focus animation: it ends on its target all the same.
+  Press("Cell1Button");
+  ASSERT_EQ(CurrentPhase(), Phase::AnimStart2);
+  Advance(1.6);
+  stage.SetScreenSize({1600, 1200});
+  Advance(0.8);
+  ASSERT_EQ(CurrentPhase(), Phase::Step2);
+  ExpectOn(TutorialTarget::Cell2, "cell 2 after a resize in its focus animation");
+}
+
+TEST_F(TutorialSceneTest, CellsLieOnThePictureAndContinueShowsFiveSecondsAfterTheThirdCell) {
+  auto& root = stage.Scenes().ActiveScene()->Root();
+  const auto picture = root.FindDescendant("Image")->Rect().ScreenRect();
+  for (const char* cell : {"Cell1Button", "Cell2Button", "Cell3Button"}) {
+    const auto r = root.FindDescendant(cell)->Rect().ScreenRect();
+    EXPECT_TRUE(picture.Contains({r.X + r.Width / 2, r.Y + r.Height / 2})) << cell;
+  }
+  Advance(2.8);
+  Press("FillToolButton");
+  Press("Cell1Button");
+  Advance(2.3);
+  Press("Cell2Button");
+  Advance(2.3);
+  Press("BombToolButton");
+  Press("Cell3Button");
+  ASSERT_EQ(CurrentPhase(), Phase::Congratulation);
+  auto* next = root.FindDescendant("ContinueButton");
+  Advance(4.9);
+  EXPECT_FALSE(next->ActiveInHierarchy());
+  EXPECT_TRUE(root.FindDescendant("Congratulation")->ActiveInHierarchy());
+  Advance(0.15);
+  EXPECT_TRUE(next->ActiveInHierarchy());
+  Press("ContinueButton");
+  Advance(0.1);
+  EXPECT_EQ(stage.Scenes().ActiveScene()->Name(), "Loading");
+  EXPECT_EQ(preferences.GetString("game", ""), "tinfold");
+}
+
+}  // namespace
+}  // namespace tinfold::popups
