@@ -3,6 +3,7 @@
 #include "content/constants.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "platform/folders.hpp"
+#include "import/native_service.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::import {
@@ -28,9 +29,8 @@ platform::Task<void> ImportController::LoadAsync() {
     co_return Failed();
   }
   auto bytes = std::make_shared<const platform::Bytes>(std::move(read->Body));
-  auto decoded = co_await platform.Tasks.Background([bytes] {
-    return DecodePhoto(*bytes, PhotoRotation(*bytes));
-  });
+  auto decode = [bytes] { return DecodePhoto(*bytes, NativeService::OrientationPhoto(*bytes)); };
+  auto decoded = co_await platform.Tasks.Background(std::move(decode));
   if (!decoded) {
     platform::LogWarning("import: the photo does not decode: ", decoded.error().Message);
     co_return Failed();
@@ -40,6 +40,7 @@ platform::Task<void> ImportController::LoadAsync() {
   if (!decoded->Loaded()) co_return Failed();
 
   auto photo = std::make_shared<const RgbImage>(std::move(decoded->Image));
+  bytes.reset();  // the file's bytes are not needed past the decoding
   sizes = ImportSizes(photo->Width, photo->Height);
   phase = Phase::Analyzing;
   progress->store(0);
@@ -52,10 +53,12 @@ platform::Task<void> ImportController::LoadAsync() {
   auto cancel = co_await platform::Cancellation();
   std::vector<std::function<std::array<RgbImage, LevelCount>()>> levels;
   for (int i = 0; i < LevelCount; ++i) {
-    levels.push_back([photo, size = sizes[i], counter = progress, cancel] {
+    auto level = [photo, size = sizes[i], counter = progress, cancel] {
       return AnalyzeLevel(*photo, size, *counter, cancel);
-    });
+    };
+    levels.push_back(std::move(level));
   }
+  photo.reset();  // the levels hold it; it goes when the last of them is done
   auto variants = co_await platform.Tasks.BackgroundAll(std::move(levels));
   for (int i = 0; i < LevelCount; ++i) {
     for (int c = 0; c < LevelCount; ++c) buffers[c + 4 * i] = std::move(variants[i][c]);
@@ -88,22 +91,36 @@ void ImportController::OnDone() {
   flow = platform::StartFlow(DoneAsync());
 }
 
-std::string ImportController::NextName() {
-  // The counter only grows; a name that is taken all the same is skipped, never reused.
-  for (;;) {
-    std::string name = content::Constants::ImportPrefix +
-                       std::to_string(services.Player.ImportLastId());
-    if (!services.Game.Import.Pictures.Contains(name)) return name;
+platform::Task<Result<std::string>> ImportController::NextName() {
+  // The counter only grows; a name that the record or the folder holds all the same (a
+  // copied data folder, a record restored from a backup) is skipped, never written over.
+  for (int tries = 0; tries < MaxNameTries; ++tries) {
+    std::string name =
+        content::Constants::ImportPrefix + std::to_string(services.Player.ImportLastId());
+    if (!services.Game.Import.Pictures.Contains(name) &&
+        !co_await platform.Files.Exists(RecordPath(name))) {
+      co_return name;
+    }
     platform::LogWarning("import: ", name, " is taken; trying the next number");
   }
+  co_return Fail("no free name for the imported picture");
+}
+
+std::string ImportController::RecordPath(const std::string& name) {
+  return std::string(ImportFolder) + "/" + name + ".bytes";
 }
 
 platform::Task<void> ImportController::DoneAsync() {
-  std::string name = NextName();
-  auto saved = co_await SavePicture(name, Variant(sizeLevel, colorLevel));
+  auto name = co_await NextName();
+  if (!name) {
+    platform::LogWarning("import: ", name.error().Message);
+    phase = Phase::Ready;
+    co_return;
+  }
+  auto saved = co_await SavePicture(*name, Variant(sizeLevel, colorLevel));
   if (!saved) {
     // The screen stays; the player can go back.
-    platform::LogWarning("import: ", name, " was not saved: ", saved.error().Message);
+    platform::LogWarning("import: ", *name, " was not saved: ", saved.error().Message);
     phase = Phase::Ready;
     co_return;
   }
@@ -111,13 +128,10 @@ platform::Task<void> ImportController::DoneAsync() {
 }
 
 platform::Task<Result<void>> ImportController::SavePicture(std::string name, RgbImage variant) {
-  auto picture =
-      co_await platform.Tasks.Background([v = std::move(variant)] { return MakeImportedPicture(v); });
+  auto make = [v = std::move(variant)] { return MakeImportedPicture(v); };
+  auto picture = co_await platform.Tasks.Background(std::move(make));
   if (!picture) co_return std::unexpected(picture.error());
-  const std::string recordPath = "import/" + name + ".bytes";
-  if (co_await platform.Files.Exists(recordPath)) {
-    co_return Fail(recordPath + " exists already");  // never written over
-  }
+  const std::string recordPath = RecordPath(name);
 
   content::Picture entry;
   entry.Width = picture->Width;
@@ -128,14 +142,14 @@ platform::Task<Result<void>> ImportController::SavePicture(std::string name, Rgb
   entry.PivotX = picture->Width / 2;
   entry.PivotY = picture->Height / 2;
   auto record = std::make_shared<const platform::Bytes>(std::move(picture->Record));
-  auto thumbnail = co_await platform.Tasks.Background(
-      [record, entry, widescreen = services.Display.Widescreen] {
-        return content::ThumbnailPng(*record, {}, content::ThumbnailLook::Grey, entry, widescreen);
-      });
+  auto draw = [record, entry, widescreen = services.Display.Widescreen] {
+    return content::ThumbnailPng(*record, {}, content::ThumbnailLook::Grey, entry, widescreen);
+  };
+  auto thumbnail = co_await platform.Tasks.Background(std::move(draw));
   if (!thumbnail) co_return std::unexpected(thumbnail.error());
 
   // The record and its thumbnail first: an entry never names a file that is not there.
-  if (auto made = co_await platform.Files.CreateFolder("import"); !made) co_return made;
+  if (auto made = co_await platform.Files.CreateFolder(ImportFolder); !made) co_return made;
   if (auto written = co_await platform.Files.WriteAll(recordPath, *record); !written) {
     co_return written;
   }
@@ -146,8 +160,10 @@ platform::Task<Result<void>> ImportController::SavePicture(std::string name, Rgb
     co_return written;
   }
   services.Game.Import.Pictures.Set(name, entry);
-  co_await platform::FromCallback<bool>(
-      [this](std::function<void(bool)> done) { services.Game.ImportSaveAsync([done] { done(true); }); });
+  auto store = [this](std::function<void(bool)> done) {
+    services.Game.ImportSaveAsync([done] { done(true); });
+  };
+  co_await platform::FromCallback<bool>(std::move(store));
   co_return Result<void>{};
 }
 

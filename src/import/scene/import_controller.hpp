@@ -51,6 +51,9 @@ class ImportController {
   static constexpr const char* AnalyzingText = "Analyzing ...";
   static constexpr const char* FailedTitle = "OPP!";
   static constexpr const char* FailedText = "An error occurred while importing. Please try again!";
+  static constexpr const char* ImportFolder = "import";
+  // Taken names skipped before a save gives up.
+  static constexpr int MaxNameTries = 1000;
 
   ImportController(ImportPlatform platform, ImportServices services, screens::ScreenOpener& opener,
                    IImportView& view, std::string filePath);
@@ -74,7 +77,8 @@ class ImportController {
   platform::Task<void> LoadAsync();
   platform::Task<void> DoneAsync();
   platform::Task<Result<void>> SavePicture(std::string name, imageutil::RgbImage variant);
-  std::string NextName();
+  platform::Task<Result<std::string>> NextName();
+  static std::string RecordPath(const std::string& name);
   void Failed();
 
   ImportPlatform platform;

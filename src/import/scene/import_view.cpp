@@ -44,6 +44,7 @@ void ImportView::Awake() {
   auto* game = found ? found->Services.GetService<content::GameService>() : nullptr;
   auto* player = found ? found->Services.GetService<content::PlayerService>() : nullptr;
   auto* display = found ? found->Services.GetService<content::DisplayService>() : nullptr;
+  native = found ? found->Services.GetService<NativeService>() : nullptr;
   if (!params || !game || !player || !display) {
     scenes.LoadScene(screens::ScreenNames::LoadingScene);
     return;
@@ -147,13 +148,13 @@ void ImportView::Build() {
 }
 
 void ImportView::BuildPhotoList() {
-  std::vector<std::string> files = platform.Picker ? platform.Picker->PhotoFiles()
-                                                   : std::vector<std::string>{};
+  std::vector<std::string> files = native ? native->PhotoFiles() : std::vector<std::string>{};
   auto& scroll = ui::widgets::ScrollView(*body, "PhotoList", body->Rect().SizeDelta, true);
   scroll.Owner().Rect().Stretch(40);
   auto* content = scroll.Content;
   const float rowHeight = 150;
-  content->Rect().SizeDelta = {0, std::max<float>(1, files.size()) * (rowHeight + 20) + 200};
+  const auto rows = static_cast<float>(std::max<std::size_t>(1, files.size()));
+  content->Rect().SizeDelta = {0, rows * (rowHeight + 20) + 200};
   auto& title = ui::widgets::Label(*content, "Title",
                                    files.empty() ? "No photos in your Pictures or home folder."
                                                  : "Choose a photo",

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engagement/analytics.hpp"
+#include "import/native_service.hpp"
 #include "import/scene/import_controller.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
-#include "platform/photo_picker.hpp"
 #include "platform/tasks.hpp"
 #include "platform/web_client.hpp"
 #include "popups/stage_opener.hpp"
@@ -25,8 +25,6 @@ struct ImportScenePlatform {
   platform::WebClient& Web;
   platform::TaskRunner& Tasks;
   engagement::Analytics& Analytics;
-  // The photo files offered when the desktop has no chooser; none in tests.
-  platform::PhotoPicker* Picker = nullptr;
 };
 
 // The import screen: the header with Back, the preview, the progress bar with its text,
@@ -63,6 +61,7 @@ class ImportView final : public ui::Component, public IImportView {
   std::unique_ptr<ImportController> controller;
   ImportServices* services = nullptr;
   std::unique_ptr<ImportServices> serviceRefs;
+  NativeService* native = nullptr;  // the photo list's files; none: an empty list
   std::string filePath;
   ui::SceneObject* body = nullptr;
   ui::SceneObject* loading = nullptr;
