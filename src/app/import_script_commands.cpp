@@ -49,16 +49,10 @@ Result<void> ImportPhoto(ScriptRunner& runner, ui::Stage& stage, const std::stri
   for (int i = 0; i < AnalysisFrames && !runner.Target().QuitRequested(); ++i) {
     runner.Frames(1);
     const std::string scene = InputSceneName(stage);
-    if (scene == screens::ScreenNames::AlertPopup) {
-      runner.Out() << "import failed\n";
-      return {};
-    }
+    if (scene == screens::ScreenNames::AlertPopup) return {};
     ImportView* view = scene == screens::ScreenNames::ImportScene ? FindImportView(stage) : nullptr;
     ImportController* controller = view ? view->Controller() : nullptr;
-    if (controller && controller->CurrentPhase() == ImportController::Phase::Ready) {
-      runner.Out() << "import ready\n";
-      return {};
-    }
+    if (controller && controller->CurrentPhase() == ImportController::Phase::Ready) return {};
   }
   return Fail("import-photo: the import did not finish ('" + InputSceneName(stage) + "')");
 }
