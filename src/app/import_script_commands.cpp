@@ -58,10 +58,10 @@ Result<void> ImportPhoto(ScriptRunner& runner, ui::Stage& stage, const std::stri
 }
 
 Result<void> MoveSlider(ui::Stage& stage, const std::string& which, int value) {
-  ImportView* view = InputSceneName(stage) == screens::ScreenNames::ImportScene
-                         ? FindImportView(stage)
-                         : nullptr;
-  if (!view) return Fail("slider works on the import screen, not on '" + InputSceneName(stage) + "'");
+  ImportView* view =
+      InputSceneName(stage) == screens::ScreenNames::ImportScene ? FindImportView(stage) : nullptr;
+  if (!view)
+    return Fail("slider works on the import screen, not on '" + InputSceneName(stage) + "'");
   ui::Slider& slider = which == "size" ? view->SizeSlider() : view->ColorsSlider();
   if (!slider.Owner().ActiveInHierarchy() || !slider.IsInteractable()) {
     return Fail("the " + which + " slider is not shown yet");

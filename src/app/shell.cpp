@@ -152,80 +152,79 @@ class Shell final : public ScreenHost {
   }
   import::NativeService* Native() {
     auto* holder = stage.Scenes().FindWithTag(content::Constants::ServicesTag);
-    auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-    return services ? services->Services.GetService<import::NativeService>() : nullptr;
-  }
-  bool OpenImport(const std::string& path) {
-    auto* native = Native();
-    return native && native->OpenImport({platform::PhotoChoice::Kind::Chosen, path}, opener);
-  }
+  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  return services ? services->Services.GetService<import::NativeService>() : nullptr;
+} bool OpenImport(const std::string& path) {
+  auto* native = Native();
+  return native && native->OpenImport({platform::PhotoChoice::Kind::Chosen, path}, opener);
+}
 
-  // A photo dropped on the lobby or the import screen is imported as a chosen one; on
-  // other screens it would cut into a picture being painted or shown.
-  void OnPhotoDropped(const std::string& path) {
-    const std::string scene = InputScene();
-    if (scene != content::Constants::LobbyScene && scene != content::Constants::ImportScene) {
-      platform::LogInfo("a photo dropped here is not imported; drop it on the lobby");
+// A photo dropped on the lobby or the import screen is imported as a chosen one; on
+// other screens it would cut into a picture being painted or shown.
+void OnPhotoDropped(const std::string& path) {
+  const std::string scene = InputScene();
+  if (scene != content::Constants::LobbyScene && scene != content::Constants::ImportScene) {
+    platform::LogInfo("a photo dropped here is not imported; drop it on the lobby");
+    return;
+  }
+  OpenImport(path);
+}
+
+// --import PHOTO: the import opens once the lobby is first on screen.
+void OpenImportOfCommandLine() {
+  if (importPhoto.empty() || InputScene() != content::Constants::LobbyScene) return;
+  if (!OpenImport(importPhoto)) {
+    platform::LogWarning("--import: not a readable file: ", importPhoto);
+  }
+  importPhoto.clear();
+}
+
+static std::function<void(const std::string&)> OpenLink(bool headless) {
+  if (headless) {
+    return [](const std::string&) { platform::LogInfo("a link would open now"); };
+  }
+  return [](const std::string& url) {
+    // The addresses come from settings files a person may edit.
+    if (auto allowed = platform::CheckWebAddress(url); !allowed) {
+      platform::LogWarning("the link is not opened: ", allowed.error().Message);
       return;
     }
-    OpenImport(path);
-  }
+    if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
+  };
+}
 
-  // --import PHOTO: the import opens once the lobby is first on screen.
-  void OpenImportOfCommandLine() {
-    if (importPhoto.empty() || InputScene() != content::Constants::LobbyScene) return;
-    if (!OpenImport(importPhoto)) {
-      platform::LogWarning("--import: not a readable file: ", importPhoto);
-    }
-    importPhoto.clear();
-  }
+AppContext& context;
+// Shared with the service container, where the lobby and finished screens find it.
+std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
+// No attribution network on the desktop: its start is recorded with the analytics.
+engagement::AnalyticsAttribution attribution{*analytics};
+// Sharing opens the desktop's handler; headless runs only write the file.
+std::unique_ptr<platform::ShareTarget> share;
+// Sound effects from the packaged "sounds" folder; headless runs never open a device.
+std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
+// The audio holder's music player; the tracks the music service loads go first.
+std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
+// The desktop's photo chooser; headless runs never start one and offer the list.
+platform::DesktopPhotoPicker photos{*context.Tasks, platform::ProcessEnvironment,
+                                    !context.Headless};
+content::StartupPlatform platform;
+popups::TutorialPlatform tutorialPlatform{
+    *context.Preferences, context.Web, context.Folders.PackagedUrl(),
+    context.Graphics,     analytics,   sound.get()};
+lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics};
+finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
+                                            context.Graphics, share.get(),    sound.get()};
+// The finished screens' script commands; they own the share target of scripted runs,
+// so they outlive the stage whose screens hold it.
+FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};
+import::ImportScenePlatform importPlatform{*context.Files, *context.Web, *context.Tasks,
+                                           *analytics};
+std::string importPhoto = context.ImportPhoto;
+ui::Stage stage;
+popups::StageOpener opener{stage.Scenes(), context.Graphics};
+};  // namespace
 
-  static std::function<void(const std::string&)> OpenLink(bool headless) {
-    if (headless) {
-      return [](const std::string&) { platform::LogInfo("a link would open now"); };
-    }
-    return [](const std::string& url) {
-      // The addresses come from settings files a person may edit.
-      if (auto allowed = platform::CheckWebAddress(url); !allowed) {
-        platform::LogWarning("the link is not opened: ", allowed.error().Message);
-        return;
-      }
-      if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
-    };
-  }
-
-  AppContext& context;
-  // Shared with the service container, where the lobby and finished screens find it.
-  std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
-  // No attribution network on the desktop: its start is recorded with the analytics.
-  engagement::AnalyticsAttribution attribution{*analytics};
-  // Sharing opens the desktop's handler; headless runs only write the file.
-  std::unique_ptr<platform::ShareTarget> share;
-  // Sound effects from the packaged "sounds" folder; headless runs never open a device.
-  std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
-  // The audio holder's music player; the tracks the music service loads go first.
-  std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
-  // The desktop's photo chooser; headless runs never start one and offer the list.
-  platform::DesktopPhotoPicker photos{*context.Tasks, platform::ProcessEnvironment,
-                                      !context.Headless};
-  content::StartupPlatform platform;
-  popups::TutorialPlatform tutorialPlatform{
-      *context.Preferences, context.Web, context.Folders.PackagedUrl(),
-      context.Graphics,     analytics,   sound.get()};
-  lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics};
-  finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
-                                              context.Graphics, share.get(),    sound.get()};
-  // The finished screens' script commands; they own the share target of scripted runs,
-  // so they outlive the stage whose screens hold it.
-  FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};
-  import::ImportScenePlatform importPlatform{*context.Files, *context.Web, *context.Tasks,
-                                            *analytics};
-  std::string importPhoto = context.ImportPhoto;
-  ui::Stage stage;
-  popups::StageOpener opener{stage.Scenes(), context.Graphics};
-};
-
-}  // namespace
+}  // namespace tinfold::app
 
 std::unique_ptr<ScreenHost> CreateScreens(AppContext& context) {
   return std::make_unique<Shell>(context);

@@ -19,8 +19,9 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
   const std::string swipeLeft = "drag 972 960 108 960 0.3\nwait 1\n";
   const std::string swipeRight = "drag 108 960 972 960 0.3\nwait 1\n";
   // `controls` after every screen and popup is up: the tutorial, the lobby's four pages, "Game
-  // Help", "Import" with its list and with a photo, "Alert" for a photo that is none, "Confirm", the game with "Information" and "Gift Help", "Win" with "Rate Game"
-  // and "Like Picture", "Completed", "Shape" and "Color Picker".
+  // Help", "Import" with its list and with a photo, "Alert" for a photo that is none, "Confirm",
+  // the game with "Information" and "Gift Help", "Win" with "Rate Game" and "Like Picture",
+  // "Completed", "Shape" and "Color Picker".
   FirstStart();
   const auto photo = root / "photo.png";
   const auto notAPhoto = root / "notes.jpg";
@@ -32,7 +33,8 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
     auto png = codec::EncodePng(image);
     ASSERT_TRUE(png.has_value());
     std::ofstream(photo, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png->data()), static_cast<std::streamsize>(png->size()));
+        .write(reinterpret_cast<const char*>(png->data()),
+               static_cast<std::streamsize>(png->size()));
     std::ofstream(notAPhoto) << "not a photo\n";
   }
   const std::string script =
@@ -42,8 +44,12 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
       "wait 0.5\n" +
       swipeRight +
       "press ImportButton\nwait 0.5\nexpect-scene Import\ncontrols\npress BackButton\nwait 1\n"
-      "import-photo " + photo.string() + "\nexpect-scene Import\ncontrols\npress BackButton\n"
-      "wait 1\nimport-photo " + notAPhoto.string() + "\nexpect-scene Alert\ncontrols\n"
+      "import-photo " +
+      photo.string() +
+      "\nexpect-scene Import\ncontrols\npress BackButton\n"
+      "wait 1\nimport-photo " +
+      notAPhoto.string() +
+      "\nexpect-scene Alert\ncontrols\n"
       "press OkButton\nwait 1\nexpect-scene Lobby\n"
       "press DeleteButton\nwait 0.5\nexpect-scene Confirm\ncontrols\npress NoButton\n"
       "wait 0.5\nopen-picture ipx_1\nexpect-scene Game Help\ncontrols\npress CloseButton\n"

@@ -70,8 +70,8 @@ TEST(PhotoImport, DecodingTurnsThePhotoUprightAndRefusesSmallOnes) {
 
 TEST(PhotoImport, APhoneJpegWithOrientationSixIsAnalysedUpright) {
   // Stored 4000 × 3000 with the tag "turn a quarter clockwise".
-  auto jpeg = codec::testing::JpegWithExif(codec::testing::QuadrantPixels(4000, 3000), 4000, 3000,
-                                           6);
+  auto jpeg =
+      codec::testing::JpegWithExif(codec::testing::QuadrantPixels(4000, 3000), 4000, 3000, 6);
   ASSERT_FALSE(jpeg.empty());
   EXPECT_EQ(NativeService::OrientationPhoto(jpeg), 90);
   auto photo = DecodePhoto(jpeg, NativeService::OrientationPhoto(jpeg));

@@ -44,7 +44,8 @@ int RunImport(ArgList& args) {
   }
 
   const auto bytes = ReadWholeFile(in);
-  const int rotate = rotateText == "auto" ? import::NativeService::OrientationPhoto(bytes) : std::stoi(rotateText);
+  const int rotate =
+      rotateText == "auto" ? import::NativeService::OrientationPhoto(bytes) : std::stoi(rotateText);
   auto photo = import::DecodePhoto(bytes, rotate);
   if (!photo) throw ToolError("cannot decode '" + in + "': " + photo.error().Message);
   if (!photo->Loaded()) {

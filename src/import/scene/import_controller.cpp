@@ -2,8 +2,9 @@
 
 #include "content/constants.hpp"
 #include "content/thumbnail_maker.hpp"
-#include "platform/folders.hpp"
 #include "import/native_service.hpp"
+#include "lobby/lobby_controller.hpp"
+#include "platform/folders.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::import {
@@ -19,7 +20,9 @@ ImportController::ImportController(ImportPlatform platform, ImportServices servi
       view(view),
       filePath(std::move(filePath)) {}
 
-void ImportController::Start() { flow = platform::StartFlow(LoadAsync()); }
+void ImportController::Start() {
+  flow = platform::StartFlow(LoadAsync());
+}
 
 platform::Task<void> ImportController::LoadAsync() {
   // Outside the data folder, a photo is read like the packaged files: by its address.
@@ -124,6 +127,8 @@ platform::Task<void> ImportController::DoneAsync() {
     phase = Phase::Ready;
     co_return;
   }
+  // The lobby opens on the import page, where the new picture is.
+  services.Player.LobbyStartingScreen = lobby::ImportPage;
   OnBack();
 }
 

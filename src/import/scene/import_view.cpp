@@ -128,6 +128,7 @@ void ImportView::Build() {
     slider.MinValue = 0;
     slider.MaxValue = LevelCount - 1;
     slider.WholeNumbers = true;
+    slider.SetValueWithoutNotify(0);  // the smallest size, the fewest colours
     slider.OnValueChanged.AddListener([this](float) { OnSlider(); });
     return slider;
   };
@@ -155,17 +156,15 @@ void ImportView::BuildPhotoList() {
   const float rowHeight = 150;
   const auto rows = static_cast<float>(std::max<std::size_t>(1, files.size()));
   content->Rect().SizeDelta = {0, rows * (rowHeight + 20) + 200};
-  auto& title = ui::widgets::Label(*content, "Title",
-                                   files.empty() ? "No photos in your Pictures or home folder."
-                                                 : "Choose a photo",
-                                   56);
+  auto& title = ui::widgets::Label(
+      *content, "Title",
+      files.empty() ? "No photos in your Pictures or home folder." : "Choose a photo", 56);
   title.Owner().Rect().Place({0.5f, 1}, {0, -20}, {1100, 120});
   for (std::size_t i = 0; i < files.size(); ++i) {
     auto name = std::filesystem::path(files[i]).filename().string();
     auto& button = ui::widgets::TextButton(*content, "PhotoButton" + std::to_string(i), name,
                                            {1100, rowHeight}, ui::Skin::Panel);
-    button.Owner().Rect().Place({0.5f, 1},
-                                {0, -160 - static_cast<float>(i) * (rowHeight + 20)},
+    button.Owner().Rect().Place({0.5f, 1}, {0, -160 - static_cast<float>(i) * (rowHeight + 20)},
                                 {1100, rowHeight});
     if (auto* label = button.Owner().Find("Label")) {
       if (auto* text = label->GetComponent<ui::Text>()) text->TextColor = ui::Skin::TextColor;
@@ -184,8 +183,8 @@ void ImportView::ShowPicture(const imageutil::RgbImage& image) {
   preview->Texture = texture;
   // The whole picture fits the preview area.
   const auto area = body->Rect().SizeDelta;
-  const float fit = std::min(area.X / static_cast<float>(image.Width),
-                             area.Y / static_cast<float>(image.Height));
+  const float fit =
+      std::min(area.X / static_cast<float>(image.Width), area.Y / static_cast<float>(image.Height));
   previewObject->Rect().SizeDelta = {static_cast<float>(image.Width),
                                      static_cast<float>(image.Height)};
   previewObject->Rect().LocalScale = {fit, fit};

@@ -36,8 +36,8 @@ std::shared_ptr<T> Borrow(T& object) {
 
 // Seven flat bands of clearly different colours (the scaling blends their borders).
 RgbImage SevenBands(int width, int height) {
-  static constexpr std::uint8_t Colors[7][3] = {{230, 40, 40},  {250, 200, 30}, {40, 170, 60},
-                                                {30, 90, 220},  {150, 50, 200}, {250, 250, 250},
+  static constexpr std::uint8_t Colors[7][3] = {{230, 40, 40}, {250, 200, 30}, {40, 170, 60},
+                                                {30, 90, 220}, {150, 50, 200}, {250, 250, 250},
                                                 {20, 20, 20}};
   RgbImage image{width, height, {}};
   for (int y = 0; y < height; ++y) {
@@ -49,7 +49,9 @@ RgbImage SevenBands(int width, int height) {
   return image;
 }
 
-platform::Bytes Png(const RgbImage& image) { return *codec::EncodePng(image); }
+platform::Bytes Png(const RgbImage& image) {
+  return *codec::EncodePng(image);
+}
 
 class ImportSceneTest : public ::testing::Test {
  protected:
@@ -78,7 +80,8 @@ class ImportSceneTest : public ::testing::Test {
   }
   // Serves the photo at `path` as the chooser's answer.
   void Offer(const std::string& path, platform::Bytes bytes) {
-    h.web.Serve("file://" + path, platform::FakeWebClient::Ok(std::string(bytes.begin(), bytes.end())));
+    h.web.Serve("file://" + path,
+                platform::FakeWebClient::Ok(std::string(bytes.begin(), bytes.end())));
     picker.Readable.insert(path);
     picker.Answer = {platform::PhotoChoice::Kind::Chosen, path};
   }
@@ -117,8 +120,9 @@ class ImportSceneTest : public ::testing::Test {
   }
   const screens::AlertParameters* Alert() {
     auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
-    auto* holder =
-        params ? params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>() : nullptr;
+    auto* holder = params
+                       ? params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>()
+                       : nullptr;
     return holder ? &holder->Value : nullptr;
   }
   // The scene is "Import" and the alert has been asked for.
@@ -201,8 +205,8 @@ TEST_F(ImportSceneTest, APhotoBecomesAGreyPictureOnTheImportPage) {
   EXPECT_EQ(data->Palette.size(), used.size());
   EXPECT_EQ(data->Height, entry->Height);
   ASSERT_TRUE(h.Has("importsave.json"));
-  auto stored = content::GameImport::Parse(std::string(h.fs.Files()["importsave.json"].begin(),
-                                                       h.fs.Files()["importsave.json"].end()));
+  auto stored = content::GameImport::Parse(
+      std::string(h.fs.Files()["importsave.json"].begin(), h.fs.Files()["importsave.json"].end()));
   ASSERT_TRUE(stored.has_value());
   EXPECT_NE(stored->Pictures.Find("ipx_1"), nullptr);
 
