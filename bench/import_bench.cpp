@@ -61,8 +61,8 @@ RgbImage ReadPng(const std::string& path) {
 
 // An APP1 "Exif" segment with Orientation = 6 (little-endian TIFF).
 std::vector<std::uint8_t> ExifOrientationSix() {
-  const std::uint8_t tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
-                               1,   0,   0,  0, 6, 0, 0, 0, 0, 0, 0,    0};
+  const std::uint8_t tiff[] = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3,
+                               0,   1,   0,  0, 0, 6, 0, 0, 0, 0, 0,    0,    0};
   std::vector<std::uint8_t> segment = {0xFF, 0xE1, 0, 0, 'E', 'x', 'i', 'f', 0, 0};
   segment.insert(segment.end(), std::begin(tiff), std::end(tiff));
   const std::size_t length = segment.size() - 2;
@@ -162,9 +162,8 @@ void BM_ImportSixteenVariants(benchmark::State& state) {
     std::array<std::array<RgbImage, imp::LevelCount>, imp::LevelCount> variants;
     std::vector<std::thread> workers;
     for (int i = 0; i < imp::LevelCount; ++i) {
-      workers.emplace_back([&, i] {
-        variants[i] = imp::AnalyzeLevel(photo->Image, sizes[i], progress, {});
-      });
+      workers.emplace_back(
+          [&, i] { variants[i] = imp::AnalyzeLevel(photo->Image, sizes[i], progress, {}); });
     }
     for (auto& w : workers) w.join();
     if (progress.load() != imp::VariantCount) state.SkipWithError("not all variants");
@@ -213,8 +212,8 @@ void BM_ImageMagickSixteen(benchmark::State& state) {
       for (int c = 0; c < imp::LevelCount; ++c) {
         std::ostringstream size;
         size << sizes[s].Width << 'x' << sizes[s].Height << '!';
-        if (Run({convert, photo, "-resize", size.str(), "-colors", std::to_string(imp::ColorLevel[c]),
-                 (folder / "out.png").string()}) != 0) {
+        if (Run({convert, photo, "-resize", size.str(), "-colors",
+                 std::to_string(imp::ColorLevel[c]), (folder / "out.png").string()}) != 0) {
           state.SkipWithError("convert failed");
           return;
         }
@@ -245,9 +244,8 @@ void BM_SliderTexture(benchmark::State& state) {
   RgbImage variant = ImageUtil::Scale(photo, level.Scale);
   ImageUtil::ColorQuantizer(variant, 32, false);
   for (auto _ : state) {
-    auto texture = (*graphics)->CreateTexture(variant.Width, variant.Height,
-                                              tinfold::platform::TextureFormat::Rgb8,
-                                              variant.Pixels);
+    auto texture = (*graphics)->CreateTexture(
+        variant.Width, variant.Height, tinfold::platform::TextureFormat::Rgb8, variant.Pixels);
     benchmark::DoNotOptimize(texture);
   }
   state.counters["width"] = level.Width;
