@@ -12,9 +12,6 @@ namespace tinfold::lobby {
 struct LobbyPlatform {
   platform::TaskRunner& Tasks;
   platform::Graphics* Graphics = nullptr;  // null: no thumbnails are loaded
-  // The import page's button (the photo import flow); none: the button says the flow
-  // is coming.
-  std::function<void()> OnImportClick;
 };
 
 // Registers the scene "Lobby": the four pages in a pager, the shared picture grid and

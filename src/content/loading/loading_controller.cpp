@@ -13,6 +13,7 @@
 #include "engagement/attribution_service.hpp"
 #include "engagement/audio_service.hpp"
 #include "engagement/notifications_service.hpp"
+#include "import/native_service.hpp"
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_manager.hpp"
@@ -75,7 +76,7 @@ GameServices& LoadingController::CreateServices() {
   };
   add(game);
   add(player);
-  // NativeService (photo picking and sharing) registers here once it is built.
+  add(std::make_shared<import::NativeService>(platform.Photos));
   add(remote);
   add(display);
   if (platform.Notifications) {

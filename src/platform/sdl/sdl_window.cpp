@@ -216,6 +216,15 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
       if (!event.key.repeat) input.AddKey(SDL_GetKeyName(event.key.keysym.sym));
       break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        input.AddDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);  // text is not a photo
+      break;
     default:
       break;
   }
