@@ -136,58 +136,39 @@ struct TaskAwaiter {
 
 }  // namespace detail
 
+namespace detail {
+
+// How a task hands back its value; a Task<void> hands back none.
+template <class T>
+struct ReturnValue {
+  std::optional<T> value{};
+  template <class U>
+  void return_value(U&& v) {
+    value.emplace(std::forward<U>(v));
+  }
+  T Take() { return std::move(*value); }
+};
+
+template <>
+struct ReturnValue<void> {
+  void return_void() {}
+  void Take() {}
+};
+
+}  // namespace detail
+
 // A lazy coroutine: it starts when awaited (or when StartFlow takes it) and hands its
 // value to the awaiting coroutine.
 template <class T>
 class [[nodiscard]] Task {
  public:
-  struct promise_type : detail::PromiseBase {
-    std::optional<T> value{};
+  struct promise_type : detail::PromiseBase, detail::ReturnValue<T> {
     Task get_return_object() {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-    template <class U>
-    void return_value(U&& v) {
-      value.emplace(std::forward<U>(v));
-    }
     void unhandled_exception() { exception = std::current_exception(); }
-    T Take() { return std::move(*value); }
-  };
-
-  Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
-  Task& operator=(Task&& other) noexcept {
-    if (this != &other) {
-      if (handle) handle.destroy();
-      handle = std::exchange(other.handle, {});
-    }
-    return *this;
-  }
-  ~Task() {
-    if (handle) handle.destroy();
-  }
-
-  detail::TaskAwaiter<promise_type> operator co_await() && noexcept { return {handle}; }
-
- private:
-  friend FlowHandle StartFlow(Task<void> task);
-  explicit Task(std::coroutine_handle<promise_type> h) : handle(h) {}
-  std::coroutine_handle<promise_type> handle;
-};
-
-template <>
-class [[nodiscard]] Task<void> {
- public:
-  struct promise_type : detail::PromiseBase {
-    Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception() { exception = std::current_exception(); }
-    void Take() {}
   };
 
   Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
