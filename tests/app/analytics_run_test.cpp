@@ -19,8 +19,8 @@ class AnalyticsRunTest : public testing::ProgramRunTest {
     ProgramRunTest::SetUp();
     FirstStart();
     // One pixel gift and one colour gift held, as won from the chest before.
-    auto preferences = platform::SqlitePreferences::Open(
-        (root / "data" / platform::PreferencesFileName).string());
+    auto preferences =
+        platform::SqlitePreferences::Open((root / "data" / platform::PreferencesFileName).string());
     ASSERT_TRUE(preferences.has_value()) << preferences.error().Message;
     ASSERT_TRUE((*preferences)->SetInt("gft0", 1).has_value());
     ASSERT_TRUE((*preferences)->SetInt("gft3", 1).has_value());
@@ -51,8 +51,8 @@ TEST_F(AnalyticsRunTest, ASessionLogsEachOfItsEventsOnce) {
   std::string paint;
   for (int y = 0; y < 7; ++y) {
     for (int run = 0; run < 3; ++run) {
-      if ((run + y) % 3 == 0) paint += "tap-cell " + std::to_string(run * 3 + 1) + " " +
-                                       std::to_string(y) + "\n";
+      if ((run + y) % 3 == 0)
+        paint += "tap-cell " + std::to_string(run * 3 + 1) + " " + std::to_string(y) + "\n";
     }
   }
   const std::string swipe = "drag 972 960 108 960 0.3\nwait 1.5\n";

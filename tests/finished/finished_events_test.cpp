@@ -33,7 +33,9 @@ struct FinishedEvents : testing::FinishedScenes {
     Load(screens::WinParameters{name});
     auto* win = Find<WinView>("Win");
     EXPECT_NE(win, nullptr);
-    if (win) EXPECT_TRUE(RunUntil([&] { return !win->StatusText()->Content.empty(); }));
+    if (win) {
+      EXPECT_TRUE(RunUntil([&] { return !win->StatusText()->Content.empty(); }));
+    }
     return win;
   }
 };
@@ -57,8 +59,8 @@ TEST_F(FinishedEvents, TheWinScreenLogsTheFinishByLevelOnce) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.Name) + " level " + std::to_string(c.Level));
     analytics->Clear();
-    game->Data.Pictures.Set("cat", content::Picture{picture.Width, picture.Height, 4, c.Level,
-                                                    false, 0, 0});
+    game->Data.Pictures.Set(
+        "cat", content::Picture{picture.Width, picture.Height, 4, c.Level, false, 0, 0});
     OpenWin(c.Name);
     Run(1);
     EXPECT_EQ(analytics->Events(), c.Expected);
@@ -79,22 +81,34 @@ TEST_F(FinishedEvents, ButtonsOfTheScreensAndPopupsLogWhatTheyDo) {
     std::vector<Event> Expected;
   };
   const Case cases[] = {
-      {"completed share", screens::CompletedParameters{"cat"}, {{"Completed", "ShareButton"}},
+      {"completed share",
+       screens::CompletedParameters{"cat"},
+       {{"Completed", "ShareButton"}},
        {{"ingame", "share_image", 1}}},
-      {"completed shape", screens::CompletedParameters{"cat"}, {{"Completed", "ShapeButton"}},
+      {"completed shape",
+       screens::CompletedParameters{"cat"},
+       {{"Completed", "ShapeButton"}},
        {{"ingame", "change_shape", 1}}},
-      {"shape share", screens::ShapeParameters{"cat"}, {{"Shape", "ShareButton"}},
+      {"shape share",
+       screens::ShapeParameters{"cat"},
+       {{"Shape", "ShareButton"}},
        {{"ingame", "share_image", 1}}},
-      {"like", screens::LikePictureParameters{"cat"}, {{"Like Picture", "LikeButton"}},
+      {"like",
+       screens::LikePictureParameters{"cat"},
+       {{"Like Picture", "LikeButton"}},
        {{"rate_game", "like_game_yes", "cat"}}},
-      {"nope", screens::LikePictureParameters{"cat"}, {{"Like Picture", "NopeButton"}},
+      {"nope",
+       screens::LikePictureParameters{"cat"},
+       {{"Like Picture", "NopeButton"}},
        {{"rate_game", "like_game_no", "cat"}}},
-      {"like closed", screens::LikePictureParameters{"cat"}, {{"Like Picture", "CloseButton"}},
-       {}},
-      {"rated", screens::RateGameParameters{"cat"},
+      {"like closed", screens::LikePictureParameters{"cat"}, {{"Like Picture", "CloseButton"}}, {}},
+      {"rated",
+       screens::RateGameParameters{"cat"},
        {{"Rate Game", "StarButton3"}, {"Rate Game", "RateButton"}},
        {{"rate_game", "rate_game_yes", "cat"}}},
-      {"rate closed", screens::RateGameParameters{"cat"}, {{"Rate Game", "CloseButton"}},
+      {"rate closed",
+       screens::RateGameParameters{"cat"},
+       {{"Rate Game", "CloseButton"}},
        {{"rate_game", "rate_game_no", "cat"}}},
   };
   for (const auto& c : cases) {
@@ -109,7 +123,9 @@ TEST_F(FinishedEvents, ButtonsOfTheScreensAndPopupsLogWhatTheyDo) {
     EXPECT_EQ(analytics->Events(), c.Expected);
     // Back to the lobby for the next case.
     for (const char* popup : {"Like Picture", "Rate Game"}) {
-      if (stage.Scenes().FindScene(popup)) ASSERT_TRUE(Press(popup, "CloseButton"));
+      if (stage.Scenes().FindScene(popup)) {
+        ASSERT_TRUE(Press(popup, "CloseButton"));
+      }
     }
     for (const char* screen : {"Shape", "Completed"}) {
       if (ActiveScene() == screen) {
