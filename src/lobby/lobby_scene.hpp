@@ -12,9 +12,6 @@ namespace tinfold::lobby {
 struct LobbyPlatform {
   platform::TaskRunner& Tasks;
   platform::Graphics* Graphics = nullptr;  // null: no thumbnails are loaded
-  // The import page's button (the photo import flow); none: the button says the flow
-  // is coming.
-  std::function<void()> OnImportClick;
   // Ends the program (the state is saved by its quit listeners). Set: Back on the lobby
   // asks with "Confirm" first; empty: Back goes unhandled, as on a screen with nothing
   // behind it.

@@ -61,6 +61,7 @@ bool LobbyView::FindServices() {
       *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
       platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
   services->Audio = container.GetService<engagement::AudioService>();
+  services->Native = container.GetService<import::NativeService>();
   return true;
 }
 
@@ -132,7 +133,7 @@ void LobbyView::Build() {
   controller = std::make_unique<LobbyController>(*services, *scrollList);
   library = std::make_unique<LibraryController>(*controller);
   myArt = std::make_unique<MyArtController>(*controller);
-  imports = std::make_unique<ImportController>(*controller, platform.OnImportClick);
+  imports = std::make_unique<ImportController>(*controller);
   settings = std::make_unique<SettingsController>(*services);
   gridView = &grid.AddComponent<PicturesGridView>(controller->PicturesView());
   scroll.OnValueChanged.AddListener(
@@ -150,9 +151,7 @@ void LobbyView::Build() {
   pages[MyArtPage]->AddComponent<ListPageView>(
       *myArt, "My Art", "Pictures you have started and not finished show up here.");
   pages[ImportPage]->AddComponent<ListPageView>(
-      *imports, "My Photos",
-      platform.OnImportClick ? "Turn a photo into a picture to paint: tap + Photo."
-                             : "Photos you turn into pictures show up here.",
+      *imports, "My Photos", "Turn a photo into a picture to paint: tap + Photo.",
       [this] { imports->OnImportClick(); });
   pages[SettingsPage]->AddComponent<SettingsPageView>(*settings);
 

@@ -32,6 +32,10 @@ class Window {
   virtual int TargetFrameRate() const = 0;
   // With multi-touch off only the first finger is reported.
   virtual void SetMultiTouch(bool enabled) = 0;
+  // Seconds of each frame the loop may spend running continuations that come back from
+  // the workers, instead of one round of them a frame: long start-up work made of short
+  // steps uses the frame. 0 (the default) is one round. Scripted runs ignore it.
+  virtual void SetFrameWorkBudget(double seconds) { (void)seconds; }
 };
 
 }  // namespace tinfold::platform

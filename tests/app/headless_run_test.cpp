@@ -93,6 +93,16 @@ TEST_F(HeadlessRunTest, FailedExpectationIsOneAndBadLineIsTwo) {
   EXPECT_NE(errors.find("line 2: unknown command 'zoom'"), std::string::npos) << errors;
 }
 
+TEST_F(HeadlessRunTest, WaitSceneWaitsForTheSceneAndRunNeedsAWindow) {
+  PastFirstStart();
+  EXPECT_EQ(Run("wait-scene Lobby\nexpect-scene Lobby\nquit\n"), 0) << errors;
+  if (noScreen) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(Run("wait-scene Nowhere\n"), 1);
+  EXPECT_NE(errors.find("the scene 'Nowhere' did not open"), std::string::npos) << errors;
+  EXPECT_EQ(Run("wait-scene Lobby\nrun 1\n"), 1);
+  EXPECT_NE(errors.find("run needs a window"), std::string::npos) << errors;
+}
+
 // One Escape too many keeps the window: the lobby asks first, and only Yes quits.
 TEST_F(HeadlessRunTest, EscapeOnTheLobbyAsksBeforeTheRunEnds) {
   PastFirstStart();

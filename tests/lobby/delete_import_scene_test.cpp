@@ -133,7 +133,7 @@ class DeleteImportTest : public ::testing::Test {
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
   ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
-  LobbyPlatform platform{h.runner, &graphics, {}, {}};
+  LobbyPlatform platform{h.runner, &graphics, {}};
 };
 
 TEST_F(DeleteImportTest, YesRemovesThePictureItsFilesAndItsRecords) {

@@ -10,6 +10,7 @@
 #include "platform/input.hpp"
 #include "popups/parameters_holder.hpp"
 #include "screens/parameters.hpp"
+#include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
@@ -42,6 +43,7 @@ class LobbySceneTest : public ::testing::Test {
     scenes.Register("Loading", [](ui::Scene&) {});
     scenes.Register("Game", [](ui::Scene&) {});
     scenes.Register("Alert", [](ui::Scene&) {});
+    scenes.Register("Import", [](ui::Scene&) {});
   }
   void AddServices() {
     auto& holder = stage.Scenes().Persistent().Root().CreateChild("GameServices");
@@ -92,7 +94,7 @@ class LobbySceneTest : public ::testing::Test {
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
   ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
-  LobbyPlatform platform{h.runner, &graphics, {}, {}};
+  LobbyPlatform platform{h.runner, &graphics, {}};
 };
 
 TEST_F(LobbySceneTest, WithoutServicesTheGameStartsOver) {
@@ -276,8 +278,14 @@ TEST_F(LobbySceneTest, WithoutAQuitActionBackIsLeftUnhandled) {
   EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
 }
 
-TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
+TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
+  testsupport::FakePhotoPicker picker;
+  picker.Answer = {platform::PhotoChoice::Kind::Chosen, "/photos/cat.jpg"};
+  picker.Readable = {"/photos/cat.jpg"};
   AddServices();
+  auto* services = stage.Scenes().FindWithTag(content::Constants::ServicesTag);
+  (void)services->GetComponent<content::GameServices>()->Services.AddService(
+      std::make_shared<import::NativeService>(&picker));
   stage.Scenes().LoadScene("Lobby");
   Frames(3);
   ui::Button* import = ImportButton();
@@ -293,24 +301,9 @@ TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
   Frames(2);
   auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
   ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>();
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::ImportParameters>>();
   ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->Value.Description, "Importing photos is coming soon.");
-  EXPECT_FALSE(holder->Value.Title.empty());
-}
-
-TEST_F(LobbySceneTest, ImportRunsTheFlowWhenThereIsOne) {
-  int runs = 0;
-  platform.OnImportClick = [&] { ++runs; };
-  AddServices();
-  stage.Scenes().LoadScene("Lobby");
-  Frames(3);
-  ui::Button* import = ImportButton();
-  ASSERT_NE(import, nullptr);
-  import->Press();
-  Frames(2);
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
+  EXPECT_EQ(holder->Value.FilePath, "/photos/cat.jpg");
 }
 
 TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {

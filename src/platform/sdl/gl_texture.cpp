@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace tinfold::platform::sdl {
@@ -41,6 +42,11 @@ std::size_t TexelBytes(int width, int height, TextureFormat format) {
 }
 
 }  // namespace
+
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
 
 Result<std::shared_ptr<GlTexture>> GlTexture::Create(int width, int height, TextureFormat format,
                                                      std::span<const std::uint8_t> texels,
@@ -84,6 +90,7 @@ GlTexture::~GlTexture() {
 Result<void> GlTexture::Upload(std::span<const std::uint8_t> texels) {
   if (texels.size() != shadow.size()) return Fail("texel data of the wrong length");
   std::copy(texels.begin(), texels.end(), shadow.begin());
+  revision = NextRevision();
   dirtyMinY = 0;
   dirtyMaxY = height - 1;
   return {};
@@ -98,6 +105,7 @@ void GlTexture::SetTexel(int x, int y, std::span<const std::uint8_t> texel) {
                  static_cast<std::size_t>(x)) *
                 static_cast<std::size_t>(n);
   std::memcpy(shadow.data() + offset, texel.data(), static_cast<std::size_t>(n));
+  revision = NextRevision();
   dirtyMinY = std::min(dirtyMinY > dirtyMaxY ? y : dirtyMinY, y);
   dirtyMaxY = std::max(dirtyMaxY, y);
 }
@@ -134,6 +142,7 @@ Result<void> GlTargetTexture::Upload(std::span<const std::uint8_t> texels) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                   texels.data());
+  owner.Touch();
   return {};
 }
 
@@ -142,6 +151,7 @@ void GlTargetTexture::SetTexel(int x, int y, std::span<const std::uint8_t> texel
   glBindTexture(GL_TEXTURE_2D, owner.TextureId());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+  owner.Touch();
 }
 
 std::vector<std::uint8_t> GlTargetTexture::ReadBack() const {

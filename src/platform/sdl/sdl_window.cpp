@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_window.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,10 +122,27 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window.get());
 }
 
-void SdlWindow::PumpEvents(double time) {
+int SdlWindow::PumpEvents(double time) {
   input.NextFrame(time);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  int count = 0;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    ++count;
+  }
+  return count;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 3'600'000.0));
+  // A null event leaves it queued.
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlWindow::WakeUp() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -144,6 +162,11 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE && !(closeHandler && closeHandler())) {
         RequestQuit();
+      }
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        redrawRequested = true;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -198,6 +221,15 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
       if (!event.key.repeat) input.AddKey(SDL_GetKeyName(event.key.keysym.sym));
+      break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        input.AddDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);  // text is not a photo
       break;
     default:
       break;

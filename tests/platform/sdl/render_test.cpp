@@ -80,6 +80,34 @@ class RenderTest : public testing::TestWithParam<WindowOptions::GlApi> {
   GlGraphics* graphics = nullptr;
 };
 
+// A frame's signature is what the loop compares to skip drawing a picture already shown.
+TEST_P(RenderTest, TheSignatureChangesWithWhatTheFrameWouldShowAndDrawsNothing) {
+  auto texture = MakeTexture(2, 2, TextureFormat::Rgba8, Texels(16, 200));
+  Material sprite;
+  sprite.SetTexture("_MainTex", texture);
+  auto sign = [&](float x, Color tint) {
+    graphics->BeginSignature();
+    graphics->Clear({1, 1, 1, 1});
+    graphics->Draw(sprite, Quad{{x, 4, 10, 10}, {}, {0, 0, 1, 1}, tint, std::nullopt});
+    return graphics->EndSignature();
+  };
+  graphics->TakeDrawCallCount();
+  const auto first = sign(4, {1, 1, 1, 1});
+  EXPECT_EQ(sign(4, {1, 1, 1, 1}), first);
+  EXPECT_EQ(graphics->TakeDrawCallCount(), 0);
+  EXPECT_NE(sign(5, {1, 1, 1, 1}), first);
+  EXPECT_NE(sign(4, {1, 0, 1, 1}), first);
+  texture->SetTexel(0, 0, Texels{1, 2, 3, 4});
+  EXPECT_NE(sign(4, {1, 1, 1, 1}), first);
+  // Drawing into a render target cannot be summed: such a frame never matches.
+  graphics->BeginSignature();
+  graphics->SetTarget(*graphics->CreateRenderTarget(4, 4));
+  const auto withTarget = graphics->EndSignature();
+  graphics->BeginSignature();
+  graphics->SetTarget(*graphics->CreateRenderTarget(4, 4));
+  EXPECT_NE(graphics->EndSignature(), withTarget);
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest,
                          testing::Values(WindowOptions::GlApi::Gles, WindowOptions::GlApi::Desktop),
                          [](const auto& p) {
