@@ -344,8 +344,8 @@ Result<std::shared_ptr<Texture>> GlGraphics::RenderText(std::string_view richTex
   if (!text) return Fail("no fonts");
   auto image = text->Render(richText, style);
   if (!image) return std::unexpected(image.error());
-  auto texture = GlTexture::Create(image->Width, image->Height, TextureFormat::Rgba8,
-                                  image->Pixels, true);
+  auto texture =
+      GlTexture::Create(image->Width, image->Height, TextureFormat::Rgba8, image->Pixels, true);
   if (!texture) return std::unexpected(texture.error());
   return std::shared_ptr<Texture>(*texture);
 }

@@ -98,17 +98,11 @@ void main() {
   fragColor = vec4(vTint.rgb, vTint.a * coverage);
 }
 )"},
-      {shaders::ColorSquare,
-       {},
-       {"_Hue"},
-       std::string(HsvCommon) + R"(
+      {shaders::ColorSquare, {}, {"_Hue"}, std::string(HsvCommon) + R"(
 uniform float _Hue;
 void main() { fragColor = vec4(Hsv(vec3(_Hue, vUv.x, vUv.y)), 1.0) * vTint; }
 )"},
-      {shaders::HueBar,
-       {},
-       {},
-       std::string(HsvCommon) + R"(
+      {shaders::HueBar, {}, {}, std::string(HsvCommon) + R"(
 void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
 )"},
       {shaders::Picture, {"_MainTex", "_Palette", "_Process"}, {}, std::string(PictureCommon) + R"(

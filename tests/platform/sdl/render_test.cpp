@@ -2,9 +2,9 @@
 // image the CPU computes from the same data. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -334,7 +334,7 @@ TEST_P(RenderTest, PickerGradientsChangeByAFewLevelsBetweenNeighbours) {
   // Read back bottom row first: value grows upwards, saturation to the right.
   EXPECT_EQ(texel(0, 0), (std::array<int, 3>{0, 0, 0}));
   for (int c : texel(0, 255)) EXPECT_GE(c, 250);  // white
-  const auto blue = texel(255, 255);               // hue 0.6: a blue with a little green
+  const auto blue = texel(255, 255);              // hue 0.6: a blue with a little green
   EXPECT_GE(blue[2], 250);
   EXPECT_LE(blue[0], 5);
 
