@@ -18,6 +18,7 @@ namespace tinfold::finished {
 
 // What a share shows: the picture with its current colours and shape.
 struct ShareRequest {
+  std::string Name;  // the picture's name: the kept copy is named after it
   ViewData View;
   std::vector<picture::Color> Colors;
   ShapeKind Shape = ShapeKind::Square;
@@ -31,9 +32,11 @@ struct ShareOutcome {
 
 // The sharing half of the native service: renders the picture, encodes it as PNG, writes
 // "shared/screenshot.png" (replacing the previous one atomically) and hands it to the
-// system. Rendering and encoding run on a worker from copies; the write is the file
-// system's; `done` runs on the main thread. A failed render or write is an error and
-// nothing is opened; a missing handler still leaves the file and says where it is.
+// system, which also keeps a copy where the player keeps pictures (the place named to
+// the player when there is one). Rendering and encoding run on a worker from copies;
+// the write is the file system's; `done` runs on the main thread. A failed render or
+// write is an error and nothing is opened; a missing handler or a copy that could not be
+// made still leaves the file and says where it is.
 class PictureSharer {
  public:
   static constexpr const char* SharedFolder = "shared";
@@ -46,9 +49,10 @@ class PictureSharer {
       : files(files), runner(runner), target(target) {}
 
   void ShareAsync(ShareRequest request, std::function<void(Result<ShareOutcome>)> done);
-  // The time-lapse as an animated GIF, "shared/timelapse.gif": made and encoded on a
-  // worker, then written and opened as the picture is.
-  void ShareTimelapseAsync(ViewData view, std::shared_ptr<const ReplayOrder> order,
+  // The time-lapse of the picture `name` as an animated GIF, "shared/timelapse.gif": made
+  // and encoded on a worker, then written, copied and opened as the picture is.
+  void ShareTimelapseAsync(std::string name, ViewData view,
+                           std::shared_ptr<const ReplayOrder> order,
                            std::function<void(Result<ShareOutcome>)> done);
 
   static std::string OpenedMessage(const std::string& location);

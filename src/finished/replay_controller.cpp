@@ -5,13 +5,15 @@
 
 namespace tinfold::finished {
 
-void ReplayController::Start(const std::string& pictureName, const ViewData& record) {
+void ReplayController::Start(const std::string& name, const ViewData& record) {
+  pictureName = name;
   picture = record;
-  services.Loader.LoadOrderAsync(pictureName, record,
-                                 alive.Guard([this](std::shared_ptr<const ReplayOrder> loaded) {
-                                   order = std::move(loaded);
-                                   view.ShowReplayReady(*order);
-                                 }));
+  loading = platform::StartFlow(Load());
+}
+
+platform::Task<void> ReplayController::Load() {
+  order = co_await services.Loader.LoadOrderAsync(pictureName, *picture);
+  view.ShowReplayReady(*order);
 }
 
 std::uint32_t ReplayController::Step() const {
@@ -53,7 +55,7 @@ void ReplayController::Stop() {
 
 void ReplayController::OnShareGifClick() {
   if (!order || !picture) return;
-  services.Sharer.ShareTimelapseAsync(*picture, order,
+  services.Sharer.ShareTimelapseAsync(pictureName, *picture, order,
                                       alive.Guard([this](Result<ShareOutcome> outcome) {
                                         if (outcome) view.ShowShareResult(*outcome);
                                       }));

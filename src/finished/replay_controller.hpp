@@ -12,6 +12,7 @@
 #include "finished/replay_order.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::finished {
 
@@ -50,17 +51,20 @@ class ReplayController {
   std::uint32_t Step() const;
 
  private:
+  platform::Task<void> Load();
   void Advance(double dt);
   void Show();
   void Stop();
 
   FinishedServices services;
   IReplayView& view;
+  std::string pictureName;
   std::optional<ViewData> picture;
   std::shared_ptr<const ReplayOrder> order;
   float position = 1;  // the finished picture until the replay starts
   platform::ScheduleHandle frames;
   content::AliveToken alive;
+  platform::FlowHandle loading;  // last: stopped before the members it uses go
 };
 
 }  // namespace tinfold::finished

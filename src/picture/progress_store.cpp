@@ -114,18 +114,4 @@ void ProgressStore::Delete(const std::string& pictureName, std::function<void(Re
   });
 }
 
-void ProgressStore::Finish(const std::string& pictureName, std::function<void(Result<void>)> done) {
-  auto path = ProgressFile::PathFor(pictureName);
-  if (!path) {
-    if (done) done(std::unexpected(path.error()));
-    return;
-  }
-  // Writes to different paths may end in any order: the deletion waits for the history.
-  SaveHistory(pictureName, [&files = files, path = *path, done = std::move(done)]() mutable {
-    files.Delete(path, [done = std::move(done)](Result<void> deleted) {
-      if (done) done(std::move(deleted));
-    });
-  });
-}
-
 }  // namespace tinfold::picture

@@ -16,7 +16,8 @@ namespace tinfold::picture {
 
 // Loads, saves and deletes "process/<name>.bytes" in the persistent data folder, and
 // keeps the open picture's painting history, "history/<name>.bytes", beside it: read
-// with the progress, written whenever the progress is and when the picture is finished.
+// with the progress and written whenever the progress is (the finish writes the progress
+// of every cell once more before the progress file goes, so the history is whole).
 // Callbacks run on the main thread, as the file system delivers them; a name that
 // is not a picture name is answered at once without touching a file.
 class ProgressStore {
@@ -47,11 +48,30 @@ class ProgressStore {
   // write started. `done` (may be empty) runs only for a started write, with the
   // progress file's result (a failed history write is logged).
   bool Save(const std::string& pictureName, const PaintData* paintData, const GameViewModel& model,
-            std::function<void(Result<void>)> done = {});
+            std::function<void(Result<void>)> done);
 
-  void Delete(const std::string& pictureName, std::function<void(Result<void>)> done = {});
-  // The picture is finished: its whole history is written, then the progress file deleted.
-  void Finish(const std::string& pictureName, std::function<void(Result<void>)> done = {});
+  void Delete(const std::string& pictureName, std::function<void(Result<void>)> done);
+
+  // The same calls as awaitables (platform/task.hpp). The awaited Save fails at once
+  // when ShouldSave says no.
+  platform::CallbackAwaiter<std::vector<std::uint8_t>> Load(std::string pictureName,
+                                                            std::size_t cellCount) {
+    return platform::FromCallback<std::vector<std::uint8_t>>(
+        [this, pictureName = std::move(pictureName), cellCount](auto done) {
+          Load(pictureName, cellCount, done);
+        });
+  }
+  platform::CallbackAwaiter<Result<void>> Save(std::string pictureName, const PaintData* paintData,
+                                               const GameViewModel& model) {
+    return platform::FromCallback<Result<void>>(
+        [this, pictureName = std::move(pictureName), paintData, &model](auto done) {
+          if (!Save(pictureName, paintData, model, done)) done(Fail("nothing to save"));
+        });
+  }
+  platform::CallbackAwaiter<Result<void>> Delete(std::string pictureName) {
+    return platform::FromCallback<Result<void>>(
+        [this, pictureName = std::move(pictureName)](auto done) { Delete(pictureName, done); });
+  }
 
  private:
   void SaveHistory(const std::string& pictureName, std::function<void()> done);

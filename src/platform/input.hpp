@@ -53,6 +53,8 @@ class Input {
   virtual std::span<const WheelStep> Wheel() const = 0;
   virtual std::span<const PanStep> Pans() const = 0;
   virtual std::span<const KeyPress> Keys() const = 0;
+  // Absolute paths of the files dropped on the window this frame.
+  virtual std::span<const std::string> DroppedFiles() const = 0;
 };
 
 // The Input the frame loop fills: raw pointer events in, per-frame touches out.
@@ -68,6 +70,7 @@ class InputState final : public Input {
   std::span<const WheelStep> Wheel() const override { return wheel; }
   std::span<const PanStep> Pans() const override { return pans; }
   std::span<const KeyPress> Keys() const override { return keys; }
+  std::span<const std::string> DroppedFiles() const override { return dropped; }
 
   // Ends the previous frame: ended touches go, the rest become stationary with
   // no movement, and the desktop events are cleared.
@@ -88,6 +91,7 @@ class InputState final : public Input {
     wheel.clear();
     pans.clear();
     keys.clear();
+    dropped.clear();
   }
 
   void PointerDown(int fingerId, Vec2 position) {
@@ -139,6 +143,7 @@ class InputState final : public Input {
   void AddWheel(WheelStep step) { wheel.push_back(step); }
   void AddPan(PanStep step) { pans.push_back(step); }
   void AddKey(std::string name) { keys.push_back({std::move(name)}); }
+  void AddDroppedFile(std::string path) { dropped.push_back(std::move(path)); }
 
   void SetMultiTouch(bool enabled) { multiTouch = enabled; }
   bool IsDown(int fingerId) const {
@@ -181,6 +186,7 @@ class InputState final : public Input {
   std::vector<WheelStep> wheel;
   std::vector<PanStep> pans;
   std::vector<KeyPress> keys;
+  std::vector<std::string> dropped;
   double now = 0;
   double lastTapTime = -1e9;
   Vec2 lastTapPosition;

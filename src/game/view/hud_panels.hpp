@@ -33,7 +33,12 @@ class InfoPanel final : public ui::Component {
 class StatePanel final : public ui::Component {
  public:
   static constexpr ui::Vec2 Size{584, 150};
-  static constexpr float BarWidth = 330;
+  static constexpr float BarWidth = 300;
+  // The selected-colour chip and its two slots, which never overlap.
+  static constexpr ui::Vec2 ChipSize{260, 110};
+  static constexpr float ChipPadding = 20;
+  static constexpr ui::Vec2 NumberSlot{100, 90};
+  static constexpr ui::Vec2 CountSlot{112, 90};
 
   void Build();
   // The bar fills from the left: its right edge is (1 - painted / total) × the

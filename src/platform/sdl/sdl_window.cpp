@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_window.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +42,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   // SIGINT and SIGTERM become SDL_QUIT, so a terminal's Ctrl+C or a `kill` ends the game
   // like closing its window: the quit listeners save the player state.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+  // The close button arrives as the window's close event alone, so a screen can ask
+  // before quitting; SDL_QUIT then means a close from outside.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(std::string("SDL_Init: ") + SDL_GetError());
   }
@@ -118,10 +122,27 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window.get());
 }
 
-void SdlWindow::PumpEvents(double time) {
+int SdlWindow::PumpEvents(double time) {
   input.NextFrame(time);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  int count = 0;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    ++count;
+  }
+  return count;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 3'600'000.0));
+  // A null event leaves it queued.
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlWindow::WakeUp() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -139,6 +160,14 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE && !(closeHandler && closeHandler())) {
+        RequestQuit();
+      }
+      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          event.window.event == SDL_WINDOWEVENT_RESTORED) {
+        redrawRequested = true;
+      }
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID) break;
@@ -192,6 +221,15 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     }
     case SDL_KEYDOWN:
       if (!event.key.repeat) input.AddKey(SDL_GetKeyName(event.key.keysym.sym));
+      break;
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        input.AddDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);  // text is not a photo
       break;
     default:
       break;
