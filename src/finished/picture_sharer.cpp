@@ -30,29 +30,29 @@ void Deliver(platform::FileSystem* fs, platform::ShareTarget* share, const char*
   };
   if (!bytes) return fail(bytes.error());
   // The start-up pipeline makes the folder; made again here in case it went since.
-  fs->CreateFolder(PictureSharer::SharedFolder, [fs, share, path, fail, done, name,
-                                                 bytes = std::move(*bytes)](
-                                                    Result<void> folder) mutable {
-    if (!folder) return fail(folder.error());
-    fs->WriteAll(path, std::move(bytes), [share, path, fail, done, name](Result<void> written) {
-      if (!written) return fail(written.error());
-      if (!share) {
-        std::string where = std::string(path) + " in the game's data folder";
-        return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
-      }
-      share->SaveCopy(path, name, [share, path, done](Result<std::string> copy) {
-        if (!copy) platform::LogInfo("no copy of the shared picture: ", copy.error().Message);
-        auto where = copy ? *copy : share->LocationOf(path);
-        share->Open(path, [where, done](Result<void> opened) {
-          if (!opened) {
-            platform::LogInfo("shared picture not opened: ", opened.error().Message);
+  fs->CreateFolder(
+      PictureSharer::SharedFolder,
+      [fs, share, path, fail, done, name, bytes = std::move(*bytes)](Result<void> folder) mutable {
+        if (!folder) return fail(folder.error());
+        fs->WriteAll(path, std::move(bytes), [share, path, fail, done, name](Result<void> written) {
+          if (!written) return fail(written.error());
+          if (!share) {
+            std::string where = std::string(path) + " in the game's data folder";
             return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
           }
-          done(ShareOutcome{where, true, PictureSharer::OpenedMessage(where)});
+          share->SaveCopy(path, name, [share, path, done](Result<std::string> copy) {
+            if (!copy) platform::LogInfo("no copy of the shared picture: ", copy.error().Message);
+            auto where = copy ? *copy : share->LocationOf(path);
+            share->Open(path, [where, done](Result<void> opened) {
+              if (!opened) {
+                platform::LogInfo("shared picture not opened: ", opened.error().Message);
+                return done(ShareOutcome{where, false, PictureSharer::SavedMessage(where)});
+              }
+              done(ShareOutcome{where, true, PictureSharer::OpenedMessage(where)});
+            });
+          });
         });
       });
-    });
-  });
 }
 
 }  // namespace

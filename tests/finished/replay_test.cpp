@@ -4,6 +4,7 @@
 
 #include "finished/replay_controller.hpp"
 #include "finished_harness.hpp"
+#include "platform/headless/await.hpp"
 
 namespace tinfold::finished {
 namespace {
@@ -92,9 +93,8 @@ TEST_F(ReplayFixture, TheOrderIsTheHistorysOrElseColourByColour) {
   for (const auto& [name, bytes] : cases) {
     h.fs.Files().erase("history/ipx_1.bytes");
     if (bytes) h.fs.Files()["history/ipx_1.bytes"] = *bytes;
-    std::shared_ptr<const ReplayOrder> order;
-    h.loader.LoadOrderAsync("ipx_1", Picture4x2(), [&](auto o) { order = std::move(o); });
-    ASSERT_TRUE(h.Pump([&] { return order != nullptr; })) << name;
+    const auto order = platform::RunTask(h.runner, h.loader.LoadOrderAsync("ipx_1", Picture4x2()));
+    ASSERT_NE(order, nullptr) << name;
     EXPECT_EQ(order->Steps, 8u) << name;
     const auto expected = std::string(name) == "recorded"
                               ? std::vector<std::uint32_t>{4, 5, 6, 7, 0, 1, 2, 3}

@@ -41,9 +41,11 @@ Result<std::string> CopyIntoPictures(const std::string& source, const std::strin
   std::ifstream in(source, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
   if (!in.eof() && in.fail()) return Fail("the shared file cannot be read: " + source);
+  // The copy keeps the shared file's kind: a picture or an animation.
+  const std::string extension = std::filesystem::path(source).extension().string();
   for (int n = 1; n < 10000; ++n) {
     const std::string path =
-        folder + "/" + stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
+        folder + "/" + stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + extension;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       if (errno == EEXIST) continue;
