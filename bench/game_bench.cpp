@@ -98,7 +98,6 @@ void BM_Tap(benchmark::State& state, platform::Vec2 at) {
     state.ResumeTiming();
   }
   state.counters["painted"] = static_cast<double>(painted);
-  state.counters["actions"] = static_cast<double>(history.ActionCount());
 }
 
 void BM_TapFillsLargeRegion(benchmark::State& state) {
