@@ -262,11 +262,12 @@ TEST_F(ThumbnailTest, ThumbnailOfAReassignedButtonIsDropped) {
 
 // Another page numbers its slots from 0 too: the same index for another picture.
 TEST_F(ThumbnailTest, ThumbnailForTheSameSlotOfAnotherPageIsDropped) {
-  h.Put("thumbnails/P100.png", PngOf(2, 2, 10));
+  // Only the read started here can bring a texture: the grid's own reads find nothing.
+  h.Put("thumbnails/earlier-page.png", PngOf(2, 2, 10));
   ShowCatalogue(4);
   PictureButton* b = Assigned()[0];
   bool done = false;
-  b->LoadAsync(0, "thumbnails/P100.png", [&] { done = true; });
+  b->LoadAsync(0, "thumbnails/earlier-page.png", [&] { done = true; });
   b->Init(0, "ipx_1", PictureViewModel{});
   ASSERT_TRUE(h.Pump([&] { return done; }));
   EXPECT_FALSE(b->Texture());
