@@ -85,27 +85,29 @@ void PictureButton::RefreshPainted() {
 
 void PictureButton::LoadAsync(int id, const std::string& file, std::function<void()> onSuccess) {
   auto done = std::make_shared<std::function<void()>>(std::move(onSuccess));
-  services.Files.PersistentReadAsync(file, alive.Guard([this, id, done](platform::Bytes bytes) {
-    // Decoding runs on a worker; the grid's loading flag keeps it to one at a time.
-    platform::RunAsync(
-        services.Tasks, [bytes = std::move(bytes)] { return codec::DecodeImage(bytes); },
-        alive.Guard([this, id, done](Result<imageutil::RgbImage> image) {
-          std::shared_ptr<platform::Texture> loaded;
-          if (image && services.Textures) loaded = services.Textures(*image);
-          if (!loaded) loaded = Placeholder(services.Textures);
-          Accept(id, std::move(loaded));
-          if (*done) (*done)();
-        }));
-  }),
-                                     alive.Guard([this, id, done] {
-                                       // A missing or unreadable file leaves the button
-                                       // transparent; it is tried again.
-                                       if (ID == id) {
-                                         loadFailed = true;
-                                         loadFailedAt = services.Scheduler.Time();
-                                       }
-                                       if (*done) (*done)();
-                                     }));
+  // The index alone names a slot of the page, and another page reuses it: the name too.
+  services.Files.PersistentReadAsync(
+      file, alive.Guard([this, id, name = pictureName, done](platform::Bytes bytes) {
+        // Decoding runs on a worker; the grid's loading flag keeps it to one at a time.
+        platform::RunAsync(
+            services.Tasks, [bytes = std::move(bytes)] { return codec::DecodeImage(bytes); },
+            alive.Guard([this, id, name, done](Result<imageutil::RgbImage> image) {
+              std::shared_ptr<platform::Texture> loaded;
+              if (image && services.Textures) loaded = services.Textures(*image);
+              if (!loaded) loaded = Placeholder(services.Textures);
+              if (name == pictureName) Accept(id, std::move(loaded));
+              if (*done) (*done)();
+            }));
+      }),
+      alive.Guard([this, id, name = pictureName, done] {
+        // A missing or unreadable file leaves the button
+        // transparent; it is tried again.
+        if (ID == id && name == pictureName) {
+          loadFailed = true;
+          loadFailedAt = services.Scheduler.Time();
+        }
+        if (*done) (*done)();
+      }));
 }
 
 void PictureButton::Accept(int id, std::shared_ptr<platform::Texture> loaded) {

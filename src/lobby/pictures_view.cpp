@@ -169,6 +169,7 @@ void PicturesView::FixedStep() {
       button->LoadAsync(button->ID, std::string(ThumbnailFolder) + "/" + name + ".png",
                         Guard([this] { loading = false; }));
     }
+    if (loading || NextToLoad()) keepLoading = services.Scheduler.AfterFrames(1, [] {});
   }
   // A slow glide is stopped so that a list at rest sends no more scroll events.
   if (scroll.IsActive()) {

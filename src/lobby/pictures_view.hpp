@@ -108,6 +108,8 @@ class PicturesView {
   long long recomputations = 0;
   platform::ScheduleHandle frameStep;
   platform::ScheduleHandle fixedStep;
+  // A next-frame step while thumbnails wait, so a window at rest keeps loading them.
+  platform::ScheduleHandle keepLoading;
   platform::ScheduleHandle rescale;
   content::AliveToken alive;
   std::vector<platform::FlowHandle> deletions;  // last: stopped before the members they use

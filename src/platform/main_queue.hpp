@@ -39,6 +39,8 @@ class PooledTaskRunner final : public TaskRunner {
     queue.Post(std::move(continuation));
   }
   MainQueue& Queue() { return queue; }
+  // Background jobs not yet run to their end.
+  std::size_t Unfinished() const { return pool.Unfinished(); }
   // Drains the main queue until `done` holds; for tools and tests without a frame loop.
   void RunUntil(const std::function<bool()>& done);
 

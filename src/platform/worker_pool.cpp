@@ -23,6 +23,7 @@ void WorkerPool::Submit(std::function<void()> job) {
   {
     std::lock_guard lock(mutex);
     jobs.push_back(std::move(job));
+    ++unfinished;
   }
   wake.notify_one();
 }
@@ -39,7 +40,14 @@ void WorkerPool::Run() {
       jobs.pop_front();
     }
     job();
+    std::lock_guard lock(mutex);
+    --unfinished;
   }
+}
+
+std::size_t WorkerPool::Unfinished() const {
+  std::lock_guard lock(mutex);
+  return unfinished;
 }
 
 }  // namespace tinfold::platform

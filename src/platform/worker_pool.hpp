@@ -19,14 +19,17 @@ class WorkerPool {
 
   void Submit(std::function<void()> job);
   unsigned ThreadCount() const { return static_cast<unsigned>(threads.size()); }
+  // Jobs submitted and not yet run to their end (tests wait for none).
+  std::size_t Unfinished() const;
 
  private:
   void Run();
 
-  std::mutex mutex;
+  mutable std::mutex mutex;
   std::condition_variable wake;
   std::deque<std::function<void()>> jobs;
   bool stopping = false;
+  std::size_t unfinished = 0;
   std::vector<std::thread> threads;
 };
 

@@ -80,7 +80,8 @@ struct GameFixture {
   }
   void Settle() {
     for (int quiet = 0; quiet < 200;) {
-      if (harness.runner.Queue().Drain() == 0) {
+      // Quiet only once no background job is left to post its answer.
+      if (harness.runner.Queue().Drain() == 0 && harness.runner.Unfinished() == 0) {
         ++quiet;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       } else {

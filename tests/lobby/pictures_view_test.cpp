@@ -260,6 +260,20 @@ TEST_F(ThumbnailTest, ThumbnailOfAReassignedButtonIsDropped) {
   EXPECT_TRUE(b->IsNeedLoad());
 }
 
+// Another page numbers its slots from 0 too: the same index for another picture.
+TEST_F(ThumbnailTest, ThumbnailForTheSameSlotOfAnotherPageIsDropped) {
+  // Only the read started here can bring a texture: the grid's own reads find nothing.
+  h.Put("thumbnails/earlier-page.png", PngOf(2, 2, 10));
+  ShowCatalogue(4);
+  PictureButton* b = Assigned()[0];
+  bool done = false;
+  b->LoadAsync(0, "thumbnails/earlier-page.png", [&] { done = true; });
+  b->Init(0, "ipx_1", PictureViewModel{});
+  ASSERT_TRUE(h.Pump([&] { return done; }));
+  EXPECT_FALSE(b->Texture());
+  EXPECT_TRUE(b->IsNeedLoad());
+}
+
 TEST_F(GridTest, ButtonShowsBadgesAndPaintedCount) {
   h.remote.SocialData.PictureSocial.Set("P101", content::PictureSocial{0, 1500, 0, 0});
   ShowCatalogue(2);

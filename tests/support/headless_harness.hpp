@@ -35,7 +35,8 @@ struct HeadlessHarness {
   void DrainUntilQuiet(int quietRounds, bool tick) {
     int quiet = 0;
     while (quiet < quietRounds) {
-      if (runner.Queue().Drain() == 0) {
+      // Quiet only once no background job is left to post its answer.
+      if (runner.Queue().Drain() == 0 && runner.Unfinished() == 0) {
         ++quiet;
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       } else {

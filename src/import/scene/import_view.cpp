@@ -122,9 +122,9 @@ void ImportView::Build() {
   controls->Rect().Stretch();
   auto addSlider = [&](const char* name, float y, ui::Text*& label) -> ui::Slider& {
     label = &ui::widgets::Label(*controls, std::string(name) + "Label", "", 44);
-    label->Owner().Rect().Place({0, 0}, {40, y + 20}, {360, 80});
+    label->Owner().Rect().Place({0, 0}, {40, y + 10}, {400, 80});
     auto& slider = ui::widgets::TrackSlider(*controls, name, {SliderWidth, 100});
-    slider.Owner().Rect().Place({0, 0}, {400, y}, {SliderWidth, 100});
+    slider.Owner().Rect().Place({0, 0}, {470, y}, {SliderWidth, 100});
     slider.MinValue = 0;
     slider.MaxValue = LevelCount - 1;
     slider.WholeNumbers = true;
@@ -132,18 +132,18 @@ void ImportView::Build() {
     slider.OnValueChanged.AddListener([this](float) { OnSlider(); });
     return slider;
   };
-  sizeSlider = &addSlider("SizeSlider", 250, sizeLabel);
-  colorsSlider = &addSlider("ColorsSlider", 120, colorsLabel);
-  auto& done = ui::widgets::TextButton(*controls, "DoneButton", "Done", {400, 140});
-  done.Owner().Rect().Place({0.5f, 0}, {0, -100}, {400, 140});
+  sizeSlider = &addSlider("SizeSlider", 270, sizeLabel);
+  colorsSlider = &addSlider("ColorsSlider", 155, colorsLabel);
+  auto& done = ui::widgets::TextButton(*controls, "DoneButton", "Done", {400, 130});
+  done.Owner().Rect().Place({0.5f, 0}, {0, -100}, {400, 130});
   done.Owner().Rect().AnchorMin = done.Owner().Rect().AnchorMax = {1, 0};
   done.Owner().Rect().Pivot = {1, 0};
-  done.Owner().Rect().AnchoredPosition = {-40, 0};
+  done.Owner().Rect().AnchoredPosition = {-40, 15};
   done.OnClick.AddListener([this] {
     if (controller) controller->OnDone();
   });
-  // The sliders leave room for Done at the right.
-  sizeSlider->Owner().Rect().SizeDelta.X = std::min(SliderWidth, screen.X / s - 880);
+  // The sliders take the rows above Done, right of their labels.
+  sizeSlider->Owner().Rect().SizeDelta.X = std::min(SliderWidth, screen.X / s - 530);
   colorsSlider->Owner().Rect().SizeDelta.X = sizeSlider->Owner().Rect().SizeDelta.X;
   controls->SetActive(false);
 }
