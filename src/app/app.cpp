@@ -18,6 +18,7 @@
 #include "platform/desktop/spawn_command_runner.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
 #include "platform/desktop/systemd_notifications.hpp"
+#include "platform/desktop/window_state_file.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/text_renderer.hpp"
 
@@ -63,6 +64,19 @@ Result<void> App::Init(const AppOptions& opts) {
   windowOptions.Width = options.ScreenWidth;
   windowOptions.Height = options.ScreenHeight;
   windowOptions.Headless = options.Headless;
+  // A window opens as it was left; the first one at the default size for this display.
+  if (!options.Headless && !options.ScreenGiven) {
+    windowStatePath = platform::WindowStatePath();
+    windowOptions.FitToDisplay = true;
+    if (auto stored = platform::LoadWindowState(windowStatePath)) {
+      windowOptions.Width = stored->Width;
+      windowOptions.Height = stored->Height;
+      windowOptions.Position = stored->Position;
+      windowOptions.Fullscreen = stored->Fullscreen;
+    } else {
+      windowOptions.ScaleToDisplay = true;
+    }
+  }
   auto created = platform::sdl::SdlWindow::Create(windowOptions);
   if (!created) return std::unexpected(created.error());
   window = std::move(*created);
@@ -132,6 +146,11 @@ void App::Shutdown() {
   shutDown = true;
   // The screens save what they hold while everything they use still exists.
   window->RunQuitListeners();
+  if (!windowStatePath.empty()) {
+    if (auto saved = platform::SaveWindowState(windowStatePath, window->State()); !saved) {
+      platform::LogWarning("window: its state is not kept: ", saved.error().Message);
+    }
+  }
   if (options.FrameStats) {
     std::cout << "tinfold frame stats: " << FrameStats() << '\n';
     for (const auto& [scene, ms] : sceneShown) {
@@ -200,6 +219,10 @@ bool App::QuitRequested() const {
 void App::RequestQuit() {
   window->RequestQuit();
 }
+Result<void> App::Resize(int width, int height) {
+  return window->Resize(width, height);
+}
+
 std::string App::FrameStats() const {
   return loop->Stats().Text();
 }

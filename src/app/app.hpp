@@ -42,6 +42,7 @@ class App final : public ScriptTarget {
   bool QuitRequested() const override;
   void RequestQuit() override;
   std::string FrameStats() const override;
+  Result<void> Resize(int width, int height) override;
 
   const AppContext& Context() const { return context; }
 
@@ -72,6 +73,8 @@ class App final : public ScriptTarget {
   AppContext context;
   std::unique_ptr<ScreenHost> screens;
   bool shutDown = false;
+  // Where the window's size and place are kept; empty when they are not (headless, --screen).
+  std::string windowStatePath;
   // Start-up timing: the first frame drawn of each scene, in ms since the start.
   std::chrono::steady_clock::time_point started;
   std::string lastScene;

@@ -48,6 +48,7 @@ void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)
   double cpuStart = ThreadCpuSeconds();
   window.PumpEvents(scheduler.Time() + dt);
   if (inject) inject(window.Input());
+  ToggleFullscreenOnKey();
   // Scripted time is virtual: the work of the last frame is awaited, not raced.
   if (settleFrames && !tasks.WaitIdle(std::chrono::seconds(10))) {
     platform::LogWarning("background work still running after 10 s; the frame goes on");
@@ -65,6 +66,14 @@ void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)
             graphics.TakeDrawCallCount());
   if (!window.IsHeadless()) window.Swap();
   if (afterFrame) afterFrame();
+}
+
+void FrameLoop::ToggleFullscreenOnKey() {
+  for (const auto& key : window.Input().Keys()) {
+    if (key.Repeat) continue;
+    const bool enter = key.Name == "Return" || key.Name == "Keypad Enter";
+    if (key.Name == "F11" || (key.Alt && enter)) window.SetFullscreen(!window.IsFullscreen());
+  }
 }
 
 void FrameLoop::RunInteractive() {

@@ -38,6 +38,8 @@ class FrameLoop {
 
  private:
   void Draw();
+  // F11 and Alt+Enter, on every screen.
+  void ToggleFullscreenOnKey();
 
   platform::sdl::SdlWindow& window;
   platform::sdl::GlGraphics& graphics;

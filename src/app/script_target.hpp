@@ -30,6 +30,12 @@ class ScriptTarget {
   virtual void RequestQuit() = 0;
   // Frame time figures, one line (the "frame-stats" command).
   virtual std::string FrameStats() const { return {}; }
+  // Resizes the window (pixels), as a player dragging its edge would.
+  virtual Result<void> Resize(int width, int height) {
+    (void)width;
+    (void)height;
+    return Fail("this program cannot resize its window");
+  }
 };
 
 }  // namespace tinfold::app

@@ -80,8 +80,9 @@ class Shell final : public ScreenHost {
     popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
     game::view::RegisterGameScene(
-        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed});
-    popups::RegisterGamePopups(scenes);
+        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed,
+                 context.Settings.MouseDragPaints});
+    popups::RegisterGamePopups(scenes, true);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
     // Escape on a screen that has nothing to go back to ends the program.

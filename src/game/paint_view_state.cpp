@@ -61,11 +61,21 @@ void PaintViewState::AreaHighlight(picture::Int2 pixel, picture::Color color, in
 }
 
 void PaintViewState::ZoomInAnimation(Vec2 position) {
-  phase = Phase::Animation;
   const float target = viewport.Scale() < limits.ScalePaint ? limits.ScaleZoom : viewport.Scale();
+  Animate(position, target, PaintGreyAlpha);
+}
+
+void PaintViewState::FitAnimation() {
+  const auto size = viewport.PictureSize();
+  Animate(Vec2{static_cast<float>(size.X) * 0.5f, static_cast<float>(size.Y) * 0.5f},
+          limits.ScaleMin, 1.0f);
+}
+
+void PaintViewState::Animate(Vec2 position, float target, float alpha) {
+  phase = Phase::Animation;
   viewport.StopMovement();
   viewport.SetPivotAt(position);
-  animation = Animation{0, viewport.Scale(), target, viewport.AnchoredPosition(), greyAlpha};
+  animation = Animation{0, viewport.Scale(), target, viewport.AnchoredPosition(), greyAlpha, alpha};
 }
 
 void PaintViewState::Update(double dt) {
@@ -77,7 +87,7 @@ void PaintViewState::Update(double dt) {
     const Animation a = *animation;
     viewport.SetScaleUnclamped(a.fromScale + (a.toScale - a.fromScale) * e);
     viewport.SetAnchoredPosition(Vec2{a.fromAnchor.X * (1.0f - e), a.fromAnchor.Y * (1.0f - e)});
-    greyAlpha = a.fromAlpha + (PaintGreyAlpha - a.fromAlpha) * e;
+    greyAlpha = a.fromAlpha + (a.toAlpha - a.fromAlpha) * e;
     if (t >= 1.0f) {
       animation.reset();
       nextFrame = scheduler.AfterFrames(1, [this, target = a.toScale] {

@@ -110,7 +110,9 @@ inline constexpr const char* Mask = "Mask";
 inline constexpr const char* RoundedRect = "RoundedRect";
 // A picture: "_MainTex" index texture (Red8, one cell per texel), "_Palette"
 // (256 × 1 Rgb8) and "_Process" (Alpha8 paint mask, 255 = painted). Painted
-// cells show their colour, unpainted ones a light grey of it. Tinted.
+// cells show their colour, unpainted ones a light grey of it. Tinted. Optional:
+// "_Mark" (0..1) darkens the unpainted cells of palette index "_Selected" towards
+// their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour.
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";
@@ -118,6 +120,8 @@ inline constexpr const char* PicturePainted = "PicturePainted";
 // cell of the "_Width" × "_Height" grid drawn through the Alpha8 mask "_Shape" (its
 // colour where the mask is 255, white where it is 0). Tinted.
 inline constexpr const char* PictureShape = "PictureShape";
+// A circle line of the tint inside the quad's edge, "_Thickness" pixels wide, antialiased.
+inline constexpr const char* Ring = "Ring";
 // Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad,
 // in the tint colour.
 inline constexpr const char* Grid = "Grid";

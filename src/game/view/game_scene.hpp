@@ -26,6 +26,7 @@ struct GameScenePlatform {
   engagement::Analytics& Analytics;
   std::function<bool()> NetworkAvailable = {};  // empty: always online
   std::uint32_t Seed = 0;                       // 0: a fresh seed for every game
+  bool MouseDragPaints = true;                  // the mouse's left drag: a brush, else a pan
 };
 
 // The scene's composition: the HUD and the picture view wired to the game
@@ -51,6 +52,7 @@ class GameScene final : public ui::Component {
 
  private:
   void Wire();
+  void ShowHint();
 
   GameScenePlatform platform;
   std::unique_ptr<popups::StageOpener> opener;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/color.hpp"
+#include "ui/button.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
@@ -34,6 +35,8 @@ class StatePanel final : public ui::Component {
  public:
   static constexpr ui::Vec2 Size{584, 150};
   static constexpr float BarWidth = 330;
+  // With this many open cells or fewer, tapping the remaining count shows the hint.
+  static constexpr int HintCells = 20;
 
   void Build();
   // The bar fills from the left: its right edge is (1 - painted / total) × the
@@ -48,6 +51,8 @@ class StatePanel final : public ui::Component {
   ui::Text* colorCountText = nullptr;
   ui::SceneObject* processRT = nullptr;
   ui::Text* processText = nullptr;
+  // Over the remaining count; pressable only with HintCells open cells or fewer.
+  ui::Button* remainingHintButton = nullptr;
 };
 
 }  // namespace tinfold::game::view

@@ -1,5 +1,9 @@
 #include "popups/game/game_help.hpp"
 
+#include <iterator>
+#include <string>
+#include <utility>
+
 #include "popups/popup_helpers.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
@@ -24,12 +28,36 @@ void HelpRow(ui::SceneObject& panel, const char* name, const char* icon, const c
   line.Owner().Rect().Place({0, 0.5f}, {190, 0}, {width - 190, 190});
 }
 
+namespace {
+
+// What the keyboard and the mouse do on the picture: key, then action.
+constexpr std::pair<const char*, const char*> DesktopKeys[] = {
+    {"Left click", "paint the cell"},
+    {"Left drag", "paint every cell on the way"},
+    {"Right drag", "move the picture"},
+    {"Wheel,  +  \xE2\x88\x92", "zoom at the pointer"},
+    {"Arrows, WASD", "move the picture"},
+    {"0", "the whole picture"},
+    {"1 \xE2\x80\x93 9, 12 \xE2\x80\xA6", "pick a colour and find it"},
+    {"Tab, Shift+Tab", "next or previous colour"},
+    {"H", "show the cells left"},
+    {"B, F", "bomb, bucket"},
+    {"Esc", "back"},
+    {"F11", "full screen"},
+};
+constexpr float KeyLine = 64;
+constexpr float KeysTop = 60;  // the section's heading and its gap
+
+}  // namespace
+
 void GameHelpView::Build() {
-  constexpr float Width = 1120;
-  frame = PopupFrame::Build(Owner(), {Width, 1280}, "How to paint", "CloseButton", [this] {
+  frame = PopupFrame::Build(Owner(), {Width, TouchHeight}, "How to paint", "CloseButton", [this] {
     if (controller) controller->OnCloseClick();
   });
-  ui::SceneObject& panel = *frame.popupRT;
+  ui::SceneObject& root = *frame.popupRT;
+  touchRT = &root.CreateChild("TouchHelp");
+  touchRT->Rect().Place({0.5f, 1}, {0, 0}, {Width, TouchHeight});
+  ui::SceneObject& panel = *touchRT;
   const float w = Width - 140;
   HelpRow(panel, "TapRow", "\xF0\x9F\x91\x86", "Tap a grey cell to paint it in its colour.", -220,
           w);
