@@ -88,6 +88,12 @@ Result<void> App::Init(const AppOptions& opts) {
   auto gl = platform::sdl::GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
   if (!gl) return std::unexpected(gl.error());
   graphics = std::move(*gl);
+  // A headless window cannot grow its surface: a script's "resize" needs one of our own.
+  if (options.Headless) {
+    auto size = window->ScreenSize();
+    graphics->SetScreenSize(static_cast<int>(size.X), static_cast<int>(size.Y));
+    graphics->SetOwnScreenSurface(true);
+  }
   loop = std::make_unique<FrameLoop>(*window, *graphics, scheduler, *tasks);
   loop->SetDrawHeadlessFrames(options.FrameStats);
   loop->SetSettleFrames(!options.Script.empty());

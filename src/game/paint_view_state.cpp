@@ -1,5 +1,6 @@
 #include "game/paint_view_state.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tinfold::game {
@@ -15,6 +16,37 @@ void PaintViewState::Start(Vec2 screen, platform::RectF viewRect, float layoutSc
   numberRenderer = renderer;
   if (numberRenderer) numberRenderer->Start(grid, pictureSize);
   nextFrame = scheduler.AfterFrames(1, [this] { Refresh(false); });
+}
+
+void PaintViewState::Resize(Vec2 screen, platform::RectF viewRect, float layoutScale) {
+  const auto centre = viewport.ScreenPointToPosition(viewport.ScreenCenter());
+  // Where the zoom was, as a fraction (in log scale) of the overview's range below the
+  // paint zoom, or of the paint range above it.
+  const float scale = viewport.Scale();
+  const ZoomLimits old = limits;
+  auto along = [](float v, float lo, float hi) {
+    return hi > lo ? std::clamp(std::log(v / lo) / std::log(hi / lo), 0.0f, 1.0f) : 0.0f;
+  };
+  const bool paint = scale >= old.ScalePaint;
+  const float t = paint ? along(scale, old.ScalePaint, old.ScaleMax)
+                        : along(scale, old.ScaleMin, old.ScalePaint);
+  animation.reset();
+  nextFrame.Cancel();
+  phase = Phase::None;
+
+  screenSize = screen;
+  viewport.Setup(viewRect, layoutScale, viewport.PictureSize());
+  grid = PaintGeometry::GridSize(static_cast<int>(screen.X), static_cast<int>(screen.Y));
+  limits = ZoomLimits::For(grid, viewport.FitScale());
+  if (numberRenderer) numberRenderer->Start(grid, viewport.PictureSize());
+  auto at = [](float lo, float hi, float f) { return lo * std::pow(hi / lo, f); };
+  const float next = paint ? at(limits.ScalePaint, limits.ScaleMax, t)
+                           : at(limits.ScaleMin, limits.ScalePaint, std::min(t, 0.999f));
+  if (centre) viewport.SetPivotAt(*centre);
+  viewport.SetAnchoredPosition({0, 0});
+  viewport.SetScale(next, limits);
+  greyAlpha = IsPaintMode() ? PaintGreyAlpha : 1.0f;
+  Refresh(true);
 }
 
 void PaintViewState::Refresh(bool force) {

@@ -45,6 +45,10 @@ class PaintViewState final : public IPaintView, public VisibleArea {
   void Start(platform::Vec2 screenSize, platform::RectF viewRect, float layoutScale,
              picture::Int2 pictureSize, NumberRenderer* numberRenderer);
 
+  // A new screen or body size: limits, grid and labels for it, the same picture point
+  // in the middle and the zoom as far between its limits as it was.
+  void Resize(platform::Vec2 screenSize, platform::RectF viewRect, float layoutScale);
+
   void Refresh(bool force);
   // Clamps to scaleMin .. scaleMax, applies, Refresh(false).
   void Scale(float newScale);

@@ -13,7 +13,45 @@ Layout BeginScreen(ui::SceneObject& root, const ui::Stage& stage, float offsetY)
   root.Rect().Stretch();
   const auto screen = stage.ScreenSize();
   Background(root);
+  root.AddComponent<FollowScreen>().OffsetY = offsetY;
   return Layout{screen, ui::FitScale(screen), offsetY};
+}
+
+void FollowScreen::Start() {
+  if (ui::Stage* stage = GetStage()) laidOutFor = stage->ScreenSize();
+  laidOutScale = ui::FitScale(laidOutFor);
+}
+
+void FollowScreen::Update(double) {
+  ui::Stage* stage = GetStage();
+  if (!stage || stage->ScreenSize() == laidOutFor) return;
+  const ui::Vec2 screen = stage->ScreenSize();
+  const float s = ui::FitScale(screen), o = OffsetY;
+  const float before = laidOutScale;
+  laidOutFor = screen;
+  laidOutScale = s;
+  ui::SceneObject& root = Owner();
+  auto part = [&](const char* name) { return root.Find(name); };
+  if (auto* bg = part("HeaderBg")) bg->Rect().SizeDelta.Y = HeaderHeight * s + o;
+  for (const char* name : {"Header", "HeaderLeft", "HeaderRight", "Body", "Footer"}) {
+    if (auto* o2 = part(name)) o2->Rect().LocalScale = {s, s};
+  }
+  for (const auto& name : HeightScaled) {
+    if (auto* o2 = root.Find(name)) o2->Rect().LocalScale = {screen.Y / 2272, screen.Y / 2272};
+  }
+  if (PictureFooterHeight) {
+    if (auto* body = part("Body")) {
+      auto& b = body->Rect();
+      b.AnchoredPosition = {0, -(HeaderHeight * s + o)};
+      b.SizeDelta = {screen.X / s, (screen.Y - o - (HeaderHeight + *PictureFooterHeight) * s) / s};
+    }
+    if (auto* footer = part("Footer")) footer->Rect().SizeDelta.X = screen.X / s;
+  }
+  if (auto* notice = part("Notice")) {
+    auto& n = notice->Rect();
+    n.AnchoredPosition.Y *= s / before;
+    n.LocalScale = {s, s};
+  }
 }
 
 ui::SceneObject& BackHeader(ui::SceneObject& root, float s, float offsetY,
@@ -31,6 +69,7 @@ ui::SceneObject& PictureBody(ui::SceneObject& root, const Layout& layout, float 
   b.AnchoredPosition = {0, -(HeaderHeight * s + o)};
   b.SizeDelta = {screen.X / s, (screen.Y - o - (HeaderHeight + footerHeight) * s) / s};
   b.LocalScale = {s, s};
+  if (auto* follow = root.GetComponent<FollowScreen>()) follow->PictureFooterHeight = footerHeight;
   return body;
 }
 

@@ -58,8 +58,8 @@ void PaintView::StartPicture(picture::PaintData& data) {
   ui::Stage* stage = GetStage();
   const Vec2 screen = stage ? stage->ScreenSize() : Vec2{1080, 1920};
   const float layoutScale = stage ? stage->ScaleFactor() : 1.0f;
-  state.Start(screen, Owner().Rect().ScreenRect(), layoutScale, {data.Width, data.Height},
-              &renderer);
+  laidOutFor = Owner().Rect().ScreenRect();
+  state.Start(screen, laidOutFor, layoutScale, {data.Width, data.Height}, &renderer);
   CreateTextures();
   fixedStep = scheduler.EveryFixedStep([this] { state.FixedStep(); });
 }
@@ -120,6 +120,10 @@ void PaintView::ShowHint() {
   const float fit = state.Limits().ScaleMin;
   hintRings = game::HintRings::For(*paintData, HintRingRadius / std::max(fit, 1e-6f), MaxHintRings);
   if (hintRings.empty()) return;
+  // A ring round most of the picture says nothing the glowing cells do not.
+  const float largest =
+      0.3f * static_cast<float>(std::max(paintData->Width, paintData->Height));
+  std::erase_if(hintRings, [&](const game::HintRing& r) { return r.Radius > largest; });
   hintElapsed = 0;
   state.FitAnimation();
 }
@@ -155,6 +159,11 @@ bool PaintView::HasInput() const {
 
 void PaintView::Update(double dt) {
   if (!paintData) return;
+  if (ui::Stage* stage = GetStage(); stage && !(Owner().Rect().ScreenRect() == laidOutFor)) {
+    // The window was resized (or turned): the picture is fitted anew, nothing stretched.
+    laidOutFor = Owner().Rect().ScreenRect();
+    state.Resize(stage->ScreenSize(), laidOutFor, stage->ScaleFactor());
+  }
   if (HasInput()) {
     ui::Stage* stage = GetStage();
     input.BodyRect = Owner().Rect().ScreenRect();

@@ -116,6 +116,7 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   game::PaintMode mode;
   bool modeKnown = false;
   float overlayAlpha = 0;  // labels and grid, fading with the mode
+  platform::RectF laidOutFor;  // the body on screen the view was last sized for
   int markedColor = -1;
   double markElapsed = MarkPulseSeconds;
   std::vector<game::HintRing> hintRings;

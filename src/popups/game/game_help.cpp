@@ -70,11 +70,57 @@ void GameHelpView::Build() {
           -820, w);
   HelpRow(panel, "GiftRow", "\xF0\x9F\x8E\x81",
           "Painting can turn up a chest with a gift that paints many cells at once.", -1020, w);
-  if (ui::Stage* stage = GetStage()) frame.Scale(stage->ScreenSize());
+  if (Desktop) BuildKeys(root);
+  if (ui::Stage* stage = GetStage()) Layout(stage->ScreenSize());
+}
+
+void GameHelpView::BuildKeys(ui::SceneObject& root) {
+  keysRT = &root.CreateChild("KeysHelp");
+  const float height = KeysTop + 20 + KeyLine * static_cast<float>(std::size(DesktopKeys)) + 40;
+  keysRT->Rect().Place({0.5f, 1}, {0, -TouchHeight}, {Width, height});
+  ui::Text& heading =
+      ui::widgets::Label(*keysRT, "Heading", "Keyboard and mouse", 48, ui::Skin::TextColor);
+  heading.Bold = true;
+  heading.Owner().Rect().Place({0.5f, 1}, {0, 0}, {Width - 140, KeysTop});
+  float y = -KeysTop - 20;
+  int row = 0;
+  for (const auto& [keys, action] : DesktopKeys) {
+    ui::SceneObject& line = keysRT->CreateChild("KeyRow" + std::to_string(row++));
+    line.Rect().Place({0.5f, 1}, {0, y}, {Width - 140, KeyLine});
+    ui::Text& key = ui::widgets::Label(line, "Key", keys, 40, ui::Skin::Accent);
+    key.Bold = true;
+    key.Anchor = ui::TextAnchor::MiddleLeft;
+    key.Owner().Rect().Place({0, 0.5f}, {0, 0}, {380, KeyLine});
+    ui::Text& text = ui::widgets::Label(line, "Text", action, 40, ui::Skin::TextColor);
+    text.Anchor = ui::TextAnchor::MiddleLeft;
+    text.Owner().Rect().Place({0, 0.5f}, {400, 0}, {Width - 140 - 400, KeyLine});
+    y -= KeyLine;
+  }
+}
+
+void GameHelpView::Layout(ui::Vec2 screen) {
+  const bool isWide = screen.X > screen.Y;
+  if (keysRT && (!laidOut || isWide != wide)) {
+    const float keysHeight = keysRT->Rect().SizeDelta.Y;
+    auto& panel = frame.popupRT->Rect();
+    if (isWide) {
+      // Side by side: the touch rows left, the keys right, under one title.
+      panel.SizeDelta = {2 * Width, TouchHeight};
+      touchRT->Rect().Place({0, 1}, {0, 0}, {Width, TouchHeight});
+      keysRT->Rect().Place({1, 1}, {0, -200}, {Width, keysHeight});
+    } else {
+      panel.SizeDelta = {Width, TouchHeight - 80 + keysHeight};
+      touchRT->Rect().Place({0.5f, 1}, {0, 0}, {Width, TouchHeight});
+      keysRT->Rect().Place({0.5f, 1}, {0, -TouchHeight + 80}, {Width, keysHeight});
+    }
+  }
+  wide = isWide;
+  laidOut = true;
+  frame.Scale(screen);
 }
 
 void GameHelpView::Update(double) {
-  if (ui::Stage* stage = GetStage()) frame.Scale(stage->ScreenSize());
+  if (ui::Stage* stage = GetStage()) Layout(stage->ScreenSize());
 }
 
 }  // namespace tinfold::popups

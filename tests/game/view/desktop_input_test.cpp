@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "game/view/game_scene_fixture.hpp"
+#include "popups/game/game_popups.hpp"
+#include "ui/geometry.hpp"
 #include "ui/control_query.hpp"
 #include "ui/scroll_rect.hpp"
 
@@ -112,6 +114,33 @@ TEST_F(DesktopInputTest, EscapeClosesThePixelGiftHintBeforeItLeaves) {
   EXPECT_EQ(ActiveScene(), "Game");
   input.AddKey("Escape");
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Lobby"; }));
+}
+
+TEST_F(DesktopInputTest, GameHelpShowsTheKeysBelowOnAnUprightScreenAndBesideOnAWideOne) {
+  popups::RegisterGamePopups(stage.Scenes(), true);
+  c().OpenHelp();
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game Help"; }));
+  auto* help = stage.Scenes().FindScene("Game Help");
+  ASSERT_NE(help->FindObject("KeysHelp"), nullptr);
+  auto* panel = help->FindObject("Popup");
+  ASSERT_NE(panel, nullptr);
+  auto inside = [&](ui::Vec2 screen) {
+    const auto r = panel->Rect().ScreenRect();
+    return r.X >= 0 && r.Y >= 0 && r.X + r.Width <= screen.X && r.Y + r.Height <= screen.Y;
+  };
+  // Upright: the screens' own scale, the keys under the touch rows.
+  EXPECT_FLOAT_EQ(panel->Rect().LocalScale.X, ui::FitScale({1080, 1920}));
+  EXPECT_TRUE(inside({1080, 1920}));
+  const float tall = panel->Rect().SizeDelta.Y;
+  // Wide: side by side, about as large as upright and never off the screen.
+  stage.SetScreenSize({1920, 1080});
+  Frame();
+  EXPECT_LT(panel->Rect().SizeDelta.Y, tall);
+  EXPECT_GT(panel->Rect().LocalScale.X, 0.9f * ui::FitScale({1080, 1920}));
+  EXPECT_TRUE(inside({1920, 1080}));
+  stage.SetScreenSize({1080, 1920});
+  Frame();
+  EXPECT_FLOAT_EQ(panel->Rect().SizeDelta.Y, tall);
 }
 
 }  // namespace
