@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes the game's sound effects next to this script (python3 standard library only).
 
-win.wav: the win screen's chime, a rising C major arpeggio (C5 E5 G5 C6) of soft
-sine tones, each with a quick attack and an exponential decay, 44.1 kHz 16-bit mono.
+win.wav: the win screen's fanfare: a quick rising C major arpeggio (C5 E5 G5 C6), then
+the full chord ringing out under a sparkle of high notes (E6 G6 C7 E7), soft sine tones
+with a quick attack and an exponential decay, 44.1 kHz 16-bit mono.
 tutorial.wav: the tutorial's congratulation, a short "ta-da": two quick notes (G4, C5)
 and a ringing C major chord (C5 E5 G5 C6), the same voice and format.
 The output is the same on every run, so the committed file can be regenerated.
@@ -15,6 +16,7 @@ import wave
 
 RATE = 44100
 PEAK = 0.7  # of full scale: loud enough to notice, far from clipping
+WIN_PEAK = 0.85  # the win fanfare is heard over the music, still without clipping
 
 
 def tone(freq, seconds, attack=0.008, decay=0.28):
@@ -28,30 +30,30 @@ def tone(freq, seconds, attack=0.008, decay=0.28):
     return samples
 
 
-def finish(mix):
+def finish(mix, peak=PEAK):
     """A short fade at the very end, so the file stops on silence, not a click; then
     the whole scaled to the peak level."""
     fade = int(0.05 * RATE)
     for i in range(fade):
         mix[-1 - i] *= i / fade
     loudest = max(abs(s) for s in mix)
-    return [s * PEAK / loudest for s in mix]
+    return [s * peak / loudest for s in mix]
 
 
 def chime():
-    notes = [523.25, 659.25, 783.99, 1046.50]  # C5 E5 G5 C6
-    step = 0.11  # seconds between note starts
-    total = 1.2
+    total = 2.4
     mix = [0.0] * int(total * RATE)
-    for n, freq in enumerate(notes):
-        start = int(n * step * RATE)
-        last = n == len(notes) - 1
-        # The top note rings longest; the others overlap it like a struck arpeggio.
-        part = tone(freq, total - n * step, decay=0.35 if last else 0.22)
-        for i, s in enumerate(part):
+    # (start in seconds, frequency, decay, level)
+    notes = [(n * 0.09, f, 0.18, 0.8) for n, f in enumerate((523.25, 659.25, 783.99, 1046.50))]
+    notes += [(0.40, f, 0.70, 1.0) for f in (261.63, 523.25, 659.25, 783.99, 1046.50)]
+    notes += [(0.46 + n * 0.07, f, 0.16, 0.45)
+              for n, f in enumerate((1318.51, 1567.98, 2093.00, 2637.02))]
+    for start_s, freq, decay, level in notes:
+        start = int(start_s * RATE)
+        for i, s in enumerate(tone(freq, total - start_s, decay=decay)):
             if start + i < len(mix):
-                mix[start + i] += s
-    return finish(mix)
+                mix[start + i] += level * s
+    return finish(mix, WIN_PEAK)
 
 
 def tada():

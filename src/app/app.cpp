@@ -13,6 +13,7 @@
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/data_folder_lock.hpp"
 #include "platform/desktop/folder_locator.hpp"
+#include "platform/desktop/network_reachability.hpp"
 #include "platform/desktop/posix_file_system.hpp"
 #include "platform/desktop/settings_loader.hpp"
 #include "platform/desktop/spawn_command_runner.hpp"
@@ -58,7 +59,9 @@ Result<void> App::Init(const AppOptions& opts) {
       platform::OpenPreferencesOrMemory(folders->Data + "/" + platform::PreferencesFileName);
   files = std::make_unique<platform::PosixFileSystem>(folders->Data, *tasks);
   curl = std::make_unique<platform::CurlWebClient>(tasks->WebRunner());
-  web = std::make_unique<CountedWebClient>(*curl, *tasks);
+  reachability = std::make_unique<platform::NetworkReachability>();
+  reachable = std::make_unique<platform::ReachabilityWebClient>(*curl, *reachability);
+  web = std::make_unique<CountedWebClient>(*reachable, *tasks);
 
   platform::sdl::WindowOptions windowOptions;
   windowOptions.Width = options.ScreenWidth;
@@ -125,6 +128,7 @@ Result<void> App::Init(const AppOptions& opts) {
   context.Seed = options.Seed ? *options.Seed : std::random_device{}();
   context.Headless = options.Headless;
   context.ImportPhoto = options.Import;
+  context.NetworkAvailable = [reachable = reachability.get()] { return reachable->Online(); };
 
   platform::LogInfo("drawing with ", window->Renderer());
 
@@ -164,9 +168,15 @@ void App::Shutdown() {
     }
   }
   // Writes started on the way out finish, and their continuations run, while
-  // everything they use still exists.
-  tasks->WaitJobs(std::chrono::seconds(10));
-  tasks->Queue().Drain();
+  // everything they use still exists; a save is a chain of such steps (progress,
+  // thumbnail, records), each started by the one before.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (auto now = std::chrono::steady_clock::now(); now < deadline;
+       now = std::chrono::steady_clock::now()) {
+    const bool idle =
+        tasks->WaitJobs(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
+    if (tasks->Queue().Drain() == 0 && idle) break;
+  }
   loop->SetHost(nullptr);
   screens.reset();
 }
@@ -184,7 +194,7 @@ int App::Run() {
     screens->AddScriptCommands(runner);
     status = static_cast<int>(runner.Run(text));
   } else {
-    loop->RunInteractive();
+    loop->RunInteractive(std::nullopt);
   }
   Shutdown();
   return status;
@@ -227,6 +237,18 @@ void App::RequestQuit() {
 }
 Result<void> App::Resize(int width, int height) {
   return window->Resize(width, height);
+}
+
+Result<ScriptTarget::RealTimeRun> App::RunRealTime(double seconds) {
+  if (window->IsHeadless()) return Fail("run needs a window (a run without --headless)");
+  loop->SetSettleFrames(false);
+  auto before = loop->Counts();
+  loop->RunInteractive(std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(seconds)));
+  loop->SetSettleFrames(true);
+  auto after = loop->Counts();
+  return RealTimeRun{after.Frames - before.Frames, after.Drawn - before.Drawn};
 }
 
 std::string App::FrameStats() const {

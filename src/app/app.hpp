@@ -14,6 +14,7 @@
 #include "app/settling_task_runner.hpp"
 #include "platform/command_runner.hpp"
 #include "platform/desktop/data_folder_lock.hpp"
+#include "platform/desktop/network_reachability.hpp"
 #include "platform/desktop/system_clock.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
@@ -43,6 +44,7 @@ class App final : public ScriptTarget {
   void RequestQuit() override;
   std::string FrameStats() const override;
   Result<void> Resize(int width, int height) override;
+  Result<RealTimeRun> RunRealTime(double seconds) override;
 
   const AppContext& Context() const { return context; }
 
@@ -63,7 +65,9 @@ class App final : public ScriptTarget {
   std::unique_ptr<platform::Preferences> preferences;
   std::unique_ptr<platform::FileSystem> files;
   std::unique_ptr<platform::WebClient> curl;
-  std::unique_ptr<platform::WebClient> web;  // counted, around curl
+  std::unique_ptr<platform::NetworkReachability> reachability;
+  std::unique_ptr<platform::WebClient> reachable;  // tells the reachability, around curl
+  std::unique_ptr<platform::WebClient> web;        // counted, around that
   std::unique_ptr<platform::CommandRunner> commands;
   // Goes after the screens and before the workers, which run what it has queued.
   std::unique_ptr<platform::LocalNotifications> notifications;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,8 @@ struct AppContext {
   std::uint32_t Seed = 0;
   bool Headless = false;
   std::string ImportPhoto;  // --import
+  // Whether a network can be reached now; the chest is found only then.
+  std::function<bool()> NetworkAvailable;
 };
 
 }  // namespace tinfold::app

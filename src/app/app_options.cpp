@@ -31,7 +31,7 @@ Result<std::pair<int, int>> ParseScreenSize(const std::string& text) {
 std::string UsageText() {
   return "usage: tinfold [OPTIONS]\n"
          "\n"
-         "Tinfold, a colour-by-number painting game.\n"
+         "Tinfold, a color-by-number painting game.\n"
          "\n"
          "options:\n"
          "  --screen WxH       window size in pixels (default: as the window was left, else 540x960)\n"
@@ -41,6 +41,7 @@ std::string UsageText() {
          "  --headless         run without a window, in game time (needs --script)\n"
          "  --script FILE      commands to run, one a line (see docs/ARCHITECTURE.md)\n"
          "  --seed N           seed of the game's random numbers\n"
+         "  --import PHOTO     open the import screen with this PNG or JPEG photo\n"
          "  --frame-stats      print frame times when the program ends\n"
          "  --no-reminder      turn the daily reminder off and remove its timer\n"
          "  --help             show this text\n"

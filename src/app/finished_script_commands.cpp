@@ -14,6 +14,7 @@
 #include "content/constants.hpp"
 #include "content/date_time.hpp"
 #include "content/display_service.hpp"
+#include "content/finish_journal.hpp"
 #include "content/game_service.hpp"
 #include "content/loading/game_services.hpp"
 #include "content/player_service.hpp"
@@ -22,7 +23,6 @@
 #include "finished/picture_sharer.hpp"
 #include "finished/shape_masks.hpp"
 #include "finished/view_loader.hpp"
-#include "picture/progress_store.hpp"
 #include "ui/color_picker.hpp"
 #include "ui/scene.hpp"
 
@@ -118,15 +118,47 @@ std::optional<Services> FindServices(ui::Stage& stage) {
   return s;
 }
 
-// The state of one finish-picture while its files are written.
-struct Finishing {
-  bool Done = false;
-  Result<void> Outcome;
-  void Finish(Result<void> outcome) {
-    Outcome = std::move(outcome);
-    Done = true;
+// What the game does on the last cell, without opening "Win": the thumbnail in colour,
+// then the finish itself (save entry with its end, the records, the pending finish, the
+// progress file deleted).
+platform::Task<void> RecordFinish(finished::FinishedPlatform& platform, Services s,
+                                  std::string name, int seconds, content::Picture cut,
+                                  std::optional<Result<void>>& outcome) {
+  finished::ViewLoader loader(platform.Files, platform.Tasks);
+  auto view = co_await loader.LoadAsync(s.Game->Data, name);
+  if (!view) {
+    outcome = std::unexpected(view.error());
+    co_return;
   }
-};
+  // Named, not a temporary of the co_await: GCC 12 destroys those twice.
+  auto record = std::make_shared<finished::ViewData>(std::move(*view));
+  auto encode = [record, cut, wide = s.Display->Widescreen] {
+    picture::PaintData data;
+    data.Width = record->Width;
+    data.Height = record->Height;
+    data.Palette = std::move(record->Palette);
+    data.Indexs = std::move(record->Indexs);
+    data.Process.emplace(data.Indexs.size(), std::uint8_t{255});
+    return codec::EncodePng(
+        content::MakeThumbnail(std::move(data), content::ThumbnailLook::Colour, cut, wide));
+  };
+  auto png = co_await platform.Tasks.Background(std::move(encode));
+  if (!png) {
+    outcome = std::unexpected(png.error());
+    co_return;
+  }
+  auto written = co_await platform.Files.WriteAll(content::ThumbnailPath(name), std::move(*png));
+  if (!written) {
+    outcome = std::move(written);
+    co_return;
+  }
+  const content::FinishServices services{platform.Files, *s.Game, *s.Player, *s.Remote};
+  co_await content::FinishJournal::Commit(
+      services,
+      content::FinishJournal::Prepare(services, name, cut.Width * cut.Height, seconds,
+                                      content::DateTime::FromLocalTime(platform.Clock.Now())));
+  outcome = Result<void>{};
+}
 
 }  // namespace
 
@@ -192,63 +224,13 @@ Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const s
                                : services->Game->Data.Pictures.Find(name);
   if (!entry) return Fail("finish-picture: no picture named '" + name + "'");
 
-  // What the game does on the last cell, without opening "Win": the thumbnail in
-  // colour, the save entry with its end, the records, the progress file deleted.
-  auto state = std::make_shared<Finishing>();
-  auto* files = &platform.Files;
-  auto* tasks = &platform.Tasks;
-  auto* clock = &platform.Clock;
-  const auto s = *services;
-  const content::Picture cut = *entry;
-  auto record = [state, s, name, seconds, clock, files, cut] {
-    const auto now = content::DateTime::FromLocalTime(clock->Now());
-    if (auto* save = s.Game->Save.Pictures.Find(name)) {
-      save->Time = seconds;
-      if (!save->Start.IsSet()) save->Start = now;
-      save->End = now;
-    } else {
-      s.Game->Save.Pictures.Set(name,
-                                content::PictureSave{cut.Width * cut.Height, seconds, now, now});
-    }
-    s.Player->Save();
-    s.Game->GameSaveAsync([state, s, name, files] {
-      s.Remote->DatabaseTmpSaveAsync([state, name, files] {
-        picture::ProgressStore(*files).Delete(
-            name, [state](Result<void> deleted) { state->Finish(deleted); });
-      });
-    });
-  };
-  finished::ViewLoader loader(platform.Files, platform.Tasks);
-  loader.LoadAsync(s.Game->Data, name,
-                   [state, files, tasks, cut, wide = s.Display->Widescreen, name,
-                    record](Result<finished::ViewData> view) {
-                     if (!view) return state->Finish(std::unexpected(view.error()));
-                     platform::RunAsync(
-                         *tasks,
-                         [view = std::move(*view), cut, wide]() mutable -> Result<platform::Bytes> {
-                           picture::PaintData data;
-                           data.Width = view.Width;
-                           data.Height = view.Height;
-                           data.Palette = std::move(view.Palette);
-                           data.Indexs = std::move(view.Indexs);
-                           data.Process.emplace(data.Indexs.size(), std::uint8_t{255});
-                           return codec::EncodePng(content::MakeThumbnail(
-                               std::move(data), content::ThumbnailLook::Colour, cut, wide));
-                         },
-                         [state, files, name, record](Result<platform::Bytes> png) {
-                           if (!png) return state->Finish(std::unexpected(png.error()));
-                           files->WriteAll(content::ThumbnailPath(name), std::move(*png),
-                                           [state, record](Result<void> written) {
-                                             if (!written) return state->Finish(written);
-                                             record();
-                                           });
-                         });
-                   });
-
-  if (!RunUntil(runner, [&] { return state->Done; })) {
+  std::optional<Result<void>> outcome;
+  auto flow =
+      platform::StartFlow(RecordFinish(platform, *services, name, seconds, *entry, outcome));
+  if (!RunUntil(runner, [&] { return outcome.has_value(); })) {
     return Fail("finish-picture: " + name + " was not recorded within 10 s");
   }
-  if (!state->Outcome) return Fail("finish-picture: " + state->Outcome.error().Message);
+  if (!*outcome) return Fail("finish-picture: " + outcome->error().Message);
   // The lobby reads the records when it starts: loaded again, it shows the picture done.
   if (runner.Target().ActiveScene() == Constants::LobbyScene) {
     stage.Scenes().LoadScene(Constants::LobbyScene);

@@ -14,7 +14,8 @@ class ScriptRunner;
 
 // Script commands of the finished-picture screens:
 //   finish-picture NAME [SECONDS]  records NAME finished as the game's last cell does
-//                                  (thumbnail in colour, save entry, progress deleted);
+//                                  (thumbnail in colour, save entry, pending finish,
+//                                  progress deleted);
 //                                  a lobby on screen is loaded again to show it
 //   shape NAME                     taps the shape button NAME on "Shape" (square, circle,
 //                                  rounded-square, diamond, heart, star)

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <thread>
@@ -27,9 +28,23 @@ double ThreadCpuSeconds() {
 
 }  // namespace
 
+// A finger held still changes nothing, but its release must come at once; after this many
+// frames without a change the loop rests.
+constexpr int QuietFramesBeforeRest = 10;
+// Longest single step of game time for a frame the loop did not rest before.
+constexpr double MaxFrameStep = 0.25;
+
 FrameLoop::FrameLoop(platform::sdl::SdlWindow& window, platform::sdl::GlGraphics& graphics,
                      platform::ManualScheduler& scheduler, SettlingTaskRunner& tasks)
-    : window(window), graphics(graphics), scheduler(scheduler), tasks(tasks) {}
+    : window(window), graphics(graphics), scheduler(scheduler), tasks(tasks) {
+  tasks.Queue().SetWake([resting = resting] {
+    if (resting->exchange(false)) platform::sdl::SdlWindow::WakeUp();
+  });
+}
+
+FrameLoop::~FrameLoop() {
+  tasks.Queue().SetWake({});
+}
 
 void FrameLoop::Draw() {
   auto size = window.ScreenSize();
@@ -76,21 +91,93 @@ void FrameLoop::ToggleFullscreenOnKey() {
   }
 }
 
-void FrameLoop::RunInteractive() {
+std::size_t FrameLoop::DrainWithBudget(Steady::time_point frameStart) {
+  std::size_t ran = tasks.Queue().Drain();
+  const double budget = window.FrameWorkBudget();
+  if (budget <= 0) return ran;
+  const auto deadline = frameStart + std::chrono::duration_cast<Steady::duration>(
+                                         std::chrono::duration<double>(budget));
+  while (Steady::now() < deadline) {
+    if (tasks.Queue().Empty()) {
+      if (!tasks.InFlight()) break;
+      // A worker's answer is on its way: wait for it within the budget.
+      if (!tasks.Queue().WaitUntil(deadline)) break;
+    }
+    ran += tasks.Queue().Drain();
+  }
+  return ran;
+}
+
+bool FrameLoop::InteractiveFrame(double dt) {
+  auto start = Steady::now();
+  double cpuStart = ThreadCpuSeconds();
+  const int events = window.PumpEvents(scheduler.Time() + dt);
+  ToggleFullscreenOnKey();
+  const std::size_t ran = DrainWithBudget(start);
+  auto queued = Steady::now();
+  scheduler.Tick(dt);
+  if (host) host->Update(dt);
+  auto updated = Steady::now();
+  // What this frame would show, without drawing it: an unchanged picture is not drawn again.
+  graphics.BeginSignature();
+  Draw();
+  const std::uint64_t signature = graphics.EndSignature();
+  const bool redraw = window.TakeRedrawRequest();
+  const bool changed = redraw || signature != shownSignature;
+  ++counts.Frames;
+  if (changed) {
+    Draw();
+    shownSignature = signature;
+    ++counts.Drawn;
+  }
+  auto drawn = Steady::now();
+  stats.Add(ThreadCpuSeconds() - cpuStart, Seconds(drawn - start),
+            {Seconds(queued - start), Seconds(updated - queued), Seconds(drawn - updated)},
+            graphics.TakeDrawCallCount());
+  if (changed) window.Swap();
+  if (afterFrame) afterFrame();
+  return changed || events > 0 || ran > 0 || window.Input().TouchCount() > 0 ||
+         scheduler.FrameStepsPending() || (host && host->Animating());
+}
+
+void FrameLoop::RunInteractive(std::optional<Steady::time_point> until) {
   auto last = Steady::now();
+  double rested = 0;
+  int quietFrames = 0;
   while (!window.QuitRequested()) {
     auto now = Steady::now();
-    // Long stalls (a dragged window, a debugger) do not turn into one huge step.
-    double dt = std::min(Seconds(now - last), 0.25);
+    if (until && now >= *until) return;
+    // Long stalls (a dragged window, a debugger) do not turn into one huge step; time the
+    // loop rested on purpose is game time like any other.
+    double dt = std::min(Seconds(now - last), MaxFrameStep + rested);
     last = now;
-    Frame(dt);
-    int fps = window.TargetFrameRate();
-    if (fps > 0) {
-      auto due = now + std::chrono::duration_cast<Steady::duration>(
-                           std::chrono::duration<double>(1.0 / fps));
-      // The swap already waits for the display when vsync works; this covers when it does not.
-      if (Steady::now() < due) std::this_thread::sleep_until(due);
+    rested = 0;
+    quietFrames = InteractiveFrame(dt) ? 0 : quietFrames + 1;
+    if (quietFrames < QuietFramesBeforeRest) {
+      int fps = window.TargetFrameRate();
+      if (fps > 0) {
+        auto due = now + std::chrono::duration_cast<Steady::duration>(
+                             std::chrono::duration<double>(1.0 / fps));
+        // The swap already waits for the display when vsync works; this covers when it
+        // does not, and the frames that were not drawn.
+        if (Steady::now() < due) std::this_thread::sleep_until(due);
+      }
+      continue;
     }
+    // At rest: nothing changes until an event, a continuation or the next timer.
+    auto restStart = Steady::now();
+    resting->store(true);
+    if (tasks.Queue().Empty() && !window.QuitRequested()) {
+      double timeout = 3600;
+      // A millisecond late rather than early: an early wake finds the timer not yet due.
+      if (auto next = scheduler.NextTimer())
+        timeout = std::max(0.0, *next - scheduler.Time()) + 0.001;
+      if (until) timeout = std::min(timeout, Seconds(*until - Steady::now()));
+      window.WaitForEvent(timeout);
+    }
+    resting->store(false);
+    rested = Seconds(Steady::now() - restStart);
+    quietFrames = QuietFramesBeforeRest - 1;  // one frame shows what woke it, then rest again
   }
 }
 

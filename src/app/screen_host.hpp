@@ -18,6 +18,8 @@ class ScreenHost {
   virtual void Update(double dt) = 0;
   virtual void Draw(platform::Graphics& graphics) = 0;
   virtual std::string ActiveScene() const = 0;
+  // Something moves on its own (a tween, also one still in its delay): frames must come.
+  virtual bool Animating() const { return false; }
   virtual std::vector<ControlInfo> Controls() const = 0;
   // Script commands of the screens themselves ("open-picture NAME", …).
   virtual void AddScriptCommands(ScriptRunner& runner) { (void)runner; }

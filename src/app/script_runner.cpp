@@ -258,6 +258,36 @@ void ScriptRunner::AddBuiltins() {
          return {};
        }});
 
+  Add({"wait-scene", "wait-scene NAME", 1, 1, true, noCheck,
+       [](ScriptRunner& r, const auto& a) -> Result<void> {
+         // A minute of game time is more than any start-up or scene load takes.
+         for (int frame = 0; frame < FramesFor(60); ++frame) {
+           if (r.Target().ActiveScene() == a[0]) return {};
+           if (r.Target().QuitRequested()) break;
+           r.Frames(1);
+         }
+         if (r.Target().ActiveScene() == a[0]) return {};
+         return Fail("the scene '" + a[0] + "' did not open; '" + r.Target().ActiveScene() +
+                     "' is active");
+       }});
+
+  Add({"run", "run SECONDS", 1, 1, false,
+       [](const auto& a) -> Result<void> {
+         auto s = ParseNumber(a[0], "SECONDS");
+         if (!s) return std::unexpected(s.error());
+         if (*s < 0) return Fail("SECONDS must not be negative");
+         return {};
+       },
+       [](ScriptRunner& r, const auto& a) -> Result<void> {
+         r.Out() << "run: the real-time loop for " << a[0] << " s\n";
+         r.Out().flush();
+         auto ran = r.Target().RunRealTime(Number(a[0]));
+         if (!ran) return std::unexpected(ran.error());
+         r.Out() << "run: " << ran->Frames << " frames, " << ran->Drawn << " drawn\n";
+         r.Out().flush();
+         return {};
+       }});
+
   Add({"quit", "quit", 0, 0, false, noCheck, [](ScriptRunner& r, const auto&) -> Result<void> {
          r.Target().RequestQuit();
          return {};

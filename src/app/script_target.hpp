@@ -36,6 +36,16 @@ class ScriptTarget {
     (void)height;
     return Fail("this program cannot resize its window");
   }
+  // The window's own real-time loop for `seconds`, as a player's window runs it (the
+  // "run" command); fails where there is no window.
+  struct RealTimeRun {
+    long long Frames = 0;  // frames that ran
+    long long Drawn = 0;   // of them, the frames that were drawn
+  };
+  virtual Result<RealTimeRun> RunRealTime(double seconds) {
+    (void)seconds;
+    return Fail("no real-time loop here");
+  }
 };
 
 }  // namespace tinfold::app

@@ -47,6 +47,11 @@ class SettlingTaskRunner final : public platform::TaskRunner {
   bool WaitJobs(std::chrono::milliseconds limit) { return Wait(limit, false); }
 
   platform::MainQueue& Queue() { return inner.Queue(); }
+  // Background jobs or web requests whose answer is still to come.
+  bool InFlight() {
+    std::lock_guard lock(mutex);
+    return jobs > 0 || webRequests > 0;
+  }
 
   // The runner to give a web client that posts exactly one answer per request;
   // requests are counted by a CountedWebClient around that client.

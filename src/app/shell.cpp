@@ -1,17 +1,25 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "app/app.hpp"
 #include "app/finished_script_commands.hpp"
 #include "app/game_script_commands.hpp"
+#include "app/import_script_commands.hpp"
 #include "app/screen_host.hpp"
+#include "content/constants.hpp"
 #include "content/loading/entry_controller.hpp"
+#include "content/loading/game_services.hpp"
 #include "content/loading/startup_scenes.hpp"
 #include "engagement/attribution_service.hpp"
 #include "engagement/json_lines_analytics.hpp"
 #include "finished/scene/finished_scenes.hpp"
 #include "game/view/game_scene.hpp"
+#include "import/native_service.hpp"
+#include "import/scene/import_view.hpp"
 #include "lobby/lobby_scene.hpp"
-#include "platform/desktop/web_address.hpp"
+#include "platform/desktop/desktop_handler.hpp"
+#include "platform/desktop/desktop_photo_picker.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
 #include "platform/desktop/zip_music_package.hpp"
 #include "platform/headless/silent_music_player.hpp"
@@ -21,9 +29,11 @@
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/game/game_popups.hpp"
+#include "popups/stage_opener.hpp"
 #include "popups/tutorial/tutorial_scene.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
+#include "ui/particles.hpp"
 #include "ui/rect_mask.hpp"
 #include "ui/scene.hpp"
 #include "ui/selectable.hpp"
@@ -66,13 +76,14 @@ class Shell final : public ScreenHost {
                  context.Graphics,
                  context.Settings,
                  context.Folders.PackagedUrl(),
-                 OpenLink(context.Headless),
+                 OpenLink(context),
                  analytics,
                  context.Notifications,
                  &attribution,
                  music.get(),
                  std::make_shared<platform::ZipMusicPackageReader>(),
-                 context.Seed},
+                 context.Seed,
+                 &photos},
         stage(*context.Scheduler, context.Graphics, context.Input, context.Window->ScreenSize(),
               false) {
     auto& scenes = stage.Scenes();
@@ -80,26 +91,38 @@ class Shell final : public ScreenHost {
     popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
     game::view::RegisterGameScene(
-        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics, {}, context.Seed,
+        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics,
+                 context.NetworkAvailable, context.Seed, context.Window,
                  context.Settings.MouseDragPaints});
     popups::RegisterGamePopups(scenes, true);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
-    // Escape on a screen that has nothing to go back to ends the program.
+    import::RegisterImportScene(scenes, importPlatform);
+    // Escape on a screen that has nothing to go back to ends the program; on the lobby,
+    // and for the window's close button there, the player is asked first.
     stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
+    lobbyPlatform.Quit = [window = context.Window] { window->RequestQuit(); };
+    context.Window->SetCloseHandler([this] { return lobby::AskLobbyToQuit(stage.Scenes()); });
     scenes.LoadScene(content::EntryController::SceneName);
   }
+
+  ~Shell() override { context.Window->SetCloseHandler({}); }
 
   void Update(double dt) override {
     auto size = context.Window->ScreenSize();
     if (size.X != stage.ScreenSize().X || size.Y != stage.ScreenSize().Y) stage.SetScreenSize(size);
+    for (const auto& path : context.Input->DroppedFiles()) OnPhotoDropped(path);
     stage.Update(dt);
+    OpenImportOfCommandLine();
   }
 
   void Draw(platform::Graphics&) override { stage.Draw(); }
 
+  bool Animating() const override { return const_cast<ui::Stage&>(stage).Tweens().Count() > 0; }
+
   void AddScriptCommands(ScriptRunner& runner) override {
     AddGameScriptCommands(runner, stage);
+    AddImportScriptCommands(runner, stage);
     finishedScript.AddTo(runner);
   }
 
@@ -135,45 +158,81 @@ class Shell final : public ScreenHost {
   }
 
  private:
-  static std::function<void(const std::string&)> OpenLink(bool headless) {
-    if (headless) {
-      return [](const std::string&) { platform::LogInfo("a link would open now"); };
-    }
-    return [](const std::string& url) {
-      // The addresses come from settings files a person may edit.
-      if (auto allowed = platform::CheckWebAddress(url); !allowed) {
-        platform::LogWarning("the link is not opened: ", allowed.error().Message);
-        return;
-      }
-      if (SDL_OpenURL(url.c_str()) != 0) platform::LogWarning("the link could not be opened");
-    };
+  std::string InputScene() {
+    auto* scene = stage.Scenes().InputScene();
+    return scene ? scene->Name() : std::string();
   }
+  import::NativeService* Native() {
+    auto* holder = stage.Scenes().FindWithTag(content::Constants::ServicesTag);
+  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  return services ? services->Services.GetService<import::NativeService>() : nullptr;
+} bool OpenImport(const std::string& path) {
+  auto* native = Native();
+  return native && native->OpenImport({platform::PhotoChoice::Kind::Chosen, path}, opener);
+}
 
-  AppContext& context;
-  // Shared with the service container, where the lobby and finished screens find it.
-  std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
-  // No attribution network on the desktop: its start is recorded with the analytics.
-  engagement::AnalyticsAttribution attribution{*analytics};
-  // Sharing opens the desktop's handler; headless runs only write the file.
-  std::unique_ptr<platform::ShareTarget> share;
-  // Sound effects from the packaged "sounds" folder; headless runs never open a device.
-  std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
-  // The audio holder's music player; the tracks the music service loads go first.
-  std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
-  content::StartupPlatform platform;
-  popups::TutorialPlatform tutorialPlatform{
-      *context.Preferences, context.Web, context.Folders.PackagedUrl(),
-      context.Graphics,     analytics,   sound.get()};
-  lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
-  finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
-                                              context.Graphics, share.get(),    sound.get()};
-  // The finished screens' script commands; they own the share target of scripted runs,
-  // so they outlive the stage whose screens hold it.
-  FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};
-  ui::Stage stage;
-};
+// A photo dropped on the lobby or the import screen is imported as a chosen one; on
+// other screens it would cut into a picture being painted or shown.
+void OnPhotoDropped(const std::string& path) {
+  const std::string scene = InputScene();
+  if (scene != content::Constants::LobbyScene && scene != content::Constants::ImportScene) {
+    platform::LogInfo("a photo dropped here is not imported; drop it on the lobby");
+    return;
+  }
+  OpenImport(path);
+}
 
-}  // namespace
+// --import PHOTO: the import opens once the lobby is first on screen.
+void OpenImportOfCommandLine() {
+  if (importPhoto.empty() || InputScene() != content::Constants::LobbyScene) return;
+  if (!OpenImport(importPhoto)) {
+    platform::LogWarning("--import: not a readable file: ", importPhoto);
+  }
+  importPhoto.clear();
+}
+
+static std::function<void(const std::string&)> OpenLink(AppContext& context) {
+  if (context.Headless) {
+    return [](const std::string&) { platform::LogInfo("a link would open now"); };
+  }
+  // The desktop's handler, as sharing opens its file; a failure is logged there.
+  auto opener =
+      std::make_shared<platform::XdgLinkOpener>(*context.Tasks, context.Folders.PackagedUrl());
+  return [opener](const std::string& url) { opener->Open(url); };
+}
+
+AppContext& context;
+// Shared with the service container, where the lobby and finished screens find it.
+std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
+// No attribution network on the desktop: its start is recorded with the analytics.
+engagement::AnalyticsAttribution attribution{*analytics};
+// Sharing opens the desktop's handler; headless runs only write the file.
+std::unique_ptr<platform::ShareTarget> share;
+// Sound effects from the packaged "sounds" folder; headless runs never open a device.
+std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
+// The audio holder's music player; the tracks the music service loads go first.
+std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
+// The desktop's photo chooser; headless runs never start one and offer the list.
+platform::DesktopPhotoPicker photos{*context.Tasks, platform::ProcessEnvironment,
+                                    !context.Headless};
+content::StartupPlatform platform;
+popups::TutorialPlatform tutorialPlatform{
+    *context.Preferences, context.Web, context.Folders.PackagedUrl(),
+    context.Graphics,     analytics,   sound.get()};
+lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
+finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
+                                            context.Graphics, share.get(),    sound.get()};
+// The finished screens' script commands; they own the share target of scripted runs,
+// so they outlive the stage whose screens hold it.
+FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};
+import::ImportScenePlatform importPlatform{*context.Files, *context.Web, *context.Tasks,
+                                           *analytics};
+std::string importPhoto = context.ImportPhoto;
+ui::Stage stage;
+popups::StageOpener opener{stage.Scenes(), context.Graphics};
+};  // namespace
+
+}  // namespace tinfold::app
 
 std::unique_ptr<ScreenHost> CreateScreens(AppContext& context) {
   return std::make_unique<Shell>(context);

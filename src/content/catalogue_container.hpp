@@ -29,6 +29,16 @@ class CatalogueContainer {
   // Fails when the index is past the table or the file ends inside the record.
   void ReadRecordBytesAsync(std::size_t index,
                             std::function<void(Result<platform::Bytes>)> done) const;
+  // The same two reads as awaitables (platform/task.hpp).
+  static platform::CallbackAwaiter<Result<CatalogueContainer>> OpenAsync(
+      platform::FileSystem& files, std::string path) {
+    return platform::FromCallback<Result<CatalogueContainer>>(
+        [&files, path = std::move(path)](auto done) { OpenAsync(files, path, done); });
+  }
+  platform::CallbackAwaiter<Result<platform::Bytes>> ReadRecordBytesAsync(std::size_t index) const {
+    return platform::FromCallback<Result<platform::Bytes>>(
+        [this, index](auto done) { ReadRecordBytesAsync(index, done); });
+  }
   // The record itself, decoded on the calling (main) thread.
   void ReadRecordAsync(std::size_t index,
                        std::function<void(Result<picture::PaintData>)> done) const;

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "content/catalogue_container.hpp"
@@ -13,12 +11,13 @@
 #include "content/game_service.hpp"
 #include "content/loading_listener.hpp"
 #include "content/player_service.hpp"
-#include "content/signal.hpp"
+#include "content/remote_data_service.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "platform/cancellation.hpp"
 #include "platform/clock.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/preferences.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 
 namespace tinfold::content {
@@ -33,6 +32,8 @@ struct LoadingContext {
   const platform::Clock& Clock;
   platform::TaskRunner& Runner;  // thumbnails are drawn and encoded on its workers
   platform::FrameScheduler& Scheduler;
+  // The pending social changes, for a finish that a kill broke off; null: none is completed.
+  RemoteDataService* Remote = nullptr;
 };
 
 // The start-up: load the records, and unless the unpacked files are current (same
@@ -65,87 +66,58 @@ class LoadingPipeline {
   // "(1080, 1920)"
   static std::string ScreenSizeText(int width, int height);
 
- private:
-  enum class Stage { Load, Check, Cleanup, Convert, Copy, Decompress, Reimport, Store, Done };
+  // Pictures whose thumbnails are in work at once.
+  static constexpr std::size_t ThumbnailWindow = 16;
 
-  void Enter(Stage stage);
-  void Run(Stage stage);
-  void Next();
-  void Fail(const std::string& what);
-  // `f` run on the main thread while this pipeline lives and the stage has not moved
-  // on; an exception it throws fails the stage instead of escaping into the frame loop.
-  template <class F>
-  auto Step(F f);
+ private:
+  platform::Task<void> Run();
+  platform::Task<void> CreateFolders();
+  platform::Task<bool> Load();
+  // Unless the unpacked files are current: every step from the cleanup to the store.
+  platform::Task<void> Unpack();
+  // Runs one step of the unpack: a failure or an exception inside it is logged and
+  // counted, and the pipeline goes on with the next step.
+  platform::Task<void> Step(const char* name, platform::Task<Result<void>> step);
+  platform::Task<Result<void>> Cleanup();
+  platform::Task<void> CleanImports();
+  platform::Task<Result<void>> Convert();
+  platform::Task<void> ConvertFile(std::string file);
+  platform::Task<Result<void>> Copy();
+  platform::Task<Result<void>> CheckContainer(bool fromPackage);
+  platform::Task<Result<void>> VerifyContainer(std::shared_ptr<const platform::Bytes> bytes);
+  platform::Task<Result<void>> Decompress();
+  platform::Task<Result<void>> Reimport();
+  platform::Task<void> Store();
   bool Cancelled() const { return cancellation.IsCancellationRequested(); }
 
-  void Load();
-  void Check();
-  void Cleanup();
-  void Convert();
-  void ConvertFile(std::shared_ptr<std::vector<std::string>> files, std::size_t at);
-  void Copy();
-  void CheckContainer(bool fromPackage, std::function<void(Result<void>)> done);
-  void Decompress();
-  void Reimport();
-  void Store();
-  void Done();
-
+  // Completes a finish that the last run broke off (FinishJournal).
+  platform::Task<void> CompleteFinish();
   // One picture of a thumbnail batch: its name and entry, the look its save record
-  // asks for, and how to read its record.
+  // asks for, and the read of its record (started when awaited).
   struct ThumbnailJob {
     std::string Name;
     Picture Entry;
     ThumbnailLook Look = ThumbnailLook::Grey;
-    std::function<void(std::function<void(Result<platform::Bytes>)>)> ReadRecord;
+    platform::CallbackAwaiter<Result<platform::Bytes>> ReadRecord;
   };
   // Draws `count` thumbnails with at most ThumbnailWindow pictures in work at once, so
   // reading, drawing and writing overlap while memory stays bounded; `status(k)` reports
-  // the k-th picture done, always in order. `then` runs when the batch is over or, after
-  // a cancellation, once the pictures in work have finished.
-  void RunThumbnails(std::size_t count, std::function<ThumbnailJob(std::size_t)> job,
-                     std::function<void(std::size_t k)> status, std::function<void()> then);
-  void LaunchThumbnails();
-  void DrawThumbnail(std::size_t index, ThumbnailJob job);
-  void ThumbnailDone(std::size_t index);
-
-  static constexpr std::size_t ThumbnailWindow = 4;
-  struct ThumbnailBatch {
-    std::size_t Count = 0;
-    std::size_t Launched = 0;
-    std::size_t Reported = 0;
-    std::size_t InWork = 0;
-    std::vector<bool> Finished;
-    std::function<ThumbnailJob(std::size_t)> Job;
-    std::function<void(std::size_t)> Status;
-    std::function<void()> Then;
-  };
+  // the k-th picture done, always in order. After a cancellation no picture starts, and
+  // the pictures in work finish silently.
+  platform::Task<void> DrawThumbnails(std::size_t count,
+                                      std::function<ThumbnailJob(std::size_t)> job,
+                                      std::function<void(std::size_t k)> status);
+  platform::Task<Result<void>> DrawThumbnail(ThumbnailJob job);
 
   LoadingContext context;
   LoadingListener& listener;
   platform::CancellationSource cancellation;
-  platform::ScheduleHandle handOver;
   std::string screenSize;
-  Stage stage = Stage::Load;
-  std::uint64_t epoch = 0;
-  bool catalogueBroken = false;
   bool unpacked = false;
   bool handedOver = false;
   bool stopped = false;
   int failedSteps = 0;
-  ThumbnailBatch batch;
-  AliveToken alive;
+  platform::FlowHandle flow;  // last: the flow goes before what it uses
 };
-
-template <class F>
-auto LoadingPipeline::Step(F f) {
-  return alive.Guard([this, at = epoch, f = std::move(f)](auto&&... args) mutable {
-    if (at != epoch) return;
-    try {
-      f(std::forward<decltype(args)>(args)...);
-    } catch (const std::exception& e) {
-      Fail(std::string("unexpected error: ") + e.what());
-    }
-  });
-}
 
 }  // namespace tinfold::content

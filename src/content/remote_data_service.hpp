@@ -64,6 +64,9 @@ class RemoteDataService {
   // Raised when the shared counters' work of this run is over, merged or not.
   Signal OnSocialDone;
 
+  // True once "db_tmp.json" has been read (or found missing or broken) at start-up.
+  bool DatabaseTmpLoaded() const { return pendingLoaded; }
+
   void SocialDataLoadCacheAsync(std::function<void()> done = {});
   void DatabaseTmpLoadAsync(std::function<void()> done = {});
   void SocialDataSaveAsync(std::function<void()> done = {});

@@ -14,17 +14,16 @@ CompletedController::CompletedController(FinishedServices services, std::string 
 void CompletedController::Start() {
   // The screen opens only for pictures with a save entry; without one the time is 0.
   if (const auto* save = services.Game.Save.Pictures.Find(pictureName)) time = save->Time;
-  services.Loader.LoadAsync(services.Game.Data, pictureName,
-                            alive.Guard([this](Result<finished::ViewData> record) {
-                              if (record) Loaded(std::move(*record));
-                            }));
+  loading = platform::StartFlow(Load());
   bool isOn = services.Remote.DatabaseTmp.IsLiked(pictureName);
   view.ShowLikeToggle(isOn);
   LikeValueChange(isOn);
 }
 
-void CompletedController::Loaded(finished::ViewData record) {
-  viewData = std::move(record);
+platform::Task<void> CompletedController::Load() {
+  auto record = co_await services.Loader.LoadAsync(services.Game.Data, pictureName);
+  if (!record) co_return;
+  viewData = std::move(*record);
   if (content::Constants::IsImportName(pictureName)) {
     level = -1;
   } else {
@@ -32,8 +31,8 @@ void CompletedController::Loaded(finished::ViewData record) {
     level = entry ? entry->Level : 0;
   }
   view.BodyActive();
-  showNext =
-      services.Scheduler.AfterFrames(1, alive.Guard([this] { view.Show(*viewData, Texts()); }));
+  co_await services.Scheduler.NextFrame();
+  view.Show(*viewData, Texts());
 }
 
 CompletedTexts CompletedController::Texts() const {
@@ -66,10 +65,11 @@ void CompletedController::OnShapeClick() {
 void CompletedController::OnShareClick() {
   services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
   if (!viewData) return;
-  services.Sharer.ShareAsync(ShareRequest{*viewData, viewData->Palette, ShapeKind::Square},
-                             alive.Guard([this](Result<ShareOutcome> outcome) {
-                               if (outcome) view.ShowShareResult(*outcome);
-                             }));
+  services.Sharer.ShareAsync(
+      ShareRequest{pictureName, *viewData, viewData->Palette, ShapeKind::Square},
+      alive.Guard([this](Result<ShareOutcome> outcome) {
+        if (outcome) view.ShowShareResult(*outcome);
+      }));
 }
 
 void CompletedController::OnBackClick() {

@@ -9,6 +9,7 @@
 #include "finished/finished_services.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::finished {
 
@@ -55,7 +56,8 @@ class CompletedController {
   void OnBackClick();
 
  private:
-  void Loaded(finished::ViewData view);
+  // Loads the record, shows the body, and the picture on the next frame.
+  platform::Task<void> Load();
 
   FinishedServices services;
   std::string pictureName;
@@ -63,8 +65,8 @@ class CompletedController {
   std::optional<finished::ViewData> viewData;
   std::int32_t level = 0;
   std::int32_t time = 0;
-  platform::ScheduleHandle showNext;
   content::AliveToken alive;
+  platform::FlowHandle loading;  // last: stopped before the members it uses go
 };
 
 }  // namespace tinfold::finished

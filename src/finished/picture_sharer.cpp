@@ -26,6 +26,7 @@ void PictureSharer::ShareAsync(ShareRequest request,
     platform::LogWarning("share failed: ", error.Message);
     done(std::unexpected(std::move(error)));
   };
+  std::string name = request.Name;
   platform::RunAsync(
       runner,
       [request = std::move(request)]() -> Result<platform::Bytes> {
@@ -33,25 +34,28 @@ void PictureSharer::ShareAsync(ShareRequest request,
         if (!image) return std::unexpected(image.error());
         return codec::EncodePng(*image);
       },
-      [fs, share, fail, done](Result<platform::Bytes> png) {
+      [fs, share, fail, done, name = std::move(name)](Result<platform::Bytes> png) {
         if (!png) return fail(png.error());
         // The start-up pipeline makes the folder; made again here in case it went since.
-        fs->CreateFolder(SharedFolder, [fs, share, fail, done,
+        fs->CreateFolder(SharedFolder, [fs, share, fail, done, name,
                                         png = std::move(*png)](Result<void> folder) mutable {
           if (!folder) return fail(folder.error());
-          fs->WriteAll(SharedFile, std::move(png), [share, fail, done](Result<void> written) {
+          fs->WriteAll(SharedFile, std::move(png), [share, fail, done, name](Result<void> written) {
             if (!written) return fail(written.error());
             if (!share) {
               std::string where = std::string(SharedFile) + " in the game's data folder";
               return done(ShareOutcome{where, false, SavedMessage(where)});
             }
-            auto where = share->LocationOf(SharedFile);
-            share->Open(SharedFile, [where, done](Result<void> opened) {
-              if (!opened) {
-                platform::LogInfo("shared picture not opened: ", opened.error().Message);
-                return done(ShareOutcome{where, false, SavedMessage(where)});
-              }
-              done(ShareOutcome{where, true, OpenedMessage(where)});
+            share->SaveCopy(SharedFile, name, [share, done](Result<std::string> copy) {
+              if (!copy) platform::LogInfo("no copy of the shared picture: ", copy.error().Message);
+              auto where = copy ? *copy : share->LocationOf(SharedFile);
+              share->Open(SharedFile, [where, done](Result<void> opened) {
+                if (!opened) {
+                  platform::LogInfo("shared picture not opened: ", opened.error().Message);
+                  return done(ShareOutcome{where, false, SavedMessage(where)});
+                }
+                done(ShareOutcome{where, true, OpenedMessage(where)});
+              });
             });
           });
         });

@@ -16,6 +16,7 @@ namespace tinfold::finished {
 
 // What a share shows: the picture with its current colours and shape.
 struct ShareRequest {
+  std::string Name;  // the picture's name: the kept copy is named after it
   ViewData View;
   std::vector<picture::Color> Colors;
   ShapeKind Shape = ShapeKind::Square;
@@ -29,9 +30,11 @@ struct ShareOutcome {
 
 // The sharing half of the native service: renders the picture, encodes it as PNG, writes
 // "shared/screenshot.png" (replacing the previous one atomically) and hands it to the
-// system. Rendering and encoding run on a worker from copies; the write is the file
-// system's; `done` runs on the main thread. A failed render or write is an error and
-// nothing is opened; a missing handler still leaves the file and says where it is.
+// system, which also keeps a copy where the player keeps pictures (the place named to
+// the player when there is one). Rendering and encoding run on a worker from copies;
+// the write is the file system's; `done` runs on the main thread. A failed render or
+// write is an error and nothing is opened; a missing handler or a copy that could not be
+// made still leaves the file and says where it is.
 class PictureSharer {
  public:
   static constexpr const char* SharedFolder = "shared";

@@ -23,18 +23,17 @@ ShapeController::ShapeController(FinishedServices services, std::string pictureN
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void ShapeController::Start() {
-  services.Loader.LoadAsync(services.Game.Data, pictureName,
-                            alive.Guard([this](Result<finished::ViewData> record) {
-                              if (record) Loaded(std::move(*record));
-                            }));
+  loading = platform::StartFlow(Load());
 }
 
-void ShapeController::Loaded(finished::ViewData record) {
-  viewData = std::move(record);
+platform::Task<void> ShapeController::Load() {
+  auto record = co_await services.Loader.LoadAsync(services.Game.Data, pictureName);
+  if (!record) co_return;
+  viewData = std::move(*record);
   colors.emplace(viewData->Palette);
   view.BodyActive();
-  showNext =
-      services.Scheduler.AfterFrames(1, alive.Guard([this] { view.Show(*viewData, *colors); }));
+  co_await services.Scheduler.NextFrame();
+  view.Show(*viewData, *colors);
 }
 
 void ShapeController::OnShapeClick(std::size_t id) {
@@ -69,7 +68,7 @@ void ShapeController::OnResetClick() {
 void ShapeController::OnShareClick() {
   services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
   if (!viewData || !colors) return;
-  services.Sharer.ShareAsync(ShareRequest{*viewData, colors->Currents(), shape},
+  services.Sharer.ShareAsync(ShareRequest{pictureName, *viewData, colors->Currents(), shape},
                              alive.Guard([this](Result<ShareOutcome> outcome) {
                                if (outcome) view.ShowShareResult(*outcome);
                              }));

@@ -10,6 +10,7 @@
 #include "finished/shape_masks.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::finished {
 
@@ -49,7 +50,8 @@ class ShapeController {
   void OnBackClick();
 
  private:
-  void Loaded(finished::ViewData view);
+  // Loads the record, shows the body, and the picture on the next frame.
+  platform::Task<void> Load();
   void Recolored(std::size_t ix, const picture::Color& color);
 
   FinishedServices services;
@@ -59,8 +61,8 @@ class ShapeController {
   std::optional<ShapeColors> colors;
   // The shape the material starts with until the first choice.
   ShapeKind shape = ShapeKind::Square;
-  platform::ScheduleHandle showNext;
   content::AliveToken alive;
+  platform::FlowHandle loading;  // last: stopped before the members it uses go
 };
 
 }  // namespace tinfold::finished

@@ -32,6 +32,11 @@ struct ViewData {
   // here, the decompression on a worker, `done` on the main thread (errors too).
   static void FromBinaryReaderAsync(picture::BinaryReader& reader, platform::TaskRunner& runner,
                                     std::function<void(Result<ViewData>)> done);
+  static platform::CallbackAwaiter<Result<ViewData>> FromBinaryReaderAsync(
+      picture::BinaryReader& reader, platform::TaskRunner& runner) {
+    return platform::FromCallback<Result<ViewData>>(
+        [&reader, &runner](auto done) { FromBinaryReaderAsync(reader, runner, done); });
+  }
 };
 
 }  // namespace tinfold::finished

@@ -10,13 +10,10 @@ namespace tinfold::finished {
 
 namespace {
 
-// Logs the failure once, where the loader knows what it was loading.
-std::function<void(Result<ViewData>)> Logged(std::string what,
-                                             std::function<void(Result<ViewData>)> done) {
-  return [what = std::move(what), done = std::move(done)](Result<ViewData> view) {
-    if (!view) platform::LogWarning("view record of ", what, " not loaded: ", view.error().Message);
-    done(std::move(view));
-  };
+// Logged once, where the loader knows what it was loading.
+Result<ViewData> Logged(const std::string& what, Result<ViewData> view) {
+  if (!view) platform::LogWarning("view record of ", what, " not loaded: ", view.error().Message);
+  return view;
 }
 
 }  // namespace
@@ -29,47 +26,34 @@ std::string ViewLoader::ImportPath(const std::string& pictureName) {
   return std::string(ImportFolder) + "/" + pictureName + ".bytes";
 }
 
-void ViewLoader::LoadAsync(const content::GameData& data, const std::string& pictureName,
-                           std::function<void(Result<ViewData>)> done) {
-  if (content::Constants::IsImportName(pictureName)) {
-    LoadImportAsync(pictureName, std::move(done));
-  } else {
-    LoadDataAsync(data, pictureName, std::move(done));
-  }
+platform::Task<Result<ViewData>> ViewLoader::LoadAsync(const content::GameData& data,
+                                                       const std::string& pictureName) {
+  // Both are decided now: the task runs later, when it is awaited.
+  if (content::Constants::IsImportName(pictureName)) return LoadImportAsync(pictureName);
+  return LoadDataAsync(CataloguePosition(data, pictureName), pictureName);
 }
 
-void ViewLoader::LoadDataAsync(const content::GameData& data, const std::string& pictureName,
-                               std::function<void(Result<ViewData>)> done) {
-  auto position = CataloguePosition(data, pictureName);
-  done = Logged(pictureName, std::move(done));
-  content::CatalogueContainer::OpenAsync(
-      files, ContainerFile,
-      [tasks = &runner, position, done](Result<content::CatalogueContainer> container) mutable {
-        if (!container) return done(std::unexpected(container.error()));
-        // The container object only names the file; the read keeps what it needs.
-        container->ReadRecordBytesAsync(position,
-                                        [tasks, done](Result<platform::Bytes> bytes) mutable {
-                                          Decode(*tasks, std::move(bytes), std::move(done));
-                                        });
-      });
+platform::Task<Result<ViewData>> ViewLoader::LoadDataAsync(std::size_t position,
+                                                           std::string pictureName) {
+  auto container = co_await content::CatalogueContainer::OpenAsync(files, ContainerFile);
+  if (!container) co_return Logged(pictureName, std::unexpected(container.error()));
+  auto bytes = co_await container->ReadRecordBytesAsync(position);
+  auto view = co_await Decode(std::move(bytes));
+  co_return Logged(pictureName, std::move(view));
 }
 
-void ViewLoader::LoadImportAsync(const std::string& pictureName,
-                                 std::function<void(Result<ViewData>)> done) {
-  done = Logged(pictureName, std::move(done));
-  files.ReadAll(ImportPath(pictureName),
-                [tasks = &runner, done](Result<platform::Bytes> bytes) mutable {
-                  Decode(*tasks, std::move(bytes), std::move(done));
-                });
+platform::Task<Result<ViewData>> ViewLoader::LoadImportAsync(std::string pictureName) {
+  auto bytes = co_await files.ReadAll(ImportPath(pictureName));
+  auto view = co_await Decode(std::move(bytes));
+  co_return Logged(pictureName, std::move(view));
 }
 
-void ViewLoader::Decode(platform::TaskRunner& runner, Result<platform::Bytes> bytes,
-                        std::function<void(Result<ViewData>)> done) {
-  if (!bytes) return done(std::unexpected(bytes.error()));
-  // The reader takes the header at once and copies the block for the worker, so the
-  // bytes need only live through this call.
+platform::Task<Result<ViewData>> ViewLoader::Decode(Result<platform::Bytes> bytes) {
+  if (!bytes) co_return std::unexpected(bytes.error());
+  // The reader takes the header at once and copies the block for the worker.
   picture::BinaryReader reader(*bytes);
-  ViewData::FromBinaryReaderAsync(reader, runner, std::move(done));
+  auto view = co_await ViewData::FromBinaryReaderAsync(reader, runner);
+  co_return view;
 }
 
 }  // namespace tinfold::finished

@@ -1,23 +1,23 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string>
 
 #include "content/game_records.hpp"
 #include "finished/view_data.hpp"
 #include "platform/file_system.hpp"
 #include "platform/result.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 
 namespace tinfold::finished {
 
 // Loads the view record of a finished picture: a catalogue picture from its record in
 // the container "gamedata.bytes", an imported one from "import/<name>.bytes". Only the
-// table and the one record are read. `done` runs on the main thread; a failure (missing
-// file, short record, bad block, a name past the table) is logged here and handed on,
-// and the screen then stays as its start left it. Callbacks hold only the file system
-// and the task runner, which live as long as the process, never the loader itself.
+// table and the one record are read. The tasks resume on the main thread; a failure
+// (missing file, short record, bad block, a name past the table) is logged here and
+// handed on, and the screen then stays as its start left it. The tasks hold only the
+// file system and the task runner, which live as long as the process.
 class ViewLoader {
  public:
   static constexpr const char* ContainerFile = "gamedata.bytes";
@@ -32,16 +32,15 @@ class ViewLoader {
   static std::size_t CataloguePosition(const content::GameData& data, const std::string& name);
   static std::string ImportPath(const std::string& pictureName);
 
-  void LoadDataAsync(const content::GameData& data, const std::string& pictureName,
-                     std::function<void(Result<ViewData>)> done);
-  void LoadImportAsync(const std::string& pictureName, std::function<void(Result<ViewData>)> done);
+  // The catalogue picture at `position` (CataloguePosition); `pictureName` names it in the log.
+  platform::Task<Result<ViewData>> LoadDataAsync(std::size_t position, std::string pictureName);
+  platform::Task<Result<ViewData>> LoadImportAsync(std::string pictureName);
   // The import loader for names with the import prefix, the catalogue loader otherwise.
-  void LoadAsync(const content::GameData& data, const std::string& pictureName,
-                 std::function<void(Result<ViewData>)> done);
+  platform::Task<Result<ViewData>> LoadAsync(const content::GameData& data,
+                                             const std::string& pictureName);
 
  private:
-  static void Decode(platform::TaskRunner& runner, Result<platform::Bytes> bytes,
-                     std::function<void(Result<ViewData>)> done);
+  platform::Task<Result<ViewData>> Decode(Result<platform::Bytes> bytes);
 
   platform::FileSystem& files;
   platform::TaskRunner& runner;

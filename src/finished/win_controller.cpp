@@ -12,28 +12,21 @@ WinController::WinController(FinishedServices services, std::string pictureName,
     : services(services), pictureName(std::move(pictureName)), view(view) {}
 
 void WinController::Start() {
-  auto loaded = alive.Guard([this](Result<finished::ViewData> record) {
-    if (record) Loaded(std::move(*record));
-  });
-  if (content::Constants::IsImportName(pictureName)) {
-    services.Analytics.LogEvent(engagement::events::FinishImage,
-                                engagement::events::FinishParameter(true, 0), 1);
-    services.Loader.LoadImportAsync(pictureName, loaded);
-    return;
-  }
-  const auto* entry = services.Game.Data.Pictures.Find(pictureName);
-  auto parameter = engagement::events::FinishParameter(false, entry ? entry->Level : 0);
+  // The finish itself (the records and the pending social changes) was stored by the
+  // game before this screen opened; here it is only logged.
+  const bool imported = content::Constants::IsImportName(pictureName);
+  const auto* entry = imported ? nullptr : services.Game.Data.Pictures.Find(pictureName);
+  auto parameter = engagement::events::FinishParameter(imported, entry ? entry->Level : 0);
   if (!parameter.empty()) {
     services.Analytics.LogEvent(engagement::events::FinishImage, parameter, 1);
   }
-  services.Loader.LoadDataAsync(services.Game.Data, pictureName, loaded);
-  const auto* save = services.Game.Save.Pictures.Find(pictureName);
-  services.Remote.DatabaseTmp.AddPainted(pictureName,
-                                         save ? std::optional(save->Time) : std::nullopt);
+  loading = platform::StartFlow(Load());
 }
 
-void WinController::Loaded(finished::ViewData record) {
-  viewData = std::move(record);
+platform::Task<void> WinController::Load() {
+  auto record = co_await services.Loader.LoadAsync(services.Game.Data, pictureName);
+  if (!record) co_return;
+  viewData = std::move(*record);
   view.Show(*viewData);
   view.ShowStatus(WinRules::StatusMessage(StatusPercent()));
 }
@@ -93,7 +86,7 @@ void WinController::OnInfoClick() {
 void WinController::OnShareClick() {
   services.Analytics.LogEvent(engagement::events::Ingame, "share_image", 1);
   if (!viewData) return;
-  ShareRequest request{*viewData, viewData->Palette, ShapeKind::Square};
+  ShareRequest request{pictureName, *viewData, viewData->Palette, ShapeKind::Square};
   services.Sharer.ShareAsync(std::move(request), alive.Guard([this](Result<ShareOutcome> outcome) {
     if (outcome) view.ShowShareResult(*outcome);
   }));

@@ -9,6 +9,7 @@
 #include "finished/picture_sharer.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::finished {
 
@@ -58,7 +59,8 @@ class WinController {
   void FollowUp();
 
  private:
-  void Loaded(finished::ViewData view);
+  // Loads the record, then shows the picture and the speed message.
+  platform::Task<void> Load();
 
   FinishedServices services;
   std::string pictureName;
@@ -67,7 +69,8 @@ class WinController {
   bool continueShowing = false;
   bool continued = false;
   platform::ScheduleHandle showContinue, autoContinue, followUp;
-  content::AliveToken alive;  // last: callbacks check it before touching the members
+  content::AliveToken alive;     // callbacks check it before touching the members
+  platform::FlowHandle loading;  // last: stopped before the members it uses go
 };
 
 }  // namespace tinfold::finished

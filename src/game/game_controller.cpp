@@ -19,9 +19,7 @@ GameController::GameController(GamePlatform gamePlatform, screens::ScreenOpener&
       views(gameViews),
       progressStore(platform.Files) {}
 
-GameController::~GameController() {
-  *alive = false;
-}
+GameController::~GameController() = default;
 
 bool GameController::Awake(const std::optional<screens::GameParameters>& parameters,
                            content::GameServiceContainer* services) {
@@ -48,60 +46,60 @@ void GameController::Start() {
   if (!paintController) return;
   GameViewModel = picture::GameViewModel{};
   state = State::Loading;
-  if (content::Constants::IsImportName(PictureName)) {
-    LoadImported();
-  } else {
-    LoadCatalogue();
-  }
+  loading = platform::StartFlow(Load());
   saveTimer = platform.Scheduler.Every(SaveInterval, [this] { SaveAsync(); });
 }
 
-void GameController::LoadCatalogue() {
-  const auto index = GameService->Data.Pictures.IndexOf(PictureName);
-  if (!index) return LoadFailed("'" + PictureName + "' is not in the catalogue");
-  const int level = GameService->Data.Pictures.At(*index).second.Level;
-  content::CatalogueContainer::OpenAsync(
-      platform.Files, content::GameService::ContainerFile,
-      Guard([this, index = *index, level](Result<content::CatalogueContainer> container) {
-        if (!container) return LoadFailed(container.error().Message);
-        container->ReadRecordBytesAsync(index, Guard([this, level](Result<platform::Bytes> bytes) {
-                                          if (!bytes) return LoadFailed(bytes.error().Message);
-                                          picture::BinaryReader reader(*bytes);
-                                          picture::PaintData::FromBinaryReaderAsync(
-                                              reader, platform.Tasks,
-                                              Guard([this, level](Result<picture::PaintData> data) {
-                                                Decoded(std::move(data), level);
-                                              }));
-                                        }));
-      }));
-}
-
-void GameController::LoadImported() {
-  if (!picture::ProgressFile::PathFor(PictureName)) {
-    return LoadFailed("'" + PictureName + "' is not a picture name");
+platform::Task<void> GameController::Load() {
+  Result<picture::PaintData> record = Fail("not read");
+  int level = -1;
+  if (content::Constants::IsImportName(PictureName)) {
+    record = co_await ReadImportRecord();
+  } else if (auto index = GameService->Data.Pictures.IndexOf(PictureName)) {
+    level = GameService->Data.Pictures.At(*index).second.Level;
+    record = co_await ReadCatalogueRecord(*index);
+  } else {
+    record = Fail("'" + PictureName + "' is not in the catalogue");
   }
-  platform.Files.ReadAll(
-      "import/" + PictureName + ".bytes", Guard([this](Result<platform::Bytes> bytes) {
-        if (!bytes) return LoadFailed(bytes.error().Message);
-        picture::BinaryReader reader(*bytes);
-        picture::PaintData::FromBinaryReaderAsync(
-            reader, platform.Tasks,
-            Guard([this](Result<picture::PaintData> data) { Decoded(std::move(data), -1); }));
-      }));
-}
-
-void GameController::Decoded(Result<picture::PaintData> record, int level) {
-  if (!record) return LoadFailed(record.error().Message);
+  if (!record) {
+    LoadFailed(record.error().Message);
+    co_return;
+  }
   PaintData = std::move(*record);
   const auto cells = static_cast<std::size_t>(PaintData->CellCount());
-  progressStore.Load(PictureName, cells, Guard([this, level](std::vector<std::uint8_t> process) {
-                       PaintData->Process = std::move(process);
-                       GameViewModel.Level = level;
-                       // The body's components take the picture as they start.
-                       paintController->Start(*PaintData);
-                       views.Hud.GameActive();
-                       loadDoneStep = platform.Scheduler.AfterFrames(1, [this] { LoadDone(); });
-                     }));
+  PaintData->Process = co_await progressStore.Load(PictureName, cells);
+  GameViewModel.Level = level;
+  // The body's components take the picture as they start.
+  paintController->Start(*PaintData);
+  views.Hud.GameActive();
+  co_await platform.Scheduler.NextFrame();
+  LoadDone();
+}
+
+platform::Task<Result<picture::PaintData>> GameController::ReadCatalogueRecord(std::size_t index) {
+  auto container = co_await content::CatalogueContainer::OpenAsync(
+      platform.Files, content::GameService::ContainerFile);
+  if (!container) co_return std::unexpected(container.error());
+  auto bytes = co_await container->ReadRecordBytesAsync(index);
+  auto data = co_await Decode(std::move(bytes));
+  co_return data;
+}
+
+platform::Task<Result<picture::PaintData>> GameController::ReadImportRecord() {
+  if (!picture::ProgressFile::PathFor(PictureName)) {
+    co_return Fail("'" + PictureName + "' is not a picture name");
+  }
+  auto bytes = co_await platform.Files.ReadAll("import/" + PictureName + ".bytes");
+  auto data = co_await Decode(std::move(bytes));
+  co_return data;
+}
+
+platform::Task<Result<picture::PaintData>> GameController::Decode(Result<platform::Bytes> bytes) {
+  if (!bytes) co_return std::unexpected(bytes.error());
+  // The reader takes the header at once and copies the block for the worker.
+  picture::BinaryReader reader(*bytes);
+  auto data = co_await picture::PaintData::FromBinaryReaderAsync(reader, platform.Tasks);
+  co_return data;
 }
 
 void GameController::LoadFailed(const std::string& message) {
@@ -128,7 +126,7 @@ void GameController::StartGame() {
     GameViewModel.Time = save->Time;
   }
   views.Hud.ShowInfo(GameViewModel.Gifts, GameViewModel.Level, GameViewModel.Time);
-  UpdatePaintInfo();
+  Recount();
   UpdateGiftInfo();
   giftInitTimer = platform.Scheduler.After(GiftInitDelay, [this] {
     views.Hud.InitGifts(GameViewModel.Gifts);
@@ -141,11 +139,18 @@ void GameController::StartGame() {
 }
 
 void GameController::UpdatePaintInfo() {
-  if (!PaintData || !PaintData->Process) return;
+  // Every painting action ends here: the save follows the last of a burst.
+  if (Recount() && state == State::Playing) {
+    idleSaveTimer = platform.Scheduler.After(IdleSaveDelay, [this] { RequestSave(false); });
+  }
+}
+
+bool GameController::Recount() {
+  if (!PaintData || !PaintData->Process) return false;
   const std::int32_t oldCount = GameViewModel.PaintedCount;
   if (GameViewModel.UpdatePaintState(*PaintData)) {
     WinGame();
-    return;
+    return false;
   }
   if (oldCount >= 1) {
     views.Hud.PaintedAnimation(
@@ -153,6 +158,7 @@ void GameController::UpdatePaintInfo() {
   }
   views.Hud.UpdatePaintInfo(GameViewModel.PaintedCount, GameViewModel.PixelTotal);
   views.Hud.HideNumbers(GameViewModel.DoneColorIxs(static_cast<int>(PaintData->Palette.size())));
+  return true;
 }
 
 void GameController::UpdateColorInfo() {
@@ -184,8 +190,9 @@ void GameController::OnGift(int giftId) {
   GameViewModel.CurrentGift = giftId;
   ++PlayerService->GiftUsedCount;
   if (giftId < 3) {
+    const auto amount = GameViewModel.Gifts[static_cast<std::size_t>(giftId)];
     views.Hud.ShowGift123Info(true,
-                              Gift123Text(GameViewModel.Gifts[static_cast<std::size_t>(giftId)]));
+                              Gift123Text(GiftCells(amount, RemoteDataService->RemoteConfig)));
     return;
   }
   const auto& open = GameViewModel.ColorIxs;

@@ -11,6 +11,7 @@
 #include "content/game_service_container.hpp"
 #include "content/player_service.hpp"
 #include "content/remote_data_service.hpp"
+#include "content/signal.hpp"
 #include "engagement/analytics.hpp"
 #include "game/chest.hpp"
 #include "game/paint_controller.hpp"
@@ -24,6 +25,7 @@
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 #include "screens/screen_opener.hpp"
 
@@ -49,13 +51,17 @@ struct GameViews {
 
 // Runs the scene "Game": opens the picture named by GameParameters (catalogue
 // container or import file), resumes its progress, counts time, recounts after
-// every painting action, saves every 120 seconds and on leaving, runs the gifts,
-// and finishes the picture when its last cell is painted.
+// every painting action, saves every 120 seconds, 3 seconds after a burst of painting,
+// on leaving and on quitting, runs the gifts, and finishes the picture when its last
+// cell is painted.
 class GameController final : public PaintListener {
  public:
   enum class State { WaitingForArguments, Loading, Playing, Finished, Left };
   static constexpr double SaveInterval = 120.0;  // seconds
   static constexpr double GiftInitDelay = 0.8;   // seconds after the game starts
+  // A save follows the last painting action of a burst by this much, so a kill or a
+  // power cut loses seconds of painting, not minutes.
+  static constexpr double IdleSaveDelay = 3.0;
 
   GameController(GamePlatform platform, screens::ScreenOpener& screens, GameViews views);
   ~GameController() override;
@@ -104,30 +110,41 @@ class GameController final : public PaintListener {
   void BucketValueChange(bool isOn);
   void BombValueChange(bool isOn);
 
-  // `done` runs when every write of the save has finished (or at once when skipped).
-  void SaveAsync(std::function<void()> done = {});
+  // Saves progress, thumbnail and records; a save asked for while one runs follows it.
+  void SaveAsync();
   void BackAsync();
   void WinGame();
+  // The program is ending (quit, window closed, SIGTERM or SIGINT): the open picture is
+  // saved as by SaveAsync; the program lets the writes finish before it ends.
+  void OnApplicationQuit();
 
  private:
-  void LoadCatalogue();
-  void LoadImported();
-  void Decoded(Result<picture::PaintData> record, int level);
+  // The flows, each in the order of its steps.
+  platform::Task<void> Load();
+  platform::Task<Result<picture::PaintData>> ReadCatalogueRecord(std::size_t index);
+  platform::Task<Result<picture::PaintData>> ReadImportRecord();
+  platform::Task<Result<picture::PaintData>> Decode(Result<platform::Bytes> bytes);
+  // Saves, once more for each save asked for meanwhile. `countStart`: the periodic
+  // save, which counts the picture's start in the shared counters.
+  void RequestSave(bool countStart);
+  platform::Task<void> Saving(bool countStart);
+  platform::Task<void> Leave();
+  platform::Task<void> Finish();
+  // Progress file, thumbnail, save record, the stored records; nothing when nothing
+  // is painted.
+  platform::Task<void> SaveProgress(bool countStart);
+  platform::Task<void> WriteThumbnail(imageutil::RgbImage image);
+  platform::Task<void> StoreRecords();
+  // Waits for the save under way, so that two saves never write the same files at once.
+  platform::Task<void> SaveFinished();
+
   void LoadFailed(const std::string& message);
   void LoadDone();
   void StartGame();
-  // Saves progress, thumbnail, records; false when there was nothing to save.
-  bool SaveProgress(bool addPaints, std::function<void()> done);
-  void WriteThumbnail(imageutil::RgbImage image, std::function<void()> done);
-  void StoreRecords(std::function<void()> done);
+  // The paint-state summary and its display; false when the picture is finished.
+  bool Recount();
+  void UpdateSaveRecord(bool countStart);
   content::Picture CatalogueEntry() const;
-  // Wraps a continuation so that it does nothing once the controller is gone.
-  template <class F>
-  auto Guard(F f) {
-    return [weak = std::weak_ptr<bool>(alive), f = std::move(f)](auto&&... args) mutable {
-      if (auto a = weak.lock(); a && *a) f(std::forward<decltype(args)>(args)...);
-    };
-  }
 
   GamePlatform platform;
   screens::ScreenOpener& opener;
@@ -138,12 +155,19 @@ class GameController final : public PaintListener {
   State state = State::WaitingForArguments;
   std::optional<std::string> loadError;
   bool winning = false;
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  bool saveRunning = false;
+  bool saveAgain = false;
+  bool againCountsStart = false;
+  // The save record was made in this visit and its start is not counted yet.
+  bool startUncounted = false;
+  content::Signal saveEnded;
 
   platform::ScheduleHandle saveTimer;
+  platform::ScheduleHandle idleSaveTimer;
   platform::ScheduleHandle timeTimer;
   platform::ScheduleHandle giftInitTimer;
-  platform::ScheduleHandle loadDoneStep;
+  // Last: a flow is stopped before the members it uses go.
+  platform::FlowHandle loading, saving, leaving, finishing;
 };
 
 }  // namespace tinfold::game

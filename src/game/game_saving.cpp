@@ -3,6 +3,7 @@
 
 #include "codec/png_encoder.hpp"
 #include "content/constants.hpp"
+#include "content/finish_journal.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "game/game_controller.hpp"
 #include "import/imageutil/texture_ext.hpp"
@@ -31,87 +32,27 @@ content::Picture GameController::CatalogueEntry() const {
   return entry;
 }
 
-void GameController::WriteThumbnail(imageutil::RgbImage image, std::function<void()> done) {
-  const content::Picture entry = CatalogueEntry();
-  const bool wide = DisplayService->Widescreen;
-  const std::string path = content::ThumbnailPath(PictureName);
-  // The cut and the PNG encoding need nothing of the game state: a worker does them.
-  platform::RunAsync(
-      platform.Tasks,
-      [image = std::move(image), entry, wide]() mutable {
-        const auto size = content::ThumbnailSizeFor(entry, wide);
-        auto thumbnail = imageutil::TextureExt::Thumbnail(std::move(image), size.Width, size.Height,
-                                                          entry.PivotX, entry.PivotY);
-        return codec::EncodePng(thumbnail);
-      },
-      [path, done = std::move(done), files = &platform.Files,
-       weak = std::weak_ptr<bool>(alive)](Result<std::vector<std::uint8_t>> png) mutable {
-        if (!png) {
-          platform::LogWarning("game: thumbnail of ", path, " not encoded: ", png.error().Message);
-          if (auto a = weak.lock(); a && *a) done();
-          return;
-        }
-        files->WriteAll(
-            path, std::move(*png), [path, weak, done = std::move(done)](Result<void> w) {
-              if (!w) platform::LogWarning("game: ", path, " not written: ", w.error().Message);
-              if (auto a = weak.lock(); a && *a) done();
-            });
-      });
+void GameController::SaveAsync() {
+  RequestSave(true);
 }
 
-void GameController::StoreRecords(std::function<void()> done) {
-  PlayerService->Save();
-  GameService->GameSaveAsync(Guard([this, done = std::move(done)]() mutable {
-    RemoteDataService->DatabaseTmpSaveAsync(Guard([done = std::move(done)]() {
-      if (done) done();
-    }));
-  }));
-}
-
-bool GameController::SaveProgress(bool addPaints, std::function<void()> done) {
-  const picture::PaintData* data = PaintData ? &*PaintData : nullptr;
-  if (!picture::ProgressStore::ShouldSave(data, GameViewModel)) return false;
-  // The thumbnail is drawn from the marks as they are now, like the file.
-  auto image = picture::ProgressImage(*data);
-  const bool started = progressStore.Save(
-      PictureName, data, GameViewModel,
-      Guard([this, image = std::move(image), addPaints,
-             done = std::move(done)](Result<void> written) mutable {
-        if (!written) {
-          platform::LogWarning("game: progress of ", PictureName,
-                               " not written: ", written.error().Message);
-        }
-        WriteThumbnail(std::move(image), [this, addPaints, done = std::move(done)]() mutable {
-          const auto now = content::DateTime::FromLocalTime(platform.Clock.Now());
-          if (auto* save = GameService->Save.Pictures.Find(PictureName)) {
-            save->Time = GameViewModel.Time;
-            if (!save->Start.IsSet()) save->Start = now;
-          } else {
-            const auto entry = CatalogueEntry();
-            GameService->Save.Pictures.Set(
-                PictureName,
-                content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
-                                     GameViewModel.Time, now, content::DateTime::Unset()});
-            if (addPaints) RemoteDataService->DatabaseTmp.AddPaint(PictureName);
-          }
-          StoreRecords(std::move(done));
-        });
-      }));
-  return started;
-}
-
-void GameController::SaveAsync(std::function<void()> done) {
-  // Once finishing has begun, a save could write the progress file again after
-  // the finish deleted it.
-  if ((winning || !SaveProgress(true, done)) && done) done();
+void GameController::RequestSave(bool countStart) {
+  // Leaving and finishing write everything themselves; after a finish a save would
+  // write the deleted progress file again.
+  if (winning || state == State::Left) return;
+  if (saveRunning) {
+    saveAgain = true;
+    againCountsStart = againCountsStart || countStart;
+    return;
+  }
+  saving = platform::StartFlow(Saving(countStart));
 }
 
 void GameController::BackAsync() {
   // Leaving while the finish saves would do the same; the finish opens "Win".
   if (state == State::Left || winning) return;
   state = State::Left;
-  auto leave = [this] { opener.LoadScene(content::Constants::LobbyScene); };
-  if (!SaveProgress(false, leave)) leave();
+  leaving = platform::StartFlow(Leave());
 }
 
 void GameController::WinGame() {
@@ -120,28 +61,130 @@ void GameController::WinGame() {
   // write everything twice and open "Win" twice.
   winning = true;
   state = State::Finished;
-  WriteThumbnail(picture::FullColorImage(*PaintData), [this] {
-    const auto now = content::DateTime::FromLocalTime(platform.Clock.Now());
-    if (auto* save = GameService->Save.Pictures.Find(PictureName)) {
-      save->Time = GameViewModel.Time;
-      if (!save->Start.IsSet()) save->Start = now;
-      save->End = now;
-    } else {
-      const auto entry = CatalogueEntry();
-      GameService->Save.Pictures.Set(
-          PictureName, content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
-                                            GameViewModel.Time, now, now});
+  finishing = platform::StartFlow(Finish());
+}
+
+void GameController::OnApplicationQuit() {
+  // Leaving and finishing are under way already; a picture still loading has nothing.
+  if (state != State::Playing) return;
+  idleSaveTimer.Cancel();
+  RequestSave(false);
+}
+
+platform::Task<void> GameController::Saving(bool countStart) {
+  saveRunning = true;
+  co_await SaveProgress(countStart);
+  while (saveAgain) {
+    const bool counts = againCountsStart;
+    saveAgain = againCountsStart = false;
+    co_await SaveProgress(counts);
+  }
+  saveRunning = false;
+  saveEnded.Raise();
+}
+
+platform::Task<void> GameController::Leave() {
+  co_await SaveFinished();
+  co_await SaveProgress(false);
+  opener.LoadScene(content::Constants::LobbyScene);
+}
+
+platform::Task<void> GameController::Finish() {
+  co_await SaveFinished();
+  // Every mark goes to the progress file first: a kill before the journal is written
+  // leaves a picture that finishes again as soon as it opens.
+  if (picture::ProgressStore::ShouldSave(&*PaintData, GameViewModel)) {
+    auto written = co_await progressStore.Save(PictureName, &*PaintData, GameViewModel);
+    if (!written) {
+      platform::LogWarning("game: progress of ", PictureName,
+                           " not written: ", written.error().Message);
     }
-    StoreRecords([this] {
-      progressStore.Delete(PictureName, Guard([this](Result<void> deleted) {
-                             if (!deleted) {
-                               platform::LogWarning("game: progress of ", PictureName,
-                                                    " not deleted: ", deleted.error().Message);
-                             }
-                             opener.Open(screens::WinParameters{PictureName});
-                           }));
-    });
-  });
+  }
+  co_await WriteThumbnail(picture::FullColorImage(*PaintData));
+  const content::FinishServices services{platform.Files, *GameService, *PlayerService,
+                                         *RemoteDataService};
+  auto finish = content::FinishJournal::Prepare(
+      services, PictureName, static_cast<std::int32_t>(CatalogueEntry().CellCount()),
+      GameViewModel.Time, content::DateTime::FromLocalTime(platform.Clock.Now()));
+  co_await content::FinishJournal::Commit(services, std::move(finish));
+  platform::LogInfo("game: finished ", PictureName);
+  opener.Open(screens::WinParameters{PictureName});
+}
+
+platform::Task<void> GameController::SaveFinished() {
+  if (!saveRunning) co_return;
+  content::Subscription ended;
+  co_await platform::FromCallback(
+      [this, &ended](std::function<void()> done) { ended = saveEnded.Subscribe(done); });
+}
+
+platform::Task<void> GameController::SaveProgress(bool countStart) {
+  const picture::PaintData* data = PaintData ? &*PaintData : nullptr;
+  if (!picture::ProgressStore::ShouldSave(data, GameViewModel)) co_return;
+  // The thumbnail is drawn from the marks as they are now, like the file.
+  auto image = picture::ProgressImage(*data);
+  const std::int32_t painted = GameViewModel.PaintedCount;
+  auto written = co_await progressStore.Save(PictureName, data, GameViewModel);
+  if (!written) {
+    platform::LogWarning("game: progress of ", PictureName,
+                         " not written: ", written.error().Message);
+  }
+  co_await WriteThumbnail(std::move(image));
+  UpdateSaveRecord(countStart);
+  co_await StoreRecords();
+  platform::LogInfo("game: saved ", PictureName, " with ", painted, " cells painted");
+}
+
+void GameController::UpdateSaveRecord(bool countStart) {
+  const auto now = content::DateTime::FromLocalTime(platform.Clock.Now());
+  if (auto* save = GameService->Save.Pictures.Find(PictureName)) {
+    save->Time = GameViewModel.Time;
+    if (!save->Start.IsSet()) save->Start = now;
+  } else {
+    const auto entry = CatalogueEntry();
+    GameService->Save.Pictures.Set(
+        PictureName, content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
+                                          GameViewModel.Time, now, content::DateTime::Unset()});
+    startUncounted = true;
+  }
+  // A start counts when a periodic save makes the record. The saves that follow a burst
+  // of painting come first now, so the periodic save counts the start of the record
+  // they made in this visit; leaving or quitting before it counts none, as before.
+  if (countStart && startUncounted) {
+    startUncounted = false;
+    RemoteDataService->DatabaseTmp.AddPaint(PictureName);
+  }
+}
+
+platform::Task<void> GameController::WriteThumbnail(imageutil::RgbImage image) {
+  const content::Picture entry = CatalogueEntry();
+  const bool wide = DisplayService->Widescreen;
+  const std::string path = content::ThumbnailPath(PictureName);
+  // The cut and the PNG encoding need nothing of the game state: a worker does them.
+  // (Named, not a temporary of the co_await: GCC 12 destroys those twice.)
+  auto pixels = std::make_shared<imageutil::RgbImage>(std::move(image));
+  auto encode = [pixels, entry, wide] {
+    const auto size = content::ThumbnailSizeFor(entry, wide);
+    auto thumbnail = imageutil::TextureExt::Thumbnail(std::move(*pixels), size.Width, size.Height,
+                                                      entry.PivotX, entry.PivotY);
+    return codec::EncodePng(thumbnail);
+  };
+  auto png = co_await platform.Tasks.Background(std::move(encode));
+  if (!png) {
+    platform::LogWarning("game: thumbnail of ", path, " not encoded: ", png.error().Message);
+    co_return;
+  }
+  auto written = co_await platform.Files.WriteAll(path, std::move(*png));
+  if (!written) {
+    platform::LogWarning("game: ", path, " not written: ", written.error().Message);
+  }
+}
+
+platform::Task<void> GameController::StoreRecords() {
+  PlayerService->Save();
+  co_await platform::FromCallback([this](auto done) { GameService->GameSaveAsync(done); });
+  co_await platform::FromCallback(
+      [this](auto done) { RemoteDataService->DatabaseTmpSaveAsync(done); });
 }
 
 }  // namespace tinfold::game

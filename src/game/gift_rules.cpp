@@ -29,8 +29,14 @@ std::array<std::int32_t, 4> GiftAmounts(const std::array<std::int32_t, 4>& held,
   return amounts;
 }
 
-std::string Gift123Text(std::int32_t amount) {
-  return "Please select an uncolored box to\nfill " + std::to_string(amount) + " pixels around it!";
+std::int32_t GiftCells(std::int32_t amount, const content::RemoteConfig& config) {
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(amount) *
+      static_cast<std::uint32_t>(content::RemoteConfig::Low32(config.GiftMultiplier)));
+}
+
+std::string Gift123Text(std::int32_t cells) {
+  return "Please select an uncolored cell to\nfill " + std::to_string(cells) + " cells around it!";
 }
 
 std::string Gift4Text(std::int32_t painted, int colorIx) {

@@ -22,8 +22,13 @@ inline constexpr std::array<const char*, 4> GiftIcons{
 std::array<std::int32_t, 4> GiftAmounts(const std::array<std::int32_t, 4>& held,
                                         const content::RemoteConfig& config);
 
-// The pixel gift hint, with the amount before the multiplier.
-std::string Gift123Text(std::int32_t amount);
+// The cells a pixel gift of this amount spreads: amount × GiftMultiplier in 32 bits,
+// as the amounts are kept.
+std::int32_t GiftCells(std::int32_t amount, const content::RemoteConfig& config);
+
+// The pixel gift hint. It names the cells the tap will fill (after the multiplier), so
+// the player is promised what the gift then paints.
+std::string Gift123Text(std::int32_t cells);
 // The colour gift notice: the cells newly painted and the colour's number.
 std::string Gift4Text(std::int32_t painted, int colorIx);
 

@@ -1,5 +1,7 @@
 #include "game/paint_controller.hpp"
 
+#include "game/gift_rules.hpp"
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -35,11 +37,7 @@ void PaintController::PaintCell(Int2 pixel) {
   }
   const auto gift = static_cast<std::size_t>(model.CurrentGift);
   analytics.LogEvent("gifts", "gift_" + std::to_string(model.CurrentGift + 1), 1);
-  // The product in 32 bits, as the amounts are kept.
-  const auto count = static_cast<std::int32_t>(
-      static_cast<std::uint32_t>(model.Gifts[gift]) *
-      static_cast<std::uint32_t>(content::RemoteConfig::Low32(remoteConfig.GiftMultiplier)));
-  GiftPaint(pixel, count);
+  GiftPaint(pixel, GiftCells(model.Gifts[gift], remoteConfig));
 }
 
 void PaintController::BrushPaint(std::span<const Int2> cells) {

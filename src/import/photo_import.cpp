@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "codec/decode_image.hpp"
-#include "codec/exif_orientation.hpp"
 #include "import/imageutil/image_util.hpp"
 #include "import/imageutil/texture_ext.hpp"
 #include "picture/color.hpp"
@@ -23,10 +22,6 @@ std::array<LevelSize, LevelCount> ImportSizes(int width, int height) {
         LevelSize{ImageUtil::ScaledSize(width, scale), ImageUtil::ScaledSize(height, scale), scale};
   }
   return sizes;
-}
-
-int PhotoRotation(std::span<const std::uint8_t> bytes) {
-  return codec::RotationForOrientation(codec::ReadExifOrientation(bytes));
 }
 
 Result<UprightPhoto> DecodePhoto(std::span<const std::uint8_t> bytes, int rotate) {
@@ -54,6 +49,12 @@ std::array<RgbImage, LevelCount> AnalyzeLevel(const RgbImage& photo, const Level
   return variants;
 }
 
+RgbImage MakeVariant(const RgbImage& photo, const LevelSize& size, int colorLevel) {
+  RgbImage variant = ImageUtil::Scale(photo, size.Scale);
+  ImageUtil::ColorQuantizer(variant, ColorLevel[static_cast<std::size_t>(colorLevel)], false);
+  return variant;
+}
+
 Result<ImportedPicture> MakeImportedPicture(const RgbImage& variant) {
   const auto cells = static_cast<std::size_t>(variant.Width) * variant.Height;
   if (variant.Width <= 0 || variant.Height <= 0 || variant.Pixels.size() < cells * 3) {
@@ -65,25 +66,21 @@ Result<ImportedPicture> MakeImportedPicture(const RgbImage& variant) {
   picture::PaintData data;
   data.Width = variant.Width;
   data.Height = variant.Height;
-  std::vector<std::uint8_t> greys;
   for (const auto& entry : palette) {
     picture::ByteColor c{static_cast<std::uint8_t>(imageutil::RedOf(entry.Color)),
                          static_cast<std::uint8_t>(imageutil::GreenOf(entry.Color)),
                          static_cast<std::uint8_t>(imageutil::BlueOf(entry.Color))};
     data.Palette.push_back(picture::ToColor(c));
-    greys.push_back(picture::Grayscale(c));
   }
   ImportedPicture result;
   result.Width = variant.Width;
   result.Height = variant.Height;
   result.Colors = static_cast<int>(palette.size());
-  result.Grey = RgbImage{variant.Width, variant.Height, std::vector<std::uint8_t>(cells * 3)};
   data.Indexs.resize(cells);
   for (std::size_t i = 0; i < cells; ++i) {
     const std::uint8_t* p = &variant.Pixels[i * 3];
     auto index = *palette.Find(imageutil::PackColor(p[0], p[1], p[2]));
     data.Indexs[i] = static_cast<std::uint8_t>(index);
-    std::fill_n(&result.Grey.Pixels[i * 3], 3, greys[static_cast<std::size_t>(index)]);
   }
   auto record = data.ToBytes();
   if (!record) return std::unexpected(record.error());

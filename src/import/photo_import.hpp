@@ -41,9 +41,6 @@ struct UprightPhoto {
 
 // Decodes a PNG or JPEG and turns it by `rotate` clockwise degrees (0, 90, 180, 270).
 Result<UprightPhoto> DecodePhoto(std::span<const std::uint8_t> bytes, int rotate);
-// The rotation that shows the photo upright, from its EXIF orientation (JPEG, or PNG with
-// an eXIf chunk); 0 when it has none.
-int PhotoRotation(std::span<const std::uint8_t> bytes);
 
 // The four colour variants of one size level, reduced one after the other (slot c has at
 // most ColorLevel[c] colours). `progress` grows by one per finished variant. When `cancel`
@@ -53,14 +50,17 @@ std::array<imageutil::RgbImage, LevelCount> AnalyzeLevel(const imageutil::RgbIma
                                                          std::atomic<int>& progress,
                                                          const platform::CancellationToken& cancel);
 
-// A chosen variant as the game stores it: the picture record's bytes, its palette size,
-// and the grey image (every cell the grey of its colour) that the thumbnail is cut from.
+// One variant alone: the photo scaled to `size` and reduced to ColorLevel[colorLevel]
+// colours, the same bytes as slot `colorLevel` of AnalyzeLevel.
+imageutil::RgbImage MakeVariant(const imageutil::RgbImage& photo, const LevelSize& size,
+                                int colorLevel);
+
+// A chosen variant as the game stores it: the picture record's bytes and its palette size.
 struct ImportedPicture {
   std::vector<std::uint8_t> Record;
   int Width = 0;
   int Height = 0;
   int Colors = 0;
-  imageutil::RgbImage Grey;
 };
 
 // Numbers the variant's colours in order of first appearance and writes the record.

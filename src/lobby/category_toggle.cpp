@@ -41,6 +41,28 @@ std::string CategoryToggle::ControlNameFor(const std::string& category) {
   return name + "Toggle";
 }
 
+std::string CategoryToggle::LabelFor(const std::string& category) {
+  auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+  std::size_t first = 0, last = category.size();
+  while (first < last && !plain(category[first])) ++first;
+  while (last > first && !plain(category[last - 1])) --last;
+  std::string label = category.substr(first, last - first);
+  if (label.empty()) return category;
+  for (std::size_t i = 0; i < label.size();) {
+    std::size_t end = i;
+    bool hasLower = false;
+    while (end < label.size() && plain(label[end])) {
+      hasLower = hasLower || std::islower(static_cast<unsigned char>(label[end]));
+      ++end;
+    }
+    for (std::size_t k = i + 1; k < end && !hasLower; ++k) {
+      label[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[k])));
+    }
+    i = end == i ? i + 1 : end;
+  }
+  return label;
+}
+
 CategoryToggle& CategoryToggle::Create(ui::SceneObject& parent, float width) {
   ui::SceneObject& object = parent.CreateChild("Category");
   object.Rect().SizeDelta = {width, Height};
@@ -73,8 +95,8 @@ void CategoryToggle::Initialize(const std::string& text, ui::ToggleGroup& group,
                                 std::function<void(const std::string&)> onSelected) {
   label = text;
   Owner().Name = ControlNameFor(text);
-  normalLabel->SetText(text);
-  activeLabel->SetText(text);
+  normalLabel->SetText(LabelFor(text));
+  activeLabel->SetText(LabelFor(text));
   selected = std::move(onSelected);
   toggle->SetGroup(&group);
   toggle->OnValueChanged.AddListener([this](bool isOn) {

@@ -25,10 +25,13 @@ class CategoryToggle final : public ui::Component {
   // The tab's control name: "Category", the category in upper camel case, "Toggle"
   // ("Food & drink" -> "CategoryFoodDrinkToggle").
   static std::string ControlNameFor(const std::string& category);
+  // What the tab shows for a category key: the marks around it dropped and a word in
+  // capitals written as a word ("*NEW*" -> "New"); the key itself stays as it is.
+  static std::string LabelFor(const std::string& category);
   // The width a tab needs for `text`.
   static float WidthFor(const std::string& text);
 
-  // Both labels show `text`; `onSelected(text)` runs when the tab turns on.
+  // Both labels show LabelFor(`text`); `onSelected(text)` runs when the tab turns on.
   void Initialize(const std::string& text, ui::ToggleGroup& group,
                   std::function<void(const std::string&)> onSelected);
   ui::Toggle& Toggle() const { return *toggle; }

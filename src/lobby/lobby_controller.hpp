@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "lobby/lobby_services.hpp"
 #include "lobby/pictures_view.hpp"
 
@@ -34,6 +37,23 @@ class LobbyController {
   }
   // Hidden from the scene's opening until Start.
   bool GridShown() const { return gridShown; }
+
+  static constexpr const char* QuitTitle = "QUIT THE GAME?";
+  static constexpr const char* QuitDescription =
+      "Your pictures are saved. Do you want to quit Tinfold?";
+  // Back on the lobby or the window's close button: "Confirm" asks before `quit` runs.
+  // False without a quit action (nothing to ask for: the program quits as it did).
+  bool OnQuitRequest(const std::function<void()>& quit) {
+    if (!quit) return false;
+    // A popup on its way in has the screen; this press is spent on nothing.
+    if (services.Screens.Pending()) return true;
+    screens::ConfirmParameters confirm;
+    confirm.Title = QuitTitle;
+    confirm.Description = QuitDescription;
+    confirm.OnYes = quit;
+    services.Screens.Open(std::move(confirm));
+    return true;
+  }
 
  private:
   LobbyServices& services;

@@ -74,7 +74,7 @@ void LibraryPageView::Awake() {
   auto& group = content.AddComponent<ui::ToggleGroup>();
   float x = 0;
   for (const auto& category : catalogue.Categories) {
-    const float width = CategoryToggle::WidthFor(category);
+    const float width = CategoryToggle::WidthFor(CategoryToggle::LabelFor(category));
     CategoryToggle& tab = CategoryToggle::Create(content, width);
     tab.Owner().Rect().Place({0, 0.5f}, {x, 0}, {width, CategoryToggle::Height});
     tab.Initialize(category, group, [this](const std::string& selected) {

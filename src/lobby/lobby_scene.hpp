@@ -12,13 +12,19 @@ namespace tinfold::lobby {
 struct LobbyPlatform {
   platform::TaskRunner& Tasks;
   platform::Graphics* Graphics = nullptr;  // null: no thumbnails are loaded
-  // The import page's button (the photo import flow); none: the button says the flow
-  // is coming.
-  std::function<void()> OnImportClick;
+  // Ends the program (the state is saved by its quit listeners). Set: Back on the lobby
+  // asks with "Confirm" first; empty: Back goes unhandled, as on a screen with nothing
+  // behind it.
+  std::function<void()> Quit;
 };
 
 // Registers the scene "Lobby": the four pages in a pager, the shared picture grid and
 // the settings buttons. `platform` must outlive the scene manager.
 void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform);
+
+// The window's close button: when the lobby has the input it asks with "Confirm" and
+// returns true; otherwise (another screen, or a popup over the lobby, the question
+// itself included) false, and the program quits.
+bool AskLobbyToQuit(ui::SceneManager& scenes);
 
 }  // namespace tinfold::lobby

@@ -7,6 +7,7 @@
 #include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "engagement/audio_service.hpp"
+#include "import/native_service.hpp"
 #include "lobby/lobby_ports.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/tasks.hpp"
@@ -28,6 +29,7 @@ struct LobbyServices {
   screens::ScreenOpener& Screens;
   TextureFactory Textures;
   engagement::AudioService* Audio = nullptr;  // null: a build without music
+  import::NativeService* Native = nullptr;    // null: the import offers the game's list
 };
 
 }  // namespace tinfold::lobby

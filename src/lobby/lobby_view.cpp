@@ -2,6 +2,7 @@
 
 #include "content/constants.hpp"
 #include "content/loading/game_services.hpp"
+#include "lobby/controls/pager_keys.hpp"
 #include "lobby/lobby_page_views.hpp"
 #include "lobby/pictures_scroll.hpp"
 #include "platform/log.hpp"
@@ -60,6 +61,7 @@ bool LobbyView::FindServices() {
       *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
       platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
   services->Audio = container.GetService<engagement::AudioService>();
+  services->Native = container.GetService<import::NativeService>();
   return true;
 }
 
@@ -120,13 +122,18 @@ void LobbyView::Build() {
   scroll.Viewport = &viewport;
   scroll.Content = &content;
   scroll.Horizontal = false;
+  // The desktop's wheel scrolls the grid, about a third of a row a notch, and the Page
+  // keys turn the pages.
+  scroll.WheelScrolls = true;
+  scroll.ScrollSensitivity = WheelStep;
+  root.AddComponent<controls::PagerKeys>().Target = pager;
   gridScroll = &scroll;
 
   scrollList = std::make_unique<ScrollRectList>(scroll);
   controller = std::make_unique<LobbyController>(*services, *scrollList);
   library = std::make_unique<LibraryController>(*controller);
   myArt = std::make_unique<MyArtController>(*controller);
-  imports = std::make_unique<ImportController>(*controller, platform.OnImportClick);
+  imports = std::make_unique<ImportController>(*controller);
   settings = std::make_unique<SettingsController>(*services);
   gridView = &grid.AddComponent<PicturesGridView>(controller->PicturesView());
   scroll.OnValueChanged.AddListener(
@@ -144,9 +151,7 @@ void LobbyView::Build() {
   pages[MyArtPage]->AddComponent<ListPageView>(
       *myArt, "My Art", "Pictures you have started and not finished show up here.");
   pages[ImportPage]->AddComponent<ListPageView>(
-      *imports, "My Photos",
-      platform.OnImportClick ? "Turn a photo into a picture to paint: tap + Photo."
-                             : "Photos you turn into pictures show up here.",
+      *imports, "My Photos", "Turn a photo into a picture to paint: tap + Photo.",
       [this] { imports->OnImportClick(); });
   pages[SettingsPage]->AddComponent<SettingsPageView>(*settings);
 
@@ -214,6 +219,18 @@ void LobbyView::SetPageActive(int page, bool active) {
 
 void LobbyView::ShowPictures(int page) {
   if (PicturesPage* list = Page(page)) list->ShowPictures();
+}
+
+bool LobbyView::OnBack() {
+  return controller && controller->OnQuitRequest(platform.Quit);
+}
+
+bool AskLobbyToQuit(ui::SceneManager& scenes) {
+  ui::Scene* scene = scenes.InputScene();
+  if (!scene || scene->Name() != content::Constants::LobbyScene) return false;
+  auto* lobby = scene->Root().Find("Lobby");
+  auto* view = lobby ? lobby->GetComponent<LobbyView>() : nullptr;
+  return view && view->OnBack();
 }
 
 void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {

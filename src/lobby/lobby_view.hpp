@@ -12,6 +12,7 @@
 #include "lobby/settings_controller.hpp"
 #include "screens/screen_opener.hpp"
 #include "ui/component.hpp"
+#include "ui/pointer_events.hpp"
 #include "ui/scene_object.hpp"
 
 namespace tinfold::ui {
@@ -26,8 +27,13 @@ class PicturesGridView;
 // The lobby scene's view in the toolkit: finds the services, builds
 // the pager with its four pages, the footer and the shared grid, and wires them to the
 // lobby's controllers (LobbyController, LobbyShellController and the pages').
-class LobbyView final : public ui::Component, private ILobbyPager, private ILobbyPages {
+class LobbyView final : public ui::Component,
+                        public ui::SceneInputHandler,
+                        private ILobbyPager,
+                        private ILobbyPages {
  public:
+  static constexpr float WheelStep = 160;  // page units a wheel notch scrolls the grid
+
   explicit LobbyView(LobbyPlatform& platform);
   ~LobbyView() override;
 
@@ -36,6 +42,8 @@ class LobbyView final : public ui::Component, private ILobbyPager, private ILobb
   LobbyShellController* Shell() { return shell ? &*shell : nullptr; }
   ui::Pager* GetPager() const { return pager; }
   PicturesPage* Page(int page) const;
+  // Back (Escape) and the window's close button ask before the program quits.
+  bool OnBack() override;
 
  protected:
   void Awake() override;

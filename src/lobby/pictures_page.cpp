@@ -116,14 +116,23 @@ void ImportController::BuildNames() {
 }
 
 void ImportController::OnImportClick() {
-  if (importAction) {
-    importAction();
+  if (picking) return;
+  import::NativeService* native = lobby.Services().Native;
+  if (!native) {
+    lobby.Services().Screens.Open(screens::ImportParameters{});
     return;
   }
-  // Another screen is on its way in: the tap is dropped, as every opener does.
-  screens::ScreenOpener& opener = lobby.Services().Screens;
-  if (opener.Pending()) return;
-  opener.Open(screens::AlertParameters{ComingSoonTitle, ComingSoonText, {}});
+  picking = true;
+  native->PickPhoto([this, weak = std::weak_ptr<bool>(alive)](platform::PhotoChoice choice) {
+    if (weak.expired()) return;
+    picking = false;
+    // A phone's answer can arrive off the main thread's frame: the scene opens on the next.
+    nextFrame = lobby.Services().Scheduler.AfterFrames(1, [this, choice] {
+      if (auto* service = lobby.Services().Native) {
+        service->OpenImport(choice, lobby.Services().Screens);
+      }
+    });
+  });
 }
 
 }  // namespace tinfold::lobby

@@ -94,14 +94,12 @@ class MyArtController final : public PicturesPage {
 // Page 2: the player's imported pictures.
 class ImportController final : public PicturesPage {
  public:
-  explicit ImportController(LobbyController& lobby, std::function<void()> importAction = {})
-      : PicturesPage(lobby, ImportPage), importAction(std::move(importAction)) {}
+  explicit ImportController(LobbyController& lobby) : PicturesPage(lobby, ImportPage) {}
 
-  // The import button: runs the photo import flow, or, in a build without one, says
-  // so instead of leaving the tap unanswered.
+  // The import button: the system's photo chooser, then, on the next frame, "Import"
+  // with the chosen file (or with the game's own list where there is no chooser).
+  // A tap while the chooser is open is ignored.
   void OnImportClick();
-  static constexpr const char* ComingSoonTitle = "My Photos";
-  static constexpr const char* ComingSoonText = "Importing photos is coming soon.";
 
  protected:
   content::OrderedMap<content::Picture>& Source() override;
@@ -110,7 +108,10 @@ class ImportController final : public PicturesPage {
   bool HasEmptyState() const override { return true; }
 
  private:
-  std::function<void()> importAction;
+  // The chooser's answer may come after the lobby has gone.
+  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+  bool picking = false;
+  platform::ScheduleHandle nextFrame;
 };
 
 }  // namespace tinfold::lobby

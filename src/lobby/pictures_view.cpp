@@ -198,19 +198,21 @@ void PicturesView::DeletePicture(const std::string& pictureName) {
 
 void PicturesView::DeleteImportedPicture(const std::string& pictureName) {
   if (!content::Constants::IsImportName(pictureName)) return;
-  const std::string paths[] = {std::string(ThumbnailFolder) + "/" + pictureName + ".png",
-                               "process/" + pictureName + ".bytes",
-                               "import/" + pictureName + ".bytes"};
+  std::erase_if(deletions, [](const platform::FlowHandle& flow) { return !flow.Running(); });
+  deletions.push_back(platform::StartFlow(DeleteImported(pictureName)));
+}
+
+platform::Task<void> PicturesView::DeleteImported(std::string pictureName) {
   // The records go once the three files are gone (or failed to go), so that a record
   // never outlives its picture file for long.
-  auto left = std::make_shared<int>(3);
-  for (const auto& path : paths) {
-    services.Files.Files().Delete(
-        path, Guard([this, left, path, pictureName](Result<void> deleted) {
-          if (!deleted) platform::LogError("lobby: deleting ", path, ": ", deleted.error().Message);
-          if (--*left == 0) DeletePicture(pictureName);
-        }));
+  const std::vector<std::string> paths = {std::string(ThumbnailFolder) + "/" + pictureName + ".png",
+                                          "process/" + pictureName + ".bytes",
+                                          "import/" + pictureName + ".bytes"};
+  for (const std::string& path : paths) {
+    auto deleted = co_await services.Files.Files().Delete(path);
+    if (!deleted) platform::LogError("lobby: deleting ", path, ": ", deleted.error().Message);
   }
+  DeletePicture(pictureName);
 }
 
 }  // namespace tinfold::lobby

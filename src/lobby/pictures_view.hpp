@@ -10,6 +10,7 @@
 #include "lobby/picture_layout.hpp"
 #include "lobby/picture_view_model.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::lobby {
 
@@ -87,6 +88,7 @@ class PicturesView {
   PictureButton* NextToLoad() const;
   // The viewport reaches content that the last recomputation placed no buttons on.
   bool LeftPlacedPart() const;
+  platform::Task<void> DeleteImported(std::string pictureName);
 
   LobbyServices& services;
   IListScroll& scroll;
@@ -108,6 +110,7 @@ class PicturesView {
   platform::ScheduleHandle fixedStep;
   platform::ScheduleHandle rescale;
   content::AliveToken alive;
+  std::vector<platform::FlowHandle> deletions;  // last: stopped before the members they use
 };
 
 }  // namespace tinfold::lobby

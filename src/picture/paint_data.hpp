@@ -43,6 +43,12 @@ struct PaintData {
   // on a worker and `done` gets the result on the main thread, also for errors.
   static void FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
                                     std::function<void(Result<PaintData>)> done);
+  // The same, awaited: `auto data = co_await PaintData::FromBinaryReaderAsync(reader, tasks);`
+  static platform::CallbackAwaiter<Result<PaintData>> FromBinaryReaderAsync(
+      BinaryReader& reader, platform::TaskRunner& runner) {
+    return platform::FromCallback<Result<PaintData>>(
+        [&reader, &runner](auto done) { FromBinaryReaderAsync(reader, runner, done); });
+  }
   // The same read, all on the calling thread (tools, the start-up pipeline). On any
   // failure the reader stays where it was.
   static Result<PaintData> FromBinaryReader(BinaryReader& reader);

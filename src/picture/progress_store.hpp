@@ -35,9 +35,30 @@ class ProgressStore {
   // Writes the file unless ShouldSave says no; returns whether a write started.
   // `done` (may be empty) runs only for a started write.
   bool Save(const std::string& pictureName, const PaintData* paintData, const GameViewModel& model,
-            std::function<void(Result<void>)> done = {});
+            std::function<void(Result<void>)> done);
 
-  void Delete(const std::string& pictureName, std::function<void(Result<void>)> done = {});
+  void Delete(const std::string& pictureName, std::function<void(Result<void>)> done);
+
+  // The same calls as awaitables (platform/task.hpp). The awaited Save fails at once
+  // when ShouldSave says no.
+  platform::CallbackAwaiter<std::vector<std::uint8_t>> Load(std::string pictureName,
+                                                            std::size_t cellCount) {
+    return platform::FromCallback<std::vector<std::uint8_t>>(
+        [this, pictureName = std::move(pictureName), cellCount](auto done) {
+          Load(pictureName, cellCount, done);
+        });
+  }
+  platform::CallbackAwaiter<Result<void>> Save(std::string pictureName, const PaintData* paintData,
+                                               const GameViewModel& model) {
+    return platform::FromCallback<Result<void>>(
+        [this, pictureName = std::move(pictureName), paintData, &model](auto done) {
+          if (!Save(pictureName, paintData, model, done)) done(Fail("nothing to save"));
+        });
+  }
+  platform::CallbackAwaiter<Result<void>> Delete(std::string pictureName) {
+    return platform::FromCallback<Result<void>>(
+        [this, pictureName = std::move(pictureName)](auto done) { Delete(pictureName, done); });
+  }
 
  private:
   platform::FileSystem& files;

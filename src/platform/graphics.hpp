@@ -68,7 +68,8 @@ inline int BytesPerTexel(TextureFormat format) {
   return 4;
 }
 
-// A texture with point sampling and clamped edges. Texel rows go from the bottom
+// A texture with point sampling and clamped edges (the textures of RenderText are
+// filtered, so text keeps an even stroke between sizes). Texel rows go from the bottom
 // row upward, like the game's pixel buffers: texel (x, 0) is drawn at the bottom,
 // v = 0 of a quad's texture rectangle. All calls on the main thread.
 class Texture {
@@ -108,6 +109,11 @@ inline constexpr const char* Mask = "Mask";
 // A filled rounded rectangle of the tint, antialiased: "_Radius" (pixels of the
 // drawn quad), "_Softness" (edge blur in pixels; large for soft shadows, default 1).
 inline constexpr const char* RoundedRect = "RoundedRect";
+// The colour picker's saturation-value square at the hue "_Hue" (0..1): saturation
+// grows to the right, value upwards, computed per pixel. Tinted.
+inline constexpr const char* ColorSquare = "ColorSquare";
+// The colour picker's hue strip: hue 0..1 from left to right, per pixel. Tinted.
+inline constexpr const char* HueBar = "HueBar";
 // A picture: "_MainTex" index texture (Red8, one cell per texel), "_Palette"
 // (256 × 1 Rgb8) and "_Process" (Alpha8 paint mask, 255 = painted). Painted
 // cells show their colour, unpainted ones a light grey of it. Tinted. Optional:

@@ -82,6 +82,8 @@ class Input {
   virtual std::span<const KeyPress> Keys() const = 0;
   // Where the mouse is over the window, buttons up or down; none without a mouse.
   virtual std::optional<Vec2> Pointer() const { return std::nullopt; }
+  // Absolute paths of the files dropped on the window this frame.
+  virtual std::span<const std::string> DroppedFiles() const = 0;
 };
 
 // The Input the frame loop fills: raw pointer events in, per-frame touches out.
@@ -98,6 +100,7 @@ class InputState final : public Input {
   std::span<const PanStep> Pans() const override { return pans; }
   std::span<const KeyPress> Keys() const override { return keys; }
   std::optional<Vec2> Pointer() const override { return pointer; }
+  std::span<const std::string> DroppedFiles() const override { return dropped; }
 
   // Ends the previous frame: ended touches go, the rest become stationary with
   // no movement, and the desktop events are cleared.
@@ -118,6 +121,7 @@ class InputState final : public Input {
     wheel.clear();
     pans.clear();
     keys.clear();
+    dropped.clear();
   }
 
   void PointerDown(int fingerId, Vec2 position) {
@@ -171,6 +175,7 @@ class InputState final : public Input {
   void AddKey(std::string name) { keys.push_back({std::move(name)}); }
   void AddKey(KeyPress key) { keys.push_back(std::move(key)); }
   void SetPointer(std::optional<Vec2> position) { pointer = position; }
+  void AddDroppedFile(std::string path) { dropped.push_back(std::move(path)); }
 
   void SetMultiTouch(bool enabled) { multiTouch = enabled; }
   bool IsDown(int fingerId) const {
@@ -214,6 +219,7 @@ class InputState final : public Input {
   std::vector<PanStep> pans;
   std::vector<KeyPress> keys;
   std::optional<Vec2> pointer;
+  std::vector<std::string> dropped;
   double now = 0;
   double lastTapTime = -1e9;
   Vec2 lastTapPosition;

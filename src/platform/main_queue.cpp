@@ -6,8 +6,19 @@
 namespace tinfold::platform {
 
 void MainQueue::Post(std::function<void()> continuation) {
+  std::function<void()> wakeUp;
+  {
+    std::lock_guard lock(mutex);
+    pending.push_back(std::move(continuation));
+    wakeUp = wake;
+  }
+  posted.notify_one();
+  if (wakeUp) wakeUp();
+}
+
+void MainQueue::SetWake(std::function<void()> wakeUp) {
   std::lock_guard lock(mutex);
-  pending.push_back(std::move(continuation));
+  wake = std::move(wakeUp);
 }
 
 std::size_t MainQueue::Drain() {
@@ -18,6 +29,11 @@ std::size_t MainQueue::Drain() {
   }
   for (auto& c : batch) c();
   return batch.size();
+}
+
+bool MainQueue::WaitUntil(std::chrono::steady_clock::time_point deadline) {
+  std::unique_lock lock(mutex);
+  return posted.wait_until(lock, deadline, [&] { return !pending.empty(); });
 }
 
 bool MainQueue::Empty() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -13,13 +15,19 @@ namespace tinfold::platform {
 class MainQueue {
  public:
   void Post(std::function<void()> continuation);
+  // Called after every post, on the posting thread: how a loop at rest is woken.
+  void SetWake(std::function<void()> wake);
   // Runs what was queued before the call; returns how many ran.
   std::size_t Drain();
   bool Empty() const;
+  // Waits until something is queued or `deadline` has passed; true when something is.
+  bool WaitUntil(std::chrono::steady_clock::time_point deadline);
 
  private:
   mutable std::mutex mutex;
+  std::condition_variable posted;
   std::vector<std::function<void()>> pending;
+  std::function<void()> wake;
 };
 
 // The TaskRunner every build uses: a worker pool plus the main queue.

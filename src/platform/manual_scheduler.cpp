@@ -78,4 +78,16 @@ void ManualScheduler::Advance(double seconds, double frameTime) {
   while (now + 1e-9 < end) Tick(std::min(frameTime, end - now));
 }
 
+std::optional<double> ManualScheduler::NextTimer() const {
+  std::optional<double> next;
+  for (const auto& e : timers) {
+    if (*e.alive && (!next || e.due < *next)) next = e.due;
+  }
+  return next;
+}
+
+bool ManualScheduler::FrameStepsPending() const {
+  return std::any_of(frameSteps.begin(), frameSteps.end(), [](const Entry& e) { return *e.alive; });
+}
+
 }  // namespace tinfold::platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/frame_scheduler.hpp"
@@ -26,6 +27,12 @@ class ManualScheduler final : public FrameScheduler {
   void Tick(double dt);
   // Ticks at `frameTime` until `seconds` of game time have passed.
   void Advance(double seconds, double frameTime = 1.0 / 60.0);
+
+  // What a loop at rest must wake for: the game time of the next timer (After, Every),
+  // and whether a step waits for a coming frame (AfterFrames). Per-frame and fixed-rate
+  // steps run in every frame that runs, catching up on the time in between.
+  std::optional<double> NextTimer() const;
+  bool FrameStepsPending() const;
 
  private:
   struct Entry {

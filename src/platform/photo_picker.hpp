@@ -27,6 +27,9 @@ class PhotoPicker {
   // Absolute paths of the image files the game's own list offers when there is no
   // chooser (the pictures folder, then the home folder), sorted by name per folder.
   virtual std::vector<std::string> PhotoFiles() const = 0;
+  // Whether `path` is a regular file this process can read (a chooser's answer, a file
+  // dropped on the window, a path from the command line).
+  virtual bool IsReadableFile(const std::string& path) const = 0;
 };
 
 }  // namespace tinfold::platform

@@ -19,6 +19,15 @@ class ShareTarget {
   // Opens the file with the system's handler; `done` runs on the main thread, with an
   // error when there is no handler or it failed.
   virtual void Open(const std::string& dataPath, std::function<void(Result<void>)> done) = 0;
+  // Keeps a copy of the file where the player keeps pictures, named after `name` and the
+  // day, never replacing a file there; `done` runs on the main thread with where the
+  // copy is (in words fit to show) or an error. A target without such a folder has none.
+  virtual void SaveCopy(const std::string& dataPath, const std::string& name,
+                        std::function<void(Result<std::string>)> done) {
+    (void)dataPath;
+    (void)name;
+    done(Fail("no pictures folder"));
+  }
 };
 
 }  // namespace tinfold::platform

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/cancellation.hpp"
@@ -13,7 +15,7 @@
 // Flows of several asynchronous steps, written as coroutines that read in the order of
 // their steps:
 //
-//   platform::Task<Result<Bytes>> LoadThumbnail(FileSystem& files, std::string name) {
+//   platform::Task<Result<Image>> LoadThumbnail(FileSystem& files, std::string name) {
 //     auto bytes = co_await files.ReadAll("thumbnails/" + name + ".png");
 //     if (!bytes) co_return std::unexpected(bytes.error());
 //     auto decode = [b = std::move(*bytes)] { return Decode(b); };
@@ -136,58 +138,39 @@ struct TaskAwaiter {
 
 }  // namespace detail
 
+namespace detail {
+
+// How a task hands back its value; a Task<void> hands back none.
+template <class T>
+struct ReturnValue {
+  std::optional<T> value{};
+  template <class U>
+  void return_value(U&& v) {
+    value.emplace(std::forward<U>(v));
+  }
+  T Take() { return std::move(*value); }
+};
+
+template <>
+struct ReturnValue<void> {
+  void return_void() {}
+  void Take() {}
+};
+
+}  // namespace detail
+
 // A lazy coroutine: it starts when awaited (or when StartFlow takes it) and hands its
 // value to the awaiting coroutine.
 template <class T>
 class [[nodiscard]] Task {
  public:
-  struct promise_type : detail::PromiseBase {
-    std::optional<T> value{};
+  struct promise_type : detail::PromiseBase, detail::ReturnValue<T> {
     Task get_return_object() {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-    template <class U>
-    void return_value(U&& v) {
-      value.emplace(std::forward<U>(v));
-    }
     void unhandled_exception() { exception = std::current_exception(); }
-    T Take() { return std::move(*value); }
-  };
-
-  Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
-  Task& operator=(Task&& other) noexcept {
-    if (this != &other) {
-      if (handle) handle.destroy();
-      handle = std::exchange(other.handle, {});
-    }
-    return *this;
-  }
-  ~Task() {
-    if (handle) handle.destroy();
-  }
-
-  detail::TaskAwaiter<promise_type> operator co_await() && noexcept { return {handle}; }
-
- private:
-  friend FlowHandle StartFlow(Task<void> task);
-  explicit Task(std::coroutine_handle<promise_type> h) : handle(h) {}
-  std::coroutine_handle<promise_type> handle;
-};
-
-template <>
-class [[nodiscard]] Task<void> {
- public:
-  struct promise_type : detail::PromiseBase {
-    Task get_return_object() {
-      return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    detail::FinalAwaiter<promise_type> final_suspend() noexcept { return {}; }
-    void return_void() {}
-    void unhandled_exception() { exception = std::current_exception(); }
-    void Take() {}
   };
 
   Task(Task&& other) noexcept : handle(std::exchange(other.handle, {})) {}
@@ -300,6 +283,87 @@ class [[nodiscard]] CallbackAwaiter {
 template <class T>
 CallbackAwaiter<T> FromCallback(typename CallbackAwaiter<T>::Start start) {
   return CallbackAwaiter<T>(std::move(start));
+}
+
+// A task started now, beside the flow that starts it, and awaited later for its value:
+// how a flow keeps several steps in work at once. It runs as a flow of its own; dropping
+// it stops that flow. Awaited at most once, from a flow.
+template <class T>
+class [[nodiscard]] StartedTask {
+  static_assert(!std::is_void_v<T>, "a started task hands over a value");
+
+  struct Slot {
+    std::optional<T> value{};
+    std::exception_ptr exception{};
+    std::coroutine_handle<> waiter{};
+    std::weak_ptr<FlowState> flow{};
+  };
+
+ public:
+  explicit StartedTask(Task<T> task) : slot(std::make_shared<Slot>()) {
+    handle = StartFlow(Run(std::move(task), slot));
+  }
+  // Any awaitable: `StartedTask<Result<void>>(files.Delete(path))`.
+  template <class Awaitable>
+  requires(!std::is_same_v<std::remove_cvref_t<Awaitable>, Task<T>> &&
+           !std::is_same_v<std::remove_cvref_t<Awaitable>,
+                           StartedTask>) explicit StartedTask(Awaitable awaitable)
+      : StartedTask(Wrap(std::move(awaitable))) {}
+
+  bool Finished() const { return slot->value || slot->exception; }
+
+  struct Awaiter {
+    Slot& slot;
+    bool await_ready() const noexcept { return slot.value || slot.exception; }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> awaiting) {
+      slot.waiter = awaiting;
+      slot.flow = detail::FlowOf(awaiting);
+    }
+    T await_resume() {
+      if (slot.exception) std::rethrow_exception(slot.exception);
+      return std::move(*slot.value);
+    }
+  };
+  Awaiter operator co_await() & noexcept { return {*slot}; }
+
+ private:
+  template <class Awaitable>
+  static Task<T> Wrap(Awaitable awaitable) {
+    co_return co_await std::move(awaitable);
+  }
+  static Task<void> Run(Task<T> task, std::shared_ptr<Slot> slot) {
+    try {
+      slot->value.emplace(co_await std::move(task));
+    } catch (...) {
+      slot->exception = std::current_exception();
+    }
+    if (auto waiter = std::exchange(slot->waiter, {})) {
+      if (auto flow = slot->flow.lock()) flow->Resume(waiter);
+    }
+  }
+
+  std::shared_ptr<Slot> slot;
+  FlowHandle handle{};
+};
+
+// Awaits started tasks in their order; their values in the same order.
+template <class T>
+Task<std::vector<T>> WhenAll(std::vector<StartedTask<T>> started) {
+  std::vector<T> values;
+  values.reserve(started.size());
+  for (auto& task : started) values.push_back(co_await task);
+  co_return values;
+}
+
+// The same for a callback that carries nothing (`void done()`):
+//   co_await FromCallback([&](auto done) { service.SaveAsync(done); });
+inline CallbackAwaiter<std::monostate> FromCallback(
+    std::function<void(std::function<void()>)> start) {
+  return CallbackAwaiter<std::monostate>(
+      [start = std::move(start)](std::function<void(std::monostate)> done) {
+        start([done = std::move(done)] { done({}); });
+      });
 }
 
 // `co_await Cancellation()` yields the running flow's token, for web requests and for

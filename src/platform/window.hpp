@@ -32,6 +32,10 @@ class Window {
   // Runs once when the program ends (window closed, Escape on the last screen, a
   // script's "quit"), before anything is torn down: the place to save state.
   [[nodiscard]] virtual ScheduleHandle OnQuit(std::function<void()> listener) = 0;
+  // The player pressed the window's close button: `handler` returns true when it took
+  // the request (a screen that asks first), else the program quits. Closes from outside
+  // (a signal, the session ending) always quit. Empty: every close quits.
+  virtual void SetCloseHandler(std::function<bool()> handler) { (void)handler; }
 
   // Frames per second the loop aims at on desktop (sleeping the rest); 0 = as fast
   // as the display allows. Headless runs ignore it: their time is virtual.
@@ -44,6 +48,10 @@ class Window {
   // that cannot (headless) stays as it is.
   virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
   virtual bool IsFullscreen() const { return false; }
+  // Seconds of each frame the loop may spend running continuations that come back from
+  // the workers, instead of one round of them a frame: long start-up work made of short
+  // steps uses the frame. 0 (the default) is one round. Scripted runs ignore it.
+  virtual void SetFrameWorkBudget(double seconds) { (void)seconds; }
 };
 
 }  // namespace tinfold::platform

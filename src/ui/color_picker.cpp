@@ -100,62 +100,34 @@ void ColorPicker::OnDrag(const PointerEvent& e) {
   Pick(e.Position, false);
 }
 
-void ColorPicker::UpdateTextures(platform::Graphics& graphics) {
-  constexpr int hueTexels = 64, squareTexels = 32;
-  auto toByte = [](float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-  };
-  if (!hueBar) {
-    std::vector<std::uint8_t> texels;
-    for (int i = 0; i < hueTexels; ++i) {
-      const Color c = HsvToRgb({(static_cast<float>(i) + 0.5f) / hueTexels, 1, 1});
-      texels.insert(texels.end(), {toByte(c.R), toByte(c.G), toByte(c.B)});
-    }
-    if (auto t = graphics.CreateTexture(hueTexels, 1, platform::TextureFormat::Rgb8, texels)) {
-      hueBar = *t;
-    }
-  }
-  if (squareHue == hsv.H && square) return;
-  std::vector<std::uint8_t> texels;
-  for (int y = 0; y < squareTexels; ++y) {
-    for (int x = 0; x < squareTexels; ++x) {
-      const Color c = HsvToRgb({hsv.H, static_cast<float>(x) / (squareTexels - 1),
-                                static_cast<float>(y) / (squareTexels - 1)});
-      texels.insert(texels.end(), {toByte(c.R), toByte(c.G), toByte(c.B)});
-    }
-  }
-  if (!square) {
-    if (auto t =
-            graphics.CreateTexture(squareTexels, squareTexels, platform::TextureFormat::Rgb8)) {
-      square = *t;
-    }
-  }
-  if (square) (void)square->Upload(texels);
-  squareHue = hsv.H;
-}
-
 void ColorPicker::Draw(DrawContext& ctx) {
-  UpdateTextures(ctx.Graphics);
-  platform::Material material(platform::shaders::Sprite);
+  // Both gradients are computed per pixel by their shaders, so they stay smooth at
+  // any size.
   const Rect sq = SquareRect(), hue = HueRect();
-  if (square) {
-    material.SetTexture("_MainTex", square);
-    ctx.DrawRect(material, sq, {1, 1, 1, 1});
-  }
-  if (hueBar) {
-    material.SetTexture("_MainTex", hueBar);
-    ctx.DrawRect(material, hue, {1, 1, 1, 1});
-  }
-  // Markers: a ring on the square at (S, V) and a bar on the hue strip.
+  platform::Material square(platform::shaders::ColorSquare);
+  square.SetFloat("_Hue", hsv.H);
+  ctx.DrawRect(square, sq, {1, 1, 1, 1});
+  ctx.DrawRect(platform::Material(platform::shaders::HueBar), hue, {1, 1, 1, 1});
+  // Markers: a ring on the square at (S, V) and a knob on the hue strip, both white
+  // with a soft dark rim so they read on every colour, showing the colour they pick.
+  const Color rim{0.10f, 0.10f, 0.25f, 0.35f};
   const float ring = 56;
   const Vec2 at{sq.X + hsv.S * sq.Width, sq.Y + hsv.V * sq.Height};
-  ctx.Skins.DrawRounded(ctx, {at.X - ring / 2, at.Y - ring / 2, ring, ring}, ring / 2,
-                        {1, 1, 1, 1});
-  const float inner = ring - 16;
-  ctx.Skins.DrawRounded(ctx, {at.X - inner / 2, at.Y - inner / 2, inner, inner}, inner / 2,
-                        CurrentColor());
+  auto disc = [&](Vec2 centre, float size, Color tint) {
+    ctx.Skins.DrawRounded(ctx, {centre.X - size / 2, centre.Y - size / 2, size, size}, size / 2,
+                          tint);
+  };
+  disc(at, ring + 4, rim);
+  disc(at, ring, {1, 1, 1, 1});
+  disc(at, ring - 16, CurrentColor());
   const float hx = hue.X + hsv.H * hue.Width;
-  ctx.Skins.DrawRounded(ctx, {hx - 10, hue.Y - 8, 20, hue.Height + 16}, 10, {1, 1, 1, 1});
+  const float knobW = 34, knobH = hue.Height + 24;
+  const Rect knob{hx - knobW / 2, hue.Y - 12, knobW, knobH};
+  ctx.Skins.DrawRounded(ctx, {knob.X - 2, knob.Y - 2, knob.Width + 4, knob.Height + 4},
+                        knobW / 2 + 2, rim);
+  ctx.Skins.DrawRounded(ctx, knob, knobW / 2, {1, 1, 1, 1});
+  ctx.Skins.DrawRounded(ctx, {knob.X + 7, knob.Y + 7, knob.Width - 14, knob.Height - 14},
+                        knobW / 2 - 7, HsvToRgb({hsv.H, 1, 1}));
 }
 
 }  // namespace tinfold::ui

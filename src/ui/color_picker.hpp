@@ -38,13 +38,10 @@ class ColorPicker : public Component, public PointerHandler, public DragHandler 
 
  private:
   void Pick(Vec2 screen, bool begin);
-  void UpdateTextures(platform::Graphics& graphics);
 
   Hsv hsv;
   float alpha = 1;
   int dragArea = 0;  // 1 square, 2 hue bar
-  std::shared_ptr<platform::Texture> square, hueBar;
-  float squareHue = -1;
 };
 
 }  // namespace tinfold::ui

@@ -123,7 +123,12 @@ void EventSystem::Process(const platform::Input& input) {
     return c && !c->IsActiveAndEnabled();
   });
   for (const auto& key : input.Keys()) {
-    if (!key.IsBack()) continue;
+    if (!key.IsBack()) {
+      for (auto* h : handlers) {
+        if (h->OnKey(key)) break;
+      }
+      continue;
+    }
     bool used = false;
     for (auto* h : handlers) {
       if (h->OnBack()) {

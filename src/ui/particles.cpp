@@ -41,6 +41,7 @@ void ParticleEffect::Emit(int count) {
     const float angle = (Direction + Random(-Spread, Spread)) * degrees;
     const float speed = Random(SpeedMin, SpeedMax);
     p.Velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.Position = {Random(-EmitArea.X, EmitArea.X) * 0.5f, Random(-EmitArea.Y, EmitArea.Y) * 0.5f};
     p.Lifetime = Random(LifetimeMin, LifetimeMax);
     p.Size = Random(SizeMin, SizeMax);
     p.Angle = Random(0, 360);
@@ -78,10 +79,18 @@ void ParticleEffect::Update(double dtIn) {
   for (auto& p : particles) {
     p.Age += dt;
     p.Velocity.Y -= Gravity * dt;
+    if (Drag > 0) p.Velocity = p.Velocity * std::exp(-Drag * dt);
     p.Position = p.Position + p.Velocity * dt;
     p.Angle += p.Spin * dt;
   }
   std::erase_if(particles, [](const Particle& p) { return p.Age >= p.Lifetime; });
+}
+
+std::vector<Vec2> ParticleEffect::Positions() const {
+  std::vector<Vec2> positions;
+  positions.reserve(particles.size());
+  for (const auto& p : particles) positions.push_back(p.Position);
+  return positions;
 }
 
 void ParticleEffect::Draw(DrawContext& ctx) {
@@ -99,7 +108,10 @@ void ParticleEffect::Draw(DrawContext& ctx) {
     one.ScreenFromLocal =
         base.Then(Transform2D::Translate(p.Position.X, p.Position.Y)).Then(ui::Rotation(p.Angle));
     const float h = p.Size * 0.5f;
-    one.DrawRect(material, {-h, -h * 0.6f, p.Size, p.Size * 0.6f},
+    constexpr float degrees = 3.14159265f / 180;
+    const float turn = Flip ? 0.2f + 0.8f * std::fabs(std::cos(p.Angle * 1.7f * degrees)) : 1;
+    const float tall = Texture ? 1.0f : 0.6f;  // plain pieces are strips of paper
+    one.DrawRect(material, {-h * turn, -h * tall, p.Size * turn, p.Size * tall},
                  {p.Tint.R, p.Tint.G, p.Tint.B, p.Tint.A * fade});
   }
 }

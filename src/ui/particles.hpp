@@ -33,6 +33,12 @@ class ParticleEffect : public Component {
   float Spread = 50;     // degrees either side
   float Gravity = 1600;  // local units per second², downwards
   float SpinMax = 360;   // degrees per second either way
+  float Drag = 0;        // share of the speed lost per second (air: paper flutters down)
+  // Particles start anywhere in this rectangle around the object's origin (local units):
+  // a line across the top rains confetti.
+  Vec2 EmitArea{0, 0};
+  // Paper confetti: each piece turns over as it spins, its width following the cosine.
+  bool Flip = false;
   std::vector<Color> Colors{{0.98f, 0.36f, 0.45f, 1},
                             {0.36f, 0.42f, 0.96f, 1},
                             {0.99f, 0.80f, 0.25f, 1},
@@ -50,6 +56,8 @@ class ParticleEffect : public Component {
   }
   bool IsPlaying() const { return playing; }
   size_t ParticleCount() const { return particles.size(); }
+  // Where the living particles are, local units (tests).
+  std::vector<Vec2> Positions() const;
 
   void Draw(DrawContext& ctx) override;
 

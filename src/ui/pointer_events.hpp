@@ -46,12 +46,15 @@ class ScrollHandler {
 };
 
 // Scene-wide desktop input, delivered to the active scene's components:
-// Escape (back), the wheel and right/middle-button drags, wherever the pointer is.
+// Escape (back), the other keys, the wheel and right/middle-button drags, wherever the
+// pointer is.
 class SceneInputHandler {
  public:
   virtual ~SceneInputHandler() = default;
   // Return true when the back press was used.
   virtual bool OnBack() { return false; }
+  // Any other key; true when it was used (the next handlers do not see it).
+  virtual bool OnKey(const platform::KeyPress&) { return false; }
   virtual void OnWheel(const platform::WheelStep&) {}
   virtual void OnPan(const platform::PanStep&) {}
 };

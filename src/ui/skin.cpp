@@ -77,7 +77,11 @@ void Skin::DrawRounded(const DrawContext& ctx, const Rect& rect, float radius, C
     if (White()) ctx.DrawRect(material, rect, tint);
     return;
   }
-  DrawNine(ctx, Rounded(), rect, radius, tint);
+  // Antialiased by its shader at whatever size it is drawn: a pill's ends stay round.
+  if (rect.Width <= 0 || rect.Height <= 0) return;
+  platform::Material material(platform::shaders::RoundedRect);
+  material.SetFloat("_Radius", radius * ctx.PixelScale());
+  ctx.DrawRect(material, rect, tint);
 }
 
 void Skin::DrawShadow(const DrawContext& ctx, const Rect& rect, float radius, float blur,

@@ -52,6 +52,28 @@ Vec2 Text::PreferredSize(const std::string& text) {
   return graphics->MeasureText(text, StyleAt(1, Owner().Rect().Size().X));
 }
 
+float Text::FitFactor(platform::Graphics& graphics, const platform::TextStyle& style,
+                      float widthPixels) {
+  if (!ShrinkToFit || Wrap || Content.empty() || widthPixels <= 0) return 1;
+  if (fitText == Content && fitWidth == widthPixels && SameStyle(fitStyle, style)) {
+    return fitFactor;
+  }
+  const float measured = graphics.MeasureText(Content, style).X;
+  fitText = Content;
+  fitStyle = style;
+  fitWidth = widthPixels;
+  fitFactor = measured > widthPixels ? widthPixels / measured : 1;
+  return fitFactor;
+}
+
+float Text::FittedFontSize() {
+  Stage* stage = GetStage();
+  platform::Graphics* graphics = stage ? stage->GetGraphics() : nullptr;
+  if (!graphics) return FontSize;
+  const float width = Owner().Rect().Size().X;
+  return FontSize * FitFactor(*graphics, StyleAt(1, width), width);
+}
+
 void Text::Draw(DrawContext& ctx) {
   if (Content.empty()) return;
   const float k = ctx.PixelScale();
@@ -59,7 +81,9 @@ void Text::Draw(DrawContext& ctx) {
   const Rect r = Owner().Rect().LocalRect();
   // Whole pixels, so a text does not render again for a rounding wobble.
   platform::TextStyle style = StyleAt(k, r.Width);
-  style.Size = std::round(style.Size * 4) / 4;
+  // Measured at the size drawn: glyphs do not scale exactly with the size.
+  const float fit = FitFactor(ctx.Graphics, style, r.Width * k);
+  style.Size = fit < 1 ? std::floor(style.Size * fit * 4) / 4 : std::round(style.Size * 4) / 4;
   style.WrapWidth = std::round(style.WrapWidth);
   if (!texture || renderedText != Content || !SameStyle(style, renderedStyle)) {
     auto rendered = ctx.Graphics.RenderText(Content, style);

@@ -35,6 +35,37 @@ Button& TextButton(SceneObject& parent, std::string name, std::string label, Vec
   return bg.Owner().AddComponent<Button>();
 }
 
+Button& IconButton(SceneObject& parent, std::string name, IconRole role, float size) {
+  const bool close = role == IconRole::Close;
+  const Color plate = close ? Color{0.90f, 0.92f, 1.0f, 1} : Skin::Panel;
+  Image& bg = Panel(parent, std::move(name), {size, size}, plate, size * 0.5f, !close);
+  const char* glyph = role == IconRole::Back    ? "\xE2\x80\xB9"  // single guillemet
+                      : role == IconRole::Close ? "\xC3\x97"      // multiplication sign
+                      : role == IconRole::Help  ? "?"
+                                                : "i";
+  Text& icon = Label(bg.Owner(), "Icon", glyph, size * (role == IconRole::Back ? 0.68f : 0.6f),
+                     Skin::Accent);
+  icon.Bold = true;
+  icon.Owner().Rect().Stretch();
+  return bg.Owner().AddComponent<Button>();
+}
+
+Toggle& HeartToggle(SceneObject& parent, std::string name, float size) {
+  Image& bg = Panel(parent, std::move(name), {size, size}, Skin::Panel, size * 0.5f, true);
+  auto heart = [&](const char* objectName, const char* glyph) -> SceneObject& {
+    Text& text = Label(bg.Owner(), objectName, glyph, size * 0.5f, {1, 1, 1, 1});
+    text.Face = platform::Font::Emoji;
+    text.Owner().Rect().Stretch();
+    return text.Owner();
+  };
+  heart("Icon", "\xF0\x9F\xA4\x8D");                                // white heart
+  SceneObject& liked = heart("Liked", "\xE2\x9D\xA4\xEF\xB8\x8F");  // red heart
+  Toggle& toggle = bg.Owner().AddComponent<Toggle>();
+  toggle.Checkmark = &liked;
+  liked.SetActive(toggle.IsOn());
+  return toggle;
+}
+
 Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size) {
   Image& bg = Panel(parent, std::move(name), size, {0.86f, 0.87f, 0.92f, 1}, size.Y * 0.5f, false);
   Image& on = Panel(bg.Owner(), "On", size, Skin::Accent, size.Y * 0.5f, false);

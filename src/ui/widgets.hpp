@@ -24,6 +24,16 @@ Text& Label(SceneObject& parent, std::string name, std::string text, float fontS
 // A rounded accent button with a centred label (the child "Label").
 Button& TextButton(SceneObject& parent, std::string name, std::string label, Vec2 size = {520, 160},
                    Color color = {0.36f, 0.42f, 0.96f, 1});
+// The round icon buttons, one look per role on every screen: back ("‹") and help ("?")
+// and information ("i") on a white plate with a shadow, close ("×") on a soft accent
+// plate. The glyph is the child "Icon".
+enum class IconRole { Back, Close, Help, Info };
+inline constexpr float IconButtonSize = 132;
+Button& IconButton(SceneObject& parent, std::string name, IconRole role,
+                   float size = IconButtonSize);
+// The like heart, as every screen shows it: a white heart, red while on (the child
+// "Liked", the toggle's checkmark); both colour emoji.
+Toggle& HeartToggle(SceneObject& parent, std::string name, float size = IconButtonSize);
 // A toggle drawn as a rounded pill; its checkmark is the child "On".
 Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size = {160, 96});
 // A slider with a track, a fill ("Fill") and a round handle ("Handle").

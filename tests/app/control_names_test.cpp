@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/program_run_test.hpp"
+#include "codec/png_encoder.hpp"
 
 namespace tinfold {
 namespace {
@@ -18,16 +19,38 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
   const std::string swipeLeft = "drag 972 960 108 960 0.3\nwait 1\n";
   const std::string swipeRight = "drag 108 960 972 960 0.3\nwait 1\n";
   // `controls` after every screen and popup is up: the tutorial, the lobby's four pages, "Game
-  // Help", "Alert", "Confirm", the game with "Information" and "Gift Help", "Win" with "Rate Game"
-  // and "Like Picture", "Completed", "Shape" and "Color Picker".
+  // Help", "Import" with its list and with a photo, "Alert" for a photo that is none, "Confirm",
+  // the game with "Information" and "Gift Help", "Win" with "Rate Game" and "Like Picture",
+  // "Completed", "Shape" and "Color Picker".
   FirstStart();
+  const auto photo = root / "photo.png";
+  const auto notAPhoto = root / "notes.jpg";
+  {
+    imageutil::RgbImage image{300, 260, std::vector<std::uint8_t>(300 * 260 * 3)};
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+      image.Pixels[i] = static_cast<std::uint8_t>(i * 7 / 3);
+    }
+    auto png = codec::EncodePng(image);
+    ASSERT_TRUE(png.has_value());
+    std::ofstream(photo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()),
+               static_cast<std::streamsize>(png->size()));
+    std::ofstream(notAPhoto) << "not a photo\n";
+  }
   const std::string script =
       WalkTutorial("controls\n") + "wait 15\nexpect-scene Lobby\ncontrols\n" + swipeLeft +
       "controls\n" + swipeLeft + "controls\n" + swipeLeft + "controls\n" +
       "press HelpButton\nwait 0.5\nexpect-scene Game Help\ncontrols\npress CloseButton\n"
       "wait 0.5\n" +
       swipeRight +
-      "press ImportButton\nwait 0.5\nexpect-scene Alert\ncontrols\npress OkButton\nwait 0.5\n"
+      "press ImportButton\nwait 0.5\nexpect-scene Import\ncontrols\npress BackButton\nwait 1\n"
+      "import-photo " +
+      photo.string() +
+      "\nexpect-scene Import\ncontrols\npress BackButton\n"
+      "wait 1\nimport-photo " +
+      notAPhoto.string() +
+      "\nexpect-scene Alert\ncontrols\n"
+      "press OkButton\nwait 1\nexpect-scene Lobby\n"
       "press DeleteButton\nwait 0.5\nexpect-scene Confirm\ncontrols\npress NoButton\n"
       "wait 0.5\nopen-picture ipx_1\nexpect-scene Game Help\ncontrols\npress CloseButton\n"
       "wait 0.5\nexpect-scene Game\ncontrols\n"
@@ -61,7 +84,8 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
         "TermsButton",        "OkButton",       "YesButton",      "BucketToggle",
         "ColorButton1",       "GiftHelpButton", "ContinueButton", "StarButton4",
         "RateButton",         "ShareButton",    "LikeButton",     "NopeButton",
-        "LikeToggle",         "ShapeButton5",   "NumberButton3",  "ResetButton"}) {
+        "LikeToggle",         "ShapeButton5",   "NumberButton3",  "ResetButton",
+        "SizeSlider",         "ColorsSlider",   "DoneButton"}) {
     EXPECT_TRUE(seen.contains(name)) << name << " was not listed";
   }
 }

@@ -93,11 +93,29 @@ TEST_F(HeadlessRunTest, FailedExpectationIsOneAndBadLineIsTwo) {
   EXPECT_NE(errors.find("line 2: unknown command 'zoom'"), std::string::npos) << errors;
 }
 
-TEST_F(HeadlessRunTest, EscapeOnTheLobbyEndsTheRun) {
+TEST_F(HeadlessRunTest, WaitSceneWaitsForTheSceneAndRunNeedsAWindow) {
   PastFirstStart();
-  int status = Run("wait 2\nexpect-scene Lobby\nkey Escape\nframes 1\nexpect-scene Nowhere\n");
+  EXPECT_EQ(Run("wait-scene Lobby\nexpect-scene Lobby\nquit\n"), 0) << errors;
   if (noScreen) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(Run("wait-scene Nowhere\n"), 1);
+  EXPECT_NE(errors.find("the scene 'Nowhere' did not open"), std::string::npos) << errors;
+  EXPECT_EQ(Run("wait-scene Lobby\nrun 1\n"), 1);
+  EXPECT_NE(errors.find("run needs a window"), std::string::npos) << errors;
+}
+
+// One Escape too many keeps the window: the lobby asks first, and only Yes quits.
+TEST_F(HeadlessRunTest, EscapeOnTheLobbyAsksBeforeTheRunEnds) {
+  PastFirstStart();
+  int status =
+      Run("wait 2\nexpect-scene Lobby\nkey Escape\nwait 0.5\nexpect-scene Confirm\n"
+          "key Escape\nwait 0.5\nexpect-scene Lobby\npress NoButton\n");
+  if (noScreen) GTEST_SKIP() << "no GL context";
+  EXPECT_EQ(status, 1) << "No answered the second Escape: the button is gone";
+  status =
+      Run("wait 2\nexpect-scene Lobby\nkey Escape\nwait 0.5\nexpect-scene Confirm\n"
+          "press YesButton\nframes 2\nexpect-scene Nowhere\n");
   EXPECT_EQ(status, 0) << errors;
+  EXPECT_TRUE(fs::exists(root / "data" / "preferences.sqlite"));
 }
 
 // What a desktop sends to end a program (systemd, a terminal's Ctrl+C, `kill`): the run

@@ -10,50 +10,8 @@
 namespace tinfold::codec {
 namespace {
 
-// An APP1 "Exif" segment with one IFD0 entry, Orientation (0x0112, SHORT, 1 value),
-// in Intel ("II") or Motorola ("MM") byte order.
-std::vector<std::uint8_t> ExifSegment(int orientation, bool bigEndian) {
-  std::vector<std::uint8_t> tiff;
-  auto u16 = [&](int v) {
-    if (bigEndian) {
-      tiff.insert(tiff.end(), {std::uint8_t(v >> 8), std::uint8_t(v)});
-    } else {
-      tiff.insert(tiff.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
-    }
-  };
-  auto u32 = [&](std::uint32_t v) {
-    if (bigEndian) {
-      u16(int(v >> 16));
-      u16(int(v & 0xFFFF));
-    } else {
-      u16(int(v & 0xFFFF));
-      u16(int(v >> 16));
-    }
-  };
-  tiff.insert(tiff.end(),
-              {std::uint8_t(bigEndian ? 'M' : 'I'), std::uint8_t(bigEndian ? 'M' : 'I')});
-  u16(42);
-  u32(8);  // IFD0 follows the header
-  u16(1);  // one entry
-  u16(0x0112);
-  u16(3);  // SHORT
-  u32(1);
-  u16(orientation);
-  u16(0);  // value padding to four bytes
-  u32(0);  // no next IFD
-  std::vector<std::uint8_t> segment = {0xFF, 0xE1};
-  std::size_t length = 2 + 6 + tiff.size();
-  segment.insert(segment.end(), {std::uint8_t(length >> 8), std::uint8_t(length)});
-  segment.insert(segment.end(), {'E', 'x', 'i', 'f', 0, 0});
-  segment.insert(segment.end(), tiff.begin(), tiff.end());
-  return segment;
-}
-
 std::vector<std::uint8_t> JpegWithExif(int orientation, bool bigEndian) {
-  auto jpeg = testing::EncodeJpeg(testing::QuadrantPixels(16, 8), 16, 8);
-  auto segment = ExifSegment(orientation, bigEndian);
-  jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());  // right after SOI
-  return jpeg;
+  return testing::JpegWithExif(testing::QuadrantPixels(16, 8), 16, 8, orientation, bigEndian);
 }
 
 TEST(ExifOrientation, ReadsTheTagInBothByteOrders) {

@@ -448,22 +448,22 @@ TEST(LoadingPipeline, ABrokenImportRecordIsRebuiltFromThePictures) {
 TEST(LoadingPipeline, CancelledStartStopsBeforeTheNextPictureAndDoesNotHandOver) {
   ContentHarness h;
   std::vector<Entry> entries;
-  for (int i = 0; i < 12; ++i) entries.push_back({"p" + std::to_string(i), MakePicture(4, 4)});
+  for (int i = 0; i < 40; ++i) entries.push_back({"p" + std::to_string(i), MakePicture(4, 4)});
   PackageCatalogue(h, entries);
   Start start(h);
   start.listener.onStatus = [&](const std::string& status) {
-    if (status == "Decompressing 1/12") start.pipeline.Cancel();
+    if (status == "Decompressing 1/40") start.pipeline.Cancel();
   };
   EXPECT_FALSE(start.Run());
   h.Settle();
   EXPECT_FALSE(start.listener.done);
   EXPECT_TRUE(start.pipeline.Stopped());
-  EXPECT_EQ(start.listener.Texts().back(), "Decompressing 1/12");
+  EXPECT_EQ(start.listener.Texts().back(), "Decompressing 1/40");
   // Only the pictures already in work when it was cancelled got that far.
   std::size_t thumbnails = 0;
   for (const auto& e : entries) thumbnails += h.Has("thumbnails/" + e.Name + ".png");
   EXPECT_GE(thumbnails, 1u);
-  EXPECT_LE(thumbnails, 5u);
+  EXPECT_LE(thumbnails, LoadingPipeline::ThumbnailWindow + 1);
   EXPECT_EQ(h.prefs.GetString("dcs", "absent"), "");
 }
 

@@ -25,6 +25,8 @@ class FakeShareTarget final : public platform::ShareTarget {
   explicit FakeShareTarget(platform::TaskRunner& runner) : runner(runner) {}
   bool hasHandler = true;
   std::vector<std::string> openedPaths;
+  std::optional<std::string> copyLocation;  // none: no pictures folder
+  std::vector<std::string> copies;          // "PATH NAME"
 
   std::string LocationOf(const std::string& dataPath) const override { return "/data/" + dataPath; }
   void Open(const std::string& dataPath, std::function<void(Result<void>)> done) override {
@@ -32,6 +34,14 @@ class FakeShareTarget final : public platform::ShareTarget {
     bool ok = hasHandler;
     runner.PostToMain([ok, done = std::move(done)] {
       done(ok ? Result<void>{} : Result<void>(Fail("no handler")));
+    });
+  }
+  void SaveCopy(const std::string& dataPath, const std::string& name,
+                std::function<void(Result<std::string>)> done) override {
+    copies.push_back(dataPath + " " + name);
+    auto copy = copyLocation;
+    runner.PostToMain([copy, done = std::move(done)] {
+      done(copy ? Result<std::string>(*copy) : Result<std::string>(Fail("no pictures folder")));
     });
   }
 

@@ -102,8 +102,8 @@ Result<ShareOutcome> Share(FinishedHarness& h, PictureSharer& sharer, ShareReque
 TEST(PictureSharer, WritesTheDecodablePngThenOpensIt) {
   FinishedHarness h;
   auto first = View(5, 4), second = View(8, 8, 2);
-  ASSERT_TRUE(Share(h, h.sharer, {first, first.Palette, ShapeKind::Square}));
-  auto outcome = Share(h, h.sharer, {second, second.Palette, ShapeKind::Diamond});
+  ASSERT_TRUE(Share(h, h.sharer, {"cat", first, first.Palette, ShapeKind::Square}));
+  auto outcome = Share(h, h.sharer, {"cat", second, second.Palette, ShapeKind::Diamond});
   ASSERT_TRUE(outcome) << outcome.error().Message;
   EXPECT_TRUE(outcome->Opened);
   EXPECT_EQ(outcome->Message, "Picture saved to /data/shared/screenshot.png");
@@ -115,11 +115,24 @@ TEST(PictureSharer, WritesTheDecodablePngThenOpensIt) {
   EXPECT_EQ(*png, *expected);
 }
 
+// A target that keeps copies names the copy, made under the picture's name.
+TEST(PictureSharer, TheNoticeNamesTheKeptCopy) {
+  FinishedHarness h;
+  auto view = View(3, 3);
+  h.shareTarget.copyLocation = "~/Pictures/Tinfold/cat-2025-03-04.png";
+  auto outcome = Share(h, h.sharer, {"cat", view, view.Palette, ShapeKind::Square});
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(h.shareTarget.copies, (std::vector<std::string>{"shared/screenshot.png cat"}));
+  EXPECT_EQ(outcome->Location, "~/Pictures/Tinfold/cat-2025-03-04.png");
+  EXPECT_EQ(outcome->Message, "Picture saved to ~/Pictures/Tinfold/cat-2025-03-04.png");
+  EXPECT_EQ(h.shareTarget.openedPaths, std::vector<std::string>{"shared/screenshot.png"});
+}
+
 TEST(PictureSharer, WithoutAHandlerTheFileIsStillWrittenAndTheMessageSaysSo) {
   FinishedHarness h;
   auto view = View(3, 3);
   h.shareTarget.hasHandler = false;
-  auto outcome = Share(h, h.sharer, {view, view.Palette, ShapeKind::Square});
+  auto outcome = Share(h, h.sharer, {"cat", view, view.Palette, ShapeKind::Square});
   ASSERT_TRUE(outcome);
   EXPECT_FALSE(outcome->Opened);
   EXPECT_EQ(outcome->Message,
@@ -127,7 +140,7 @@ TEST(PictureSharer, WithoutAHandlerTheFileIsStillWrittenAndTheMessageSaysSo) {
   EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
 
   PictureSharer noTarget(h.fs, h.runner, nullptr);
-  outcome = Share(h, noTarget, {view, view.Palette, ShapeKind::Square});
+  outcome = Share(h, noTarget, {"cat", view, view.Palette, ShapeKind::Square});
   ASSERT_TRUE(outcome);
   EXPECT_FALSE(outcome->Opened);
   EXPECT_EQ(outcome->Location, "shared/screenshot.png in the game's data folder");
@@ -138,7 +151,7 @@ TEST(PictureSharer, AFailedWriteOpensNothing) {
   h.fs.Files()["shared"] = {};  // a file where the folder should be
   auto view = View(3, 3);
   testing::LogCapture log;
-  auto outcome = Share(h, h.sharer, {view, view.Palette, ShapeKind::Square});
+  auto outcome = Share(h, h.sharer, {"cat", view, view.Palette, ShapeKind::Square});
   EXPECT_FALSE(outcome);
   EXPECT_TRUE(h.shareTarget.openedPaths.empty());
   EXPECT_TRUE(log.Contains("share failed"));

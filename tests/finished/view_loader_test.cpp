@@ -2,6 +2,7 @@
 
 #include "finished/view_loader.hpp"
 #include "finished_harness.hpp"
+#include "platform/headless/await.hpp"
 
 namespace tinfold::finished {
 namespace {
@@ -11,10 +12,7 @@ using testing::LogCapture;
 using testing::MakePicture;
 
 Result<ViewData> Load(FinishedHarness& h, const std::string& name) {
-  std::optional<Result<ViewData>> result;
-  h.loader.LoadAsync(h.game.Data, name, [&](Result<ViewData> r) { result = std::move(r); });
-  EXPECT_TRUE(h.Pump([&] { return result.has_value(); }));
-  return result ? std::move(*result) : Result<ViewData>(Fail("no answer"));
+  return platform::RunTask(h.runner, h.loader.LoadAsync(h.game.Data, name));
 }
 
 ViewData Expected(const picture::PaintData& p) {

@@ -47,15 +47,15 @@ struct WinFixture : ::testing::Test {
   }
 };
 
-TEST_F(WinFixture, CataloguePictureRecordsTheFinishAndShowsTheSpeed) {
+TEST_F(WinFixture, CataloguePictureLogsTheFinishAndShowsTheSpeed) {
   h.Catalogue({{"cat", MakePicture(100, 100)}}, 1);
   h.Saved("cat", 200);
   h.remote->SocialData.PictureSocial.Set("cat", content::PictureSocial{0, 0, 10, 10000});
-  h.remote->DatabaseTmp.painteds.push_back("cat");  // a finish before is counted again
+  h.remote->DatabaseTmp.painteds.push_back("cat");  // the game's finish has counted it
   Open("cat");
   EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"finish_image", "easy_image", 1}}));
-  EXPECT_EQ(h.remote->DatabaseTmp.painteds, (std::vector<std::string>{"cat", "cat"}));
-  EXPECT_EQ(*h.remote->DatabaseTmp.times.Find("cat"), 200);
+  // The finish is counted where it is stored, by the game (FinishJournal), not again here.
+  EXPECT_EQ(h.remote->DatabaseTmp.painteds, (std::vector<std::string>{"cat"}));
   EXPECT_EQ(screen.calls, (std::vector<std::string>{"Show 100x100", "ShowStatus"}));
   EXPECT_EQ(screen.status, "You draw 400% faster than average!");
 }

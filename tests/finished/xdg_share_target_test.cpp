@@ -5,9 +5,11 @@
 #include <iterator>
 #include <string>
 
+#include "platform/desktop/desktop_handler.hpp"
 #include "platform/desktop/web_address.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
 #include "platform/headless/await.hpp"
+#include "platform/headless/log_capture.hpp"
 #include "platform/headless/temp_data_folder.hpp"
 #include "platform/main_queue.hpp"
 
@@ -55,6 +57,83 @@ TEST(XdgShareTarget, TheHandlerGetsAnAbsolutePathEvenForARelativeFolder) {
   std::ifstream in(scratch / "argument");
   std::string argument((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(argument, scratch.Path() + "/-data/shared/s.png");
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every share keeps a copy of its own in the pictures folder the user dirs name.
+TEST(XdgShareTarget, CopiesGoToThePicturesFolderAndNeverReplaceOneAnother) {
+  TempDataFolder home;
+  std::filesystem::create_directories(home / "data/shared");
+  std::filesystem::create_directories(home / ".config");
+  std::ofstream(home / ".config/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+  EnvironmentLookup environment = [&](const std::string& name) -> std::optional<std::string> {
+    if (name == "HOME") return home.Path();
+    return std::nullopt;
+  };
+  PooledTaskRunner runner(1);
+  XdgShareTarget target(home / "data", runner, "true", environment, [] { return "2025-03-04"; });
+  auto copy = [&](const std::string& content, const std::string& name) {
+    std::ofstream(home / "data/shared/screenshot.png", std::ios::binary) << content;
+    return Await<Result<std::string>>(
+        runner, [&](auto done) { target.SaveCopy("shared/screenshot.png", name, done); });
+  };
+  auto first = copy("first", "cat");
+  auto second = copy("second", "cat");
+  auto odd = copy("third", "../x y");
+  ASSERT_TRUE(first && second && odd);
+  EXPECT_EQ(*first, "~/Bilder/Tinfold/cat-2025-03-04.png");
+  EXPECT_EQ(*second, "~/Bilder/Tinfold/cat-2025-03-04-2.png");
+  EXPECT_EQ(*odd, "~/Bilder/Tinfold/___x_y-2025-03-04.png");
+  EXPECT_EQ(ReadText(home / "Bilder/Tinfold/cat-2025-03-04.png"), "first");
+  EXPECT_EQ(ReadText(home / "Bilder/Tinfold/cat-2025-03-04-2.png"), "second");
+
+  XdgShareTarget homeless("/data", runner, "true",
+                          [](const std::string&) { return std::optional<std::string>(); });
+  EXPECT_FALSE(Await<Result<std::string>>(
+      runner, [&](auto done) { homeless.SaveCopy("shared/screenshot.png", "cat", done); }));
+}
+
+TEST(LinkOpener, WebAddressesAndPackagedFilesGoToTheHandlerFailuresAreLogged) {
+  TempDataFolder scratch;
+  const std::string handler = scratch / "handler.sh";
+  std::ofstream(handler) << "#!/bin/sh\nprintf '%s' \"$1\" >\"$(dirname \"$0\")/argument\"\n";
+  std::filesystem::permissions(handler, std::filesystem::perms::owner_all);
+  PooledTaskRunner runner(1);
+  const std::string packaged = "file:///usr/share/tinfold/";
+  auto open = [&](XdgLinkOpener& opener, const std::string& url) {
+    return Await<Result<void>>(runner, [&](auto done) { opener.Open(url, done); });
+  };
+  XdgLinkOpener opener(runner, packaged, handler);
+  ASSERT_TRUE(open(opener, packaged + "terms.html"));
+  EXPECT_EQ(ReadText(scratch / "argument"), packaged + "terms.html");
+  ASSERT_TRUE(open(opener, "https://example.org/tinfold"));
+  EXPECT_EQ(ReadText(scratch / "argument"), "https://example.org/tinfold");
+
+  LogCapture log;
+  EXPECT_FALSE(open(opener, "file:///etc/passwd"));
+  XdgLinkOpener failing(runner, packaged, "false");
+  EXPECT_FALSE(open(failing, "https://example.org"));
+  EXPECT_TRUE(log.Contains("the link could not be opened: the address"));
+  EXPECT_TRUE(log.Contains("the link could not be opened: no desktop handler"));
+}
+
+TEST(WebAddress, PackagedFilesStayInThePackagedFolder) {
+  const std::string packaged = "file:///usr/share/tinfold/";
+  for (const char* allowed : {"terms.html", "docs/terms.html", "a-b_c.txt"}) {
+    EXPECT_TRUE(CheckLinkAddress(packaged + allowed, packaged)) << allowed;
+  }
+  EXPECT_TRUE(CheckLinkAddress("https://example.org", packaged));
+  for (const char* refused : {"", "../etc/passwd", "docs/../../x", "./terms.html", "a//b",
+                              "%2e%2e/x", "terms.html?x", "a b"}) {
+    EXPECT_FALSE(CheckLinkAddress(packaged + refused, packaged)) << refused;
+  }
+  EXPECT_FALSE(CheckLinkAddress("file:///etc/passwd", packaged));
+  EXPECT_FALSE(CheckLinkAddress("file:///usr/share/tinfold-evil/x", packaged));
+  EXPECT_FALSE(CheckLinkAddress("file:///usr/share/tinfold/terms.html", ""));
 }
 
 TEST(WebAddress, OnlyHttpAndHttpsWithAHostGoToTheHandler) {

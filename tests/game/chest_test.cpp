@@ -134,7 +134,11 @@ TEST(GiftRulesTest, AmountsAddTheBonusPerExtraGift) {
   EXPECT_EQ(amounts[1], 0);
   EXPECT_EQ(amounts[2], config.Gift3Pixels);
   EXPECT_EQ(amounts[3], 3);
-  EXPECT_EQ(Gift123Text(70), "Please select an uncolored box to\nfill 70 pixels around it!");
+  config.GiftMultiplier = 3;
+  EXPECT_EQ(GiftCells(70, config), 210);
+  config.GiftMultiplier = 0x1'00000002;  // the low 32 bits count
+  EXPECT_EQ(GiftCells(70, config), 140);
+  EXPECT_EQ(Gift123Text(210), "Please select an uncolored cell to\nfill 210 cells around it!");
   EXPECT_EQ(Gift4Text(12, 4), "Filled 12 cells of color #5");
 }
 

@@ -4,9 +4,12 @@
 
 #include "codec/png_decoder.hpp"
 #include "content/content_harness.hpp"
+#include "content/finish_journal.hpp"
+#include "content/thumbnail_maker.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "game/game_fakes.hpp"
 #include "picture/progress_file.hpp"
+#include "picture/progress_image.hpp"
 #include "screens/recording_opener.hpp"
 
 namespace tinfold::game {
@@ -90,6 +93,24 @@ struct GameFixture {
     opener.HoldsParameters = true;
     return opener;
   }
+  // "first" resumed with two painted cells: a save has something to write without any
+  // painting action (which would start the save after a burst).
+  GameController& OpenResumed(const std::string& name = "first", std::size_t cells = 24) {
+    std::vector<std::uint8_t> marks(cells, 0);
+    marks[0] = marks[1] = 255;
+    harness.Put("process/" + name + ".bytes", *picture::ProgressFile::Encode(marks));
+    return Open(name);
+  }
+  std::vector<std::uint8_t> SavedMarks(const std::string& name, std::size_t cells) {
+    auto marks =
+        picture::ProgressFile::Decode(harness.fs.Files()["process/" + name + ".bytes"], cells);
+    return marks ? *marks : std::vector<std::uint8_t>{};
+  }
+  // Moves game time on by `seconds` and lets the saves it starts finish.
+  void Wait(double seconds) {
+    harness.scheduler.Advance(seconds);
+    Settle();
+  }
   bool Loaded(const std::string& scene) {
     return Pump([&] {
       return std::find_if(opener.Opened.begin(), opener.Opened.end(), [&](const std::string& o) {
@@ -143,7 +164,10 @@ TEST(GameControllerTest, OpensACataloguePictureByItsPlaceInTheCatalogue) {
   EXPECT_EQ(f.hud.LikeToggle, true);
   EXPECT_EQ(f.hud.LikeCount, 42);
   // 0.8 s later the gift buttons start and the view zooms to the centre cell.
-  f.harness.scheduler.Advance(0.9);
+  f.harness.scheduler.Advance(0.75);
+  EXPECT_FALSE(f.hud.InitedGifts.has_value());
+  EXPECT_TRUE(f.paintView.Zooms.empty());
+  f.harness.scheduler.Advance(0.1);
   EXPECT_TRUE(f.hud.InitedGifts.has_value());
   EXPECT_EQ(f.paintView.Zooms, (std::vector<platform::Vec2>{{4, 2}}));
 }
@@ -257,6 +281,12 @@ TEST(GameControllerTest, PaintingTheLastCellFinishesThePicture) {
   const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
   ASSERT_TRUE(png);
   EXPECT_EQ(png->Width, 580);
+  // The finish is pending for the shared counters once, with its time, and the journal
+  // that carried it is gone.
+  EXPECT_EQ(f.remote.DatabaseTmp.painteds, std::vector<std::string>{"first"});
+  EXPECT_EQ(*f.remote.DatabaseTmp.times.Find("first"), save->Time);
+  EXPECT_NE(f.harness.Text("db_tmp.json").find("\"painteds\":[\"first\"]"), std::string::npos);
+  EXPECT_FALSE(f.harness.Has(content::FinishJournal::FileName));
   // Win is opened once, however often the finished picture is recounted.
   c.UpdatePaintInfo();
   f.Settle();
@@ -292,9 +322,13 @@ TEST(GameControllerTest, PixelGiftFromChestToSpentGift) {
   EXPECT_EQ(f.player.Gifts[0], 2);
   EXPECT_EQ(c.GameViewModel.Gifts[0], 70);
   EXPECT_EQ(f.hud.Collecting, (std::vector<int>{0, 0}));
+  // The buttons show each gift as it comes.
+  ASSERT_EQ(f.hud.GiftUpdates.size(), 2u);
+  EXPECT_EQ(f.hud.GiftUpdates[0], (std::array<std::int32_t, 4>{50, 0, 0, 0}));
+  EXPECT_EQ(f.hud.GiftUpdates[1], (std::array<std::int32_t, 4>{70, 0, 0, 0}));
   // Closing the hint keeps the gift; the use is counted all the same.
   c.OnGift(0);
-  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored box to\nfill 70 pixels around it!");
+  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored cell to\nfill 70 cells around it!");
   c.CancelGift();
   EXPECT_FALSE(f.hud.Gift123.has_value());
   EXPECT_EQ(f.player.GiftUsedCount, 1);
@@ -302,11 +336,31 @@ TEST(GameControllerTest, PixelGiftFromChestToSpentGift) {
   // Used: the next tap spreads (all 40 cells here) and both gifts are spent.
   c.OnGift(0);
   c.Painter().Paint({4.5f, 2.5f});
+  EXPECT_EQ(f.hud.GiftUpdates.back(), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.player.Gifts[0], 0);
   EXPECT_EQ(c.GameViewModel.Gifts[0], 0);
   EXPECT_EQ(c.GameViewModel.CurrentGift, -1);
   EXPECT_EQ(f.player.GiftUsedCount, 2);
   EXPECT_TRUE(f.Loaded("Win"));
+}
+
+// The hint's number is what the tap then paints, the multiplier included: the
+// floating counter and the remaining count agree with it.
+TEST(GameControllerTest, PixelGiftPaintsTheCellsItsHintNames) {
+  GameFixture f;
+  f.remote.RemoteConfig.Gift1Pixels = 4;
+  f.remote.RemoteConfig.GiftMultiplier = 3;
+  auto& c = f.Open("second");
+  c.Painter().Paint({0.5f, 0.5f});  // the first paint shows no count
+  c.OnOpenChest(0);
+  EXPECT_EQ(c.GameViewModel.Gifts[0], 4) << "the button shows the amount before the multiplier";
+  c.OnGift(0);
+  EXPECT_EQ(f.hud.Gift123, "Please select an uncolored cell to\nfill 12 cells around it!");
+  const auto before = c.GameViewModel.PaintedCount;
+  c.Painter().Paint({4.5f, 2.5f});
+  EXPECT_EQ(c.GameViewModel.PaintedCount - before, 12);
+  ASSERT_FALSE(f.hud.Animations.empty());
+  EXPECT_EQ(f.hud.Animations.back(), "-12");
 }
 
 TEST(GameControllerTest, ColourGiftFillsARandomOpenColour) {
@@ -320,8 +374,147 @@ TEST(GameControllerTest, ColourGiftFillsARandomOpenColour) {
   EXPECT_EQ(f.random.Ranges.back(), (std::pair<int, int>{0, 4}));
   ASSERT_EQ(f.hud.Gift4.size(), 1u);
   EXPECT_EQ(f.hud.Gift4[0], "Filled 10 cells of color #3");
+  EXPECT_EQ(f.hud.GiftUpdates.front(), (std::array<std::int32_t, 4>{0, 0, 0, 1}));
+  EXPECT_EQ(f.hud.GiftUpdates.back(), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.hud.HiddenNumbers, std::vector<int>{2});
   EXPECT_EQ(f.analytics.Events().back().Parameter, "gift_4");
+}
+
+TEST(GameControllerTest, ThePeriodicSaveComesEvery120Seconds) {
+  GameFixture f;
+  auto& c = f.OpenResumed();
+  f.Wait(119.5);
+  EXPECT_FALSE(f.gameService.Save.Pictures.Contains("first"));
+  f.Wait(1.0);
+  ASSERT_TRUE(f.gameService.Save.Pictures.Contains("first"));
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"first"});
+  // A mark that no painting action made reaches the file with the next tick only.
+  (*c.PaintData->Process)[5] = 255;
+  f.Wait(119.0);
+  EXPECT_EQ(f.SavedMarks("first", 24)[5], 0);
+  f.Wait(1.0);
+  EXPECT_EQ(f.SavedMarks("first", 24)[5], 255);
+}
+
+TEST(GameControllerTest, PeriodicAndLeavingSavesUpdateAnExistingRecord) {
+  for (const bool leaving : {false, true}) {
+    SCOPED_TRACE(leaving ? "leaving" : "periodic");
+    GameFixture f;
+    const auto start = content::DateTime::Unset();
+    f.gameService.Save.Pictures.Set("first", content::PictureSave{24, 5, start, start});
+    auto& c = f.OpenResumed();
+    EXPECT_EQ(c.GameViewModel.Time, 5);
+    if (leaving) {
+      f.Wait(30.0);
+      c.OnBack();
+      ASSERT_TRUE(f.Loaded("Lobby"));
+    } else {
+      f.Wait(120.5);
+    }
+    const auto* save = f.gameService.Save.Pictures.Find("first");
+    ASSERT_NE(save, nullptr);
+    // The clock ticks from the game's start, a moment after the save timer's.
+    EXPECT_GE(save->Time, leaving ? 35 : 124);
+    EXPECT_LE(save->Time, leaving ? 35 : 125);
+    EXPECT_TRUE(save->Start.IsSet());
+    EXPECT_FALSE(save->End.IsSet());
+    EXPECT_EQ(save->Size, 24);
+    EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty()) << "the start was counted before";
+    EXPECT_NE(f.harness.Text("gamesave.json").find("\"Time\":" + std::to_string(save->Time)),
+              std::string::npos);
+  }
+}
+
+TEST(GameControllerTest, FinishingUpdatesAnExistingRecordsTimeAndKeepsItsStart) {
+  GameFixture f;
+  const auto start = content::DateTime::FromLocalTime(f.harness.clock.Now());
+  f.gameService.Save.Pictures.Set("first",
+                                  content::PictureSave{24, 5, start, content::DateTime::Unset()});
+  auto& c = f.Open("first");
+  f.harness.clock.Advance(std::chrono::hours(1));
+  f.Wait(10.0);
+  f.PaintAll(c);
+  ASSERT_TRUE(f.Loaded("Win"));
+  const auto* save = f.gameService.Save.Pictures.Find("first");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->Time, 15);
+  EXPECT_EQ(save->Start, start);
+  EXPECT_TRUE(save->End.IsSet());
+  EXPECT_NE(save->End, start);
+}
+
+TEST(GameControllerTest, ThePeriodicThumbnailShowsTheProgressNotTheFinishedPicture) {
+  GameFixture f;
+  auto& c = f.OpenResumed();
+  f.Wait(120.5);
+  const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
+  ASSERT_TRUE(png);
+  const auto entry = *f.gameService.Data.Pictures.Find("first");
+  auto progress = content::MakeThumbnail(*c.PaintData, content::ThumbnailLook::Progress, entry,
+                                         f.display.Widescreen);
+  auto colour = content::MakeThumbnail(*c.PaintData, content::ThumbnailLook::Colour, entry,
+                                       f.display.Widescreen);
+  ASSERT_NE(progress, colour);
+  EXPECT_EQ(*png, progress);
+}
+
+TEST(GameControllerTest, ASaveFollowsABurstOfPaintingOnceThreeSecondsAfterItsLastTap) {
+  GameFixture f;
+  auto& c = f.Open("second");
+  for (int tap = 0; tap < 3; ++tap) {
+    c.Painter().Paint({static_cast<float>(tap) + 0.5f, 0.5f});
+    f.Wait(2.0);
+  }
+  EXPECT_FALSE(f.harness.Has("process/second.bytes")) << "not while the taps come";
+  f.Wait(1.5);
+  ASSERT_TRUE(f.harness.Has("process/second.bytes"));
+  EXPECT_EQ(f.SavedMarks("second", 40), *c.PaintData->Process);
+  const auto* save = f.gameService.Save.Pictures.Find("second");
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->Time, 7);
+  // Only the periodic save counts a start; it counts the start of this visit's record.
+  EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+  f.harness.fs.Files().erase("process/second.bytes");
+  f.Wait(30.0);
+  EXPECT_FALSE(f.harness.Has("process/second.bytes")) << "one save per burst";
+  f.Wait(90.0);
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"second"});
+}
+
+TEST(GameControllerTest, QuittingSavesTheOpenPicture) {
+  GameFixture f;
+  auto& c = f.Open("second");
+  c.Painter().Paint({0.5f, 0.5f});
+  f.harness.scheduler.Advance(1.0);
+  c.OnApplicationQuit();
+  f.Settle();
+  EXPECT_EQ(f.SavedMarks("second", 40), *c.PaintData->Process);
+  ASSERT_TRUE(f.harness.Has("thumbnails/second.png"));
+  EXPECT_NE(f.harness.Text("gamesave.json").find("\"second\":{\"Size\":40,\"Time\":1"),
+            std::string::npos);
+  EXPECT_TRUE(f.harness.Has("db_tmp.json"));
+  // Quitting like leaving counts no start.
+  EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+}
+
+TEST(GameControllerTest, ATapThatFindsAChestHandsTheGiftOver) {
+  GameFixture f;
+  auto& config = f.remote.RemoteConfig;
+  config.GiftDelay = 1;
+  config.GiftPercent = 100;
+  config.Gift1Percent = 0;
+  config.Gift2Percent = 100;
+  config.Gift2Pixels = 30;
+  auto& c = f.Open("second");
+  c.BucketValueChange(false);
+  c.BombValueChange(true);
+  f.random.Draws = {0, 0, 0};  // the roll, the gift, the place
+  c.Painter().Paint({4.5f, 2.5f});
+  EXPECT_EQ(f.chestView.PopUps.size(), 1u);
+  EXPECT_EQ(f.player.Gifts[1], 1);
+  EXPECT_EQ(f.hud.Collecting, std::vector<int>{1});
+  ASSERT_FALSE(f.hud.GiftUpdates.empty());
+  EXPECT_EQ(f.hud.GiftUpdates.back(), (std::array<std::int32_t, 4>{0, 30, 0, 0}));
 }
 
 TEST(GameControllerTest, LikeToggleUpdatesBothLists) {

@@ -111,6 +111,7 @@ struct FakeInput final : platform::Input {
   std::span<const platform::WheelStep> Wheel() const override { return Wheels; }
   std::span<const platform::PanStep> Pans() const override { return PanSteps; }
   std::span<const platform::KeyPress> Keys() const override { return {}; }
+  std::span<const std::string> DroppedFiles() const override { return {}; }
 };
 
 struct FakeSurface final : IPaintSurface {

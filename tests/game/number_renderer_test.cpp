@@ -231,6 +231,18 @@ TEST(NumberRendererTest, ReshowCatchesUpOneStepAtATime) {
   EXPECT_DOUBLE_EQ(f.renderer.NextReshowTime(), 8.0);
 }
 
+TEST(NumberRendererTest, TheFixedStepReshowsEveryTwoSeconds) {
+  RendererFixture f;
+  f.renderer.SetActive(true);
+  f.area.Visible = PictureRect{1, 1, 9, 11};
+  f.scheduler.Tick(0.02);  // the first fixed step re-shows and waits two seconds
+  EXPECT_DOUBLE_EQ(f.renderer.NextReshowTime(), 2.0);
+  f.scheduler.Tick(1.96);
+  EXPECT_DOUBLE_EQ(f.renderer.NextReshowTime(), 2.0);
+  f.scheduler.Tick(0.04);
+  EXPECT_DOUBLE_EQ(f.renderer.NextReshowTime(), 4.0);
+}
+
 TEST(NumberRendererTest, ReshowPutsCachedTextsBackOnEmptyObjects) {
   RendererFixture f;
   f.renderer.SetActive(true);

@@ -117,6 +117,27 @@ TEST(PaintViewTest, TapAtExactlyThePaintZoomPaints) {
   EXPECT_EQ(f.paints.size(), 1u);
 }
 
+TEST(PaintViewTest, ZoomingInAtPaintZoomKeepsTheZoom) {
+  ViewFixture f;
+  f.state.Scale(100.0f);  // above the paint zoom, below the zoom the overview goes to
+  f.state.ZoomInAnimation({30, 70});
+  f.Settle();
+  EXPECT_FLOAT_EQ(f.state.Scale(), 100.0f);
+  const Vec2 centre = f.state.Viewport().PositionToScreenPoint({30, 70});
+  EXPECT_NEAR(centre.X, 540.0f, 0.5f);
+}
+
+TEST(PaintViewTest, ATapOutsideTheBodyPaintsNothing) {
+  ViewFixture f;
+  f.input.BodyRect = {0, 300, 1080, 1300};  // the header and footer lie over the picture
+  f.state.Scale(100.0f);
+  f.Tap({540, 150});
+  f.Tap({540, 1800});
+  EXPECT_TRUE(f.paints.empty());
+  f.Tap({540, 960});
+  EXPECT_EQ(f.paints.size(), 1u);
+}
+
 TEST(PaintViewTest, DraggedTouchSecondFingerAndDoubleTapNeverPaint) {
   ViewFixture f;
   f.state.Scale(100.0f);

@@ -4,9 +4,10 @@
 
 #include <atomic>
 
+#include "codec/jpeg_fixture.hpp"
 #include "codec/png_encoder.hpp"
+#include "import/native_service.hpp"
 #include "picture/binary_reader.hpp"
-#include "picture/color.hpp"
 #include "picture/paint_data.hpp"
 
 namespace tinfold::import {
@@ -67,6 +68,23 @@ TEST(PhotoImport, DecodingTurnsThePhotoUprightAndRefusesSmallOnes) {
   EXPECT_FALSE(DecodePhoto(text, 0).has_value());
 }
 
+TEST(PhotoImport, APhoneJpegWithOrientationSixIsAnalysedUpright) {
+  // Stored 4000 × 3000 with the tag "turn a quarter clockwise".
+  auto jpeg =
+      codec::testing::JpegWithExif(codec::testing::QuadrantPixels(4000, 3000), 4000, 3000, 6);
+  ASSERT_FALSE(jpeg.empty());
+  EXPECT_EQ(NativeService::OrientationPhoto(jpeg), 90);
+  auto photo = DecodePhoto(jpeg, NativeService::OrientationPhoto(jpeg));
+  ASSERT_TRUE(photo.has_value());
+  EXPECT_EQ(photo->Image.Width, 3000);
+  EXPECT_EQ(photo->Image.Height, 4000);
+  EXPECT_EQ(ImportSizes(photo->Image.Width, photo->Image.Height)[3].Width, 381);
+  // The stored top-left quadrant (red) is now the top-right corner; rows run bottom-up.
+  const auto* topRight = &photo->Image.Pixels[(std::size_t(3999) * 3000 + 2999) * 3];
+  EXPECT_GT(topRight[0], 200);
+  EXPECT_LT(topRight[1], 60);
+}
+
 TEST(PhotoImport, EachColourLevelKeepsAtMostItsColoursAndCountsProgress) {
   const RgbImage photo = Gradient(300, 300);
   const auto size = ImportSizes(300, 300)[0];
@@ -112,9 +130,6 @@ TEST(PhotoImport, TheRecordHoldsTheColoursUsedInOrderOfFirstAppearance) {
   EXPECT_EQ(data->Indexs[0], 0);  // the first pixel's colour is number 0
   EXPECT_EQ(data->Indexs[1], 1);
   EXPECT_EQ(data->Indexs[7], data->Indexs[0]);  // (7 * 3) % 7 == 0 again
-  // the grey image carries every cell's grey in all three channels
-  EXPECT_EQ(picture->Grey.Pixels[3], picture->Grey.Pixels[4]);
-  EXPECT_EQ(picture->Grey.Pixels[0], picture::Grayscale({0, 200, 0}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/input.hpp"
 #include "popups/parameters_holder.hpp"
 #include "screens/parameters.hpp"
+#include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
@@ -42,6 +43,7 @@ class LobbySceneTest : public ::testing::Test {
     scenes.Register("Loading", [](ui::Scene&) {});
     scenes.Register("Game", [](ui::Scene&) {});
     scenes.Register("Alert", [](ui::Scene&) {});
+    scenes.Register("Import", [](ui::Scene&) {});
   }
   void AddServices() {
     auto& holder = stage.Scenes().Persistent().Root().CreateChild("GameServices");
@@ -189,8 +191,101 @@ TEST_F(LobbySceneTest, SwipesOverTheListTurnThePageAndUpAndDownScrollsIt) {
   EXPECT_EQ(grid.Host(), MyArtPage);
 }
 
-TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
+// The desktop's wheel scrolls the list under the pointer; Page Down and Page Up turn
+// the pages one at a time and stop at the ends.
+TEST_F(LobbySceneTest, TheWheelScrollsTheListAndThePageKeysTurnThePages) {
+  std::vector<std::string> many;
+  for (int i = 0; i < 30; ++i) many.push_back("m" + std::to_string(i));
+  h.AddCatalogue(many);
+  h.game.Data.CategoriesPictures.Set("Animals", many);
   AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  ui::SceneObject* grid = Screen()->Owner().FindDescendant("Pictures");
+  ASSERT_NE(grid, nullptr);
+  ui::SceneObject* content = grid->FindDescendant("Content");
+  const float top = content->Rect().AnchoredPosition.Y;
+  for (int notch = 0; notch < 5; ++notch) {
+    input.AddWheel({{540, 1200}, -1});  // towards the player: down the list
+    Frames(1);
+  }
+  Frames(30);
+  EXPECT_NEAR(content->Rect().AnchoredPosition.Y - top, 5 * LobbyView::WheelStep, 1);
+  input.AddWheel({{540, 1200}, 2});
+  Frames(30);
+  EXPECT_NEAR(content->Rect().AnchoredPosition.Y - top, 3 * LobbyView::WheelStep, 1);
+  EXPECT_GT(Screen()->Controller()->PicturesView().Recomputations(), 1);
+
+  auto press = [&](const char* key) {
+    input.AddKey(key);
+    Frames(90);
+    return Screen()->GetPager()->CurrentPage();
+  };
+  EXPECT_EQ(press("PageUp"), LibraryPage);  // the first page stays
+  EXPECT_EQ(press("PageDown"), MyArtPage);
+  EXPECT_EQ(press("PageDown"), ImportPage);
+  EXPECT_EQ(press("PageDown"), SettingsPage);
+  EXPECT_EQ(press("PageDown"), SettingsPage);
+  EXPECT_EQ(press("PageUp"), ImportPage);
+  EXPECT_EQ(h.player.LobbyStartingScreen, ImportPage);
+}
+
+// One Escape too many keeps the game: the lobby asks, and only Yes ends the program.
+TEST_F(LobbySceneTest, BackAsksWithConfirmBeforeQuitting) {
+  int quits = 0;
+  platform.Quit = [&] { ++quits; };
+  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  input.AddKey("Escape");
+  Frames(2);
+  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  ASSERT_NE(params, nullptr);
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::ConfirmParameters>>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Value.Title, LobbyController::QuitTitle);
+  EXPECT_EQ(quits, 0);
+  holder->Value.OnYes();
+  EXPECT_EQ(quits, 1);
+}
+
+// The window's close button asks only while the lobby itself has the input; over a
+// popup (the question itself) and on other screens the program quits.
+TEST_F(LobbySceneTest, TheCloseButtonAsksOnlyOnTheLobby) {
+  platform.Quit = [] {};
+  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  EXPECT_FALSE(AskLobbyToQuit(stage.Scenes())) << "no lobby";
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  EXPECT_TRUE(AskLobbyToQuit(stage.Scenes()));
+  Frames(3);
+  ASSERT_NE(stage.Scenes().InputScene(), nullptr);
+  EXPECT_EQ(stage.Scenes().InputScene()->Name(), "Confirm");
+  EXPECT_FALSE(AskLobbyToQuit(stage.Scenes()));
+}
+
+TEST_F(LobbySceneTest, WithoutAQuitActionBackIsLeftUnhandled) {
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  int unhandled = 0;
+  stage.Events().OnUnhandledBack = [&] { ++unhandled; };
+  input.AddKey("Escape");
+  Frames(2);
+  EXPECT_EQ(unhandled, 1);
+  EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
+}
+
+TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
+  testsupport::FakePhotoPicker picker;
+  picker.Answer = {platform::PhotoChoice::Kind::Chosen, "/photos/cat.jpg"};
+  picker.Readable = {"/photos/cat.jpg"};
+  AddServices();
+  auto* services = stage.Scenes().FindWithTag(content::Constants::ServicesTag);
+  (void)services->GetComponent<content::GameServices>()->Services.AddService(
+      std::make_shared<import::NativeService>(&picker));
   stage.Scenes().LoadScene("Lobby");
   Frames(3);
   ui::Button* import = ImportButton();
@@ -206,24 +301,9 @@ TEST_F(LobbySceneTest, ImportWithoutAFlowSaysItIsComingAndKeepsTheEmptyNote) {
   Frames(2);
   auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
   ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>();
+  auto* holder = params->GetComponent<popups::ParametersHolder<screens::ImportParameters>>();
   ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->Value.Description, "Importing photos is coming soon.");
-  EXPECT_FALSE(holder->Value.Title.empty());
-}
-
-TEST_F(LobbySceneTest, ImportRunsTheFlowWhenThereIsOne) {
-  int runs = 0;
-  platform.OnImportClick = [&] { ++runs; };
-  AddServices();
-  stage.Scenes().LoadScene("Lobby");
-  Frames(3);
-  ui::Button* import = ImportButton();
-  ASSERT_NE(import, nullptr);
-  import->Press();
-  Frames(2);
-  EXPECT_EQ(runs, 1);
-  EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
+  EXPECT_EQ(holder->Value.FilePath, "/photos/cat.jpg");
 }
 
 TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
@@ -255,6 +335,16 @@ TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {
       {"3d art", "Category3dArtToggle"},           {"", "CategoryToggle"}};
   for (const auto& [category, name] : cases) {
     EXPECT_EQ(CategoryToggle::ControlNameFor(category), name) << category;
+  }
+}
+
+// The tab shows the player a word; the key it selects stays "*NEW*".
+TEST(CategoryToggleTest, TheLabelIsAWordAndTheKeyStays) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"*NEW*", "New"},   {"Animals", "Animals"},           {"NEW", "New"},
+      {"MyArt", "MyArt"}, {"food & drink", "food & drink"}, {"**", "**"}};
+  for (const auto& [category, label] : cases) {
+    EXPECT_EQ(CategoryToggle::LabelFor(category), label) << category;
   }
 }
 

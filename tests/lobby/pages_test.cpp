@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "lobby_fixture.hpp"
+#include "support/fake_photo_picker.hpp"
 
 namespace tinfold::lobby {
 namespace {
@@ -129,22 +130,58 @@ TEST_F(PagesTest, ShowPicturesRebuildsOnlyWhenTheGridArrives) {
   EXPECT_EQ(GridOrder(), std::vector<std::string>{"half"});
 }
 
-TEST_F(PagesTest, ImportClickRunsTheFlowOrSaysItIsComing) {
-  int runs = 0;
-  ImportController withFlow(lobby, [&] { ++runs; });
-  withFlow.OnImportClick();
-  EXPECT_EQ(runs, 1);
-  EXPECT_TRUE(h.opener.Opened.empty());
+TEST_F(PagesTest, ImportClickOpensTheChosenFileOnTheNextFrame) {
+  using Kind = platform::PhotoChoice::Kind;
+  struct Case {
+    const char* Name;
+    platform::PhotoChoice Answer;
+    std::vector<std::string> Opened;
+    std::string Path;
+  };
+  const Case cases[] = {
+      {"a readable file", {Kind::Chosen, "/photos/cat.jpg"}, {"Import"}, "/photos/cat.jpg"},
+      {"a path without a readable file", {Kind::Chosen, "/photos/gone.jpg"}, {}, ""},
+      {"the chooser closed", {Kind::Nothing, ""}, {}, ""},
+      {"no chooser: the game's own list", {Kind::NoChooser, ""}, {"Import"}, ""},
+  };
+  for (const auto& c : cases) {
+    testsupport::FakePhotoPicker picker;
+    picker.Readable = {"/photos/cat.jpg"};
+    picker.Answer = c.Answer;
+    import::NativeService native(&picker);
+    h.services.Native = &native;
+    h.opener.Opened.clear();
+    ImportController imports(lobby);
+    imports.OnImportClick();
+    EXPECT_TRUE(h.opener.Opened.empty()) << c.Name;  // not before the next frame
+    h.Frame();
+    h.Frame();
+    EXPECT_EQ(h.opener.Opened, c.Opened) << c.Name;
+    if (!c.Opened.empty()) {
+      EXPECT_EQ(h.opener.Last<screens::ImportParameters>()->FilePath, c.Path) << c.Name;
+    }
+  }
+  h.services.Native = nullptr;
+}
 
-  ImportController withoutFlow(lobby);
-  h.opener.IsPending = true;  // another screen is on its way in
-  withoutFlow.OnImportClick();
+TEST_F(PagesTest, ImportClickAsksOnceWhileTheChooserIsOpenAndNotAfterTheLobbyWent) {
+  testsupport::FakePhotoPicker picker;
+  picker.Hold = true;
+  picker.Answer = {platform::PhotoChoice::Kind::Chosen, "/photos/cat.jpg"};
+  picker.Readable = {"/photos/cat.jpg"};
+  import::NativeService native(&picker);
+  h.services.Native = &native;
+  {
+    ImportController imports(lobby);
+    imports.OnImportClick();
+    imports.OnImportClick();
+    EXPECT_EQ(picker.Picks, 1);
+  }
+  picker.Reply();  // the lobby has gone meanwhile
+  h.Frame();
+  h.Frame();
   EXPECT_TRUE(h.opener.Opened.empty());
-  h.opener.IsPending = false;
-  withoutFlow.OnImportClick();
-  EXPECT_EQ(h.opener.Opened, std::vector<std::string>{"Alert"});
-  EXPECT_EQ(h.opener.Last<screens::AlertParameters>()->Description,
-            "Importing photos is coming soon.");
+  h.services.Native = nullptr;
 }
 
 }  // namespace

@@ -106,11 +106,11 @@ TEST_F(ProgressStoreTest, SkipsTheSaveWithNothingPaintedOrNoMarks) {
   PaintData data = testing::Picture({"01"});
   GameViewModel model;
   model.UpdatePaintState(data);
-  EXPECT_FALSE(store.Save("p", &data, model));
+  EXPECT_FALSE(store.Save("p", &data, model, {}));
   data.Process.reset();
   model.PaintedCount = 1;
-  EXPECT_FALSE(store.Save("p", &data, model));
-  EXPECT_FALSE(store.Save("p", nullptr, model));
+  EXPECT_FALSE(store.Save("p", &data, model, {}));
+  EXPECT_FALSE(store.Save("p", nullptr, model, {}));
   EXPECT_EQ(files.Writes, 0);
   EXPECT_FALSE(ProgressStore::ShouldSave(&data, model));
 }

@@ -52,5 +52,26 @@ TEST(ManualScheduler, FixedStepsKeepTheirRateWhateverTheFrameTime) {
   EXPECT_EQ(steps, 55);
 }
 
+TEST(ManualScheduler, TellsWhatALoopAtRestMustWakeFor) {
+  ManualScheduler scheduler;
+  auto fixed = scheduler.EveryFixedStep([] {});
+  auto frame = scheduler.EveryFrame([](double) {});
+  EXPECT_FALSE(scheduler.NextTimer());  // per-frame and fixed steps wait for a frame
+  EXPECT_FALSE(scheduler.FrameStepsPending());
+  auto later = scheduler.After(5, [] {});
+  auto every = scheduler.Every(2, [] {});
+  ASSERT_TRUE(scheduler.NextTimer());
+  EXPECT_DOUBLE_EQ(*scheduler.NextTimer(), 2);
+  scheduler.Tick(2.5);
+  EXPECT_DOUBLE_EQ(*scheduler.NextTimer(), 4);
+  every.Cancel();
+  EXPECT_DOUBLE_EQ(*scheduler.NextTimer(), 5);
+  auto next = scheduler.AfterFrames(2, [] {});
+  EXPECT_TRUE(scheduler.FrameStepsPending());
+  scheduler.Tick(0.01);
+  scheduler.Tick(0.01);
+  EXPECT_FALSE(scheduler.FrameStepsPending());
+}
+
 }  // namespace
 }  // namespace tinfold::platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/cancellation.hpp"
@@ -41,6 +43,23 @@ TEST(TaskRunner, DrainRunsOnlyWhatWasQueuedBefore) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(queue.Drain(), 1u);
   EXPECT_EQ(ran, 2);
+}
+
+TEST(TaskRunner, APostFromAWorkerWakesTheWaitingLoop) {
+  PooledTaskRunner runner(1);
+  std::atomic<int> wakes{0};
+  runner.Queue().SetWake([&] { ++wakes; });
+  auto soon = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+  EXPECT_FALSE(runner.Queue().WaitUntil(soon));  // nothing queued: waits out its time
+  runner.RunInBackground([&] { runner.PostToMain([] {}); });
+  EXPECT_TRUE(
+      runner.Queue().WaitUntil(std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+  // The wake runs on the worker right after its post.
+  for (int i = 0; i < 1000 && wakes == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(wakes, 1);
+  EXPECT_EQ(runner.Queue().Drain(), 1u);
+  runner.Queue().SetWake({});
 }
 
 TEST(Cancellation, TokensSeeTheSourceCancel) {

@@ -193,5 +193,60 @@ TEST(Task, TheFlowsTokenIsCancelledWhenTheFlowStops) {
   EXPECT_TRUE(seen.IsCancellationRequested());
 }
 
+TEST(Task, StartedTasksRunAtOnceAndAreAwaitedInAnyOrder) {
+  std::vector<std::function<void(int)>> answers(3);
+  std::vector<int> got;
+  auto body = [&]() -> Task<void> {
+    std::vector<StartedTask<int>> started;
+    for (int i = 0; i < 3; ++i) {
+      started.emplace_back(
+          FromCallback<int>([&, i](std::function<void(int)> done) { answers[i] = done; }));
+    }
+    got.push_back(co_await started[1]);
+    for (int v : co_await WhenAll(std::move(started))) got.push_back(v);
+  };
+  auto flow = StartFlow(body());
+  // All three are under way before any answer.
+  for (const auto& a : answers) ASSERT_TRUE(a);
+  answers[0](10);
+  EXPECT_TRUE(got.empty());
+  answers[1](11);
+  EXPECT_EQ(got, (std::vector<int>{11}));
+  answers[2](12);
+  EXPECT_EQ(got, (std::vector<int>{11, 10, 11, 12}));
+  EXPECT_TRUE(flow.Done());
+}
+
+TEST(Task, DroppingAStartedTaskStopsItAndItsExceptionsReachTheAwaiter) {
+  int alive = 0;
+  std::function<void(int)> late;
+  auto waiting = [&]() -> Task<int> {
+    Alive guard(alive);
+    co_return co_await FromCallback<int>([&](std::function<void(int)> done) { late = done; });
+  };
+  auto throwing = []() -> Task<int> {
+    throw std::runtime_error("boom");
+    co_return 0;
+  };
+  std::string caught;
+  auto body = [&]() -> Task<void> {
+    {
+      StartedTask<int> dropped(waiting());
+      EXPECT_EQ(alive, 1);
+    }
+    EXPECT_EQ(alive, 0);
+    StartedTask<int> failing(throwing());
+    try {
+      co_await failing;
+    } catch (const std::runtime_error& e) {
+      caught = e.what();
+    }
+  };
+  auto flow = StartFlow(body());
+  EXPECT_TRUE(flow.Done());
+  EXPECT_EQ(caught, "boom");
+  late(3);  // the stopped task ignores it
+}
+
 }  // namespace
 }  // namespace tinfold::platform

@@ -70,17 +70,17 @@ TEST_F(DrawTest, TextRendersAtItsScreenSizeAndOnlyWhenItChanges) {
   EXPECT_EQ(graphics.Texts.size(), 2u);
 }
 
-TEST_F(DrawTest, RoundedPanelsAreNineSlicesOfOneTextureWithAShadowBelow) {
+// The panel is one quad that its shader rounds (antialiased at any size), over the
+// nine slices of the soft shadow.
+TEST_F(DrawTest, RoundedPanelsAreOneShadedQuadOverANineSliceShadow) {
   Open("Game", [](Scene& s) { widgets::Panel(s.Root(), "card", {600, 400}, {1, 1, 1, 1}, 48); });
   graphics.Draws.clear();
   stage.Draw();
-  ASSERT_EQ(graphics.Draws.size(), 18u) << "nine for the shadow, nine for the panel";
-  const auto texture = graphics.Draws[9].Material.GetTexture("_MainTex");
-  for (size_t i = 9; i < 18; ++i) {
-    EXPECT_EQ(graphics.Draws[i].Material.GetTexture("_MainTex"), texture);
-  }
-  // The top-left corner slice: 48 units square at the panel's corner.
-  EXPECT_EQ(graphics.Draws[15].Bounds(), (platform::RectF{240, 760, 48, 48}));
+  ASSERT_EQ(graphics.Draws.size(), 10u) << "nine for the shadow, one for the panel";
+  const auto& panel = graphics.Draws[9];
+  EXPECT_EQ(panel.Material.Shader, platform::shaders::RoundedRect);
+  EXPECT_EQ(panel.Material.GetFloat("_Radius", 0), 48);
+  EXPECT_EQ(panel.Bounds(), (platform::RectF{240, 760, 600, 400}));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
-#include <atomic>
 #include <iostream>
 #include <string>
 
 #include "commands.hpp"
+#include "import/native_service.hpp"
 #include "import/photo_import.hpp"
 #include "tool_files.hpp"
 
@@ -44,7 +44,8 @@ int RunImport(ArgList& args) {
   }
 
   const auto bytes = ReadWholeFile(in);
-  const int rotate = rotateText == "auto" ? import::PhotoRotation(bytes) : std::stoi(rotateText);
+  const int rotate =
+      rotateText == "auto" ? import::NativeService::OrientationPhoto(bytes) : std::stoi(rotateText);
   auto photo = import::DecodePhoto(bytes, rotate);
   if (!photo) throw ToolError("cannot decode '" + in + "': " + photo.error().Message);
   if (!photo->Loaded()) {
@@ -53,11 +54,7 @@ int RunImport(ArgList& args) {
                     std::to_string(import::MinPhotoSide) + " pixels on a side)");
   }
   const auto level = import::ImportSizes(photo->Image.Width, photo->Image.Height)[size];
-  std::atomic<int> progress{0};
-  // Each colour level quantizes its own copy of the scaled photo, so the one asked for
-  // is the same bytes as in the full analysis.
-  auto variants = import::AnalyzeLevel(photo->Image, level, progress, {});
-  auto picture = import::MakeImportedPicture(variants[colors]);
+  auto picture = import::MakeImportedPicture(import::MakeVariant(photo->Image, level, colors));
   if (!picture) throw ToolError("cannot make the picture: " + picture.error().Message);
   WriteWholeFile(out, picture->Record);
   std::cout << "{\"width\":" << picture->Width << ",\"height\":" << picture->Height

@@ -13,6 +13,7 @@
 #include "engagement/attribution_service.hpp"
 #include "engagement/audio_service.hpp"
 #include "engagement/notifications_service.hpp"
+#include "import/native_service.hpp"
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_manager.hpp"
@@ -75,7 +76,7 @@ GameServices& LoadingController::CreateServices() {
   };
   add(game);
   add(player);
-  // NativeService (photo picking and sharing) registers here once it is built.
+  add(std::make_shared<import::NativeService>(platform.Photos));
   add(remote);
   add(display);
   if (platform.Notifications) {
@@ -135,13 +136,18 @@ void LoadingController::Start() {
   }
   pipeline = std::make_unique<LoadingPipeline>(
       LoadingContext{*game, *player, *display, *services->Files, platform.Preferences,
-                     platform.Clock, platform.Tasks, GetStage()->Scheduler()},
+                     platform.Clock, platform.Tasks, GetStage()->Scheduler(),
+                     services->Services.GetService<RemoteDataService>()},
       *this);
   auto size = GetStage()->ScreenSize();
+  // The unpack is many short steps on the main thread between the workers' answers: as
+  // many as fit run in each frame, which still shows the bar moving.
+  platform.Window.SetFrameWorkBudget(FrameWorkBudget);
   pipeline->Start(static_cast<int>(size.X), static_cast<int>(size.Y));
 }
 
 void LoadingController::OnDestroy() {
+  platform.Window.SetFrameWorkBudget(0);
   if (pipeline) pipeline->Cancel();
 }
 
@@ -158,6 +164,7 @@ void LoadingController::ReleaseUnusedAssets() {
 }
 
 void LoadingController::LoadDone() {
+  platform.Window.SetFrameWorkBudget(0);
   GetStage()->Scenes().LoadScene(Constants::LobbyScene);
 }
 

@@ -19,6 +19,8 @@ class LoadingView;
 class LoadingController final : public ui::Component, public LoadingListener {
  public:
   static constexpr const char* AudioObjectName = "GameAudio";
+  // Seconds of each frame the start-up may spend on its steps.
+  static constexpr double FrameWorkBudget = 0.008;
 
   explicit LoadingController(StartupPlatform& platform) : platform(platform) {}
   ~LoadingController() override;

@@ -54,7 +54,7 @@ void LoadingView::Awake() {
   AddText(title, "Tinfold", 150, ui::Skin::TextColor, true);
   auto& subtitle = card.CreateChild("Subtitle");
   subtitle.Rect().Place({0.5f, 0.5f}, {0, -290}, {800, 90});
-  AddText(subtitle, "Colour by number", 64, ui::Skin::MutedText);
+  AddText(subtitle, "Color by number", 64, ui::Skin::MutedText);
 
   // Footer: status text over the bar.
   auto& footerObject = root.CreateChild("Footer");

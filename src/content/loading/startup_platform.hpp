@@ -12,6 +12,7 @@
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
 #include "platform/notifications.hpp"
+#include "platform/photo_picker.hpp"
 #include "platform/preferences.hpp"
 #include "platform/settings.hpp"
 #include "platform/tasks.hpp"
@@ -42,6 +43,8 @@ struct StartupPlatform {
   platform::MusicPlayer* Music = nullptr;
   std::shared_ptr<const platform::MusicPackageReader> MusicPackages = nullptr;
   std::uint32_t Seed = 0;  // of the music's track choice
+  // The system's photo chooser behind NativeService; null: every pick offers the list.
+  platform::PhotoPicker* Photos = nullptr;
 };
 
 }  // namespace tinfold::content

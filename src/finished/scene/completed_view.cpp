@@ -76,23 +76,10 @@ void CompletedView::Build() {
   timeText = &ui::widgets::Label(info, "Time", "", 44);
   timeText->Anchor = ui::TextAnchor::MiddleLeft;
   timeText->Owner().Rect().Place({0, 0.5f}, {640, 0}, {240, 120});
-  // The like: a heart that turns red when on, with the count beside it. The heart is
+  // The like: the heart of every screen, red when on, with the count beside it. It is
   // larger than the row, so a finger finds it easily.
-  auto& like = info.CreateChild("LikeToggle");
-  like.Rect().Place({1, 0.5f}, {-170, 0}, {150, 150});
-  auto& hit = like.AddComponent<ui::Image>();
-  hit.Tint = {1, 1, 1, 0};  // only the touch area
-  auto& off = ui::widgets::Label(like, "Heart", "\u2665", 96, {0.80f, 0.81f, 0.87f, 1});
-  off.Face = platform::Font::Numbers;
-  off.Owner().Rect().Stretch();
-  auto& on = like.CreateChild("On");
-  on.Rect().Stretch();
-  auto& red = ui::widgets::Label(on, "Heart", "\u2665", 96, {0.98f, 0.36f, 0.45f, 1});
-  red.Face = platform::Font::Numbers;
-  red.Owner().Rect().Stretch();
-  likeToggle = &like.AddComponent<ui::Toggle>();
-  likeToggle->Checkmark = &on;
-  on.SetActive(false);  // off until the controller shows the stored like
+  likeToggle = &ui::widgets::HeartToggle(info, "LikeToggle", 150);
+  likeToggle->Owner().Rect().Place({1, 0.5f}, {-170, 0}, {150, 150});
   likeToggle->OnValueChanged.AddListener([this](bool isOn) { controller->LikeValueChange(isOn); });
   likeText = &ui::widgets::Label(info, "LikeCount", "", 44);
   likeText->Anchor = ui::TextAnchor::MiddleLeft;

@@ -29,6 +29,13 @@ ui::SceneObject& PopupPanel(ui::SceneObject& root, ui::Stage& stage, ui::Vec2 si
   return panel;
 }
 
+// The round close button in the panel's top right corner, as on every popup.
+ui::Button& CloseAt(ui::SceneObject& panel) {
+  auto& close = ui::widgets::IconButton(panel, "CloseButton", ui::widgets::IconRole::Close);
+  close.Owner().Rect().Place({1, 1}, {-40, -40}, close.Owner().Rect().SizeDelta);
+  return close;
+}
+
 ui::Text& Title(ui::SceneObject& panel, const std::string& text, float y) {
   auto& title = ui::widgets::Label(panel, "Title", text, 60);
   title.Bold = true;
@@ -45,8 +52,9 @@ void LikePictureView::Awake() {
   controller = std::make_unique<LikePictureController>(context->Services(), params->PictureName);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 700});
   Title(panel, "Do you like this picture?", -150);
-  auto& heart = ui::widgets::Label(panel, "Heart", "\u2665", 120, {0.98f, 0.36f, 0.45f, 1});
-  heart.Face = platform::Font::Numbers;
+  // The red heart of the like toggles.
+  auto& heart = ui::widgets::Label(panel, "Heart", "\xE2\x9D\xA4\xEF\xB8\x8F", 120, {1, 1, 1, 1});
+  heart.Face = platform::Font::Emoji;
   heart.Owner().Rect().Place({0.5f, 1}, {0, -250}, {200, 150});
   chrome::ButtonAt(panel, "LikeButton", "Like", 80, 120, 420, 160).OnClick.AddListener([this] {
     controller->OnLikeClick();
@@ -54,9 +62,7 @@ void LikePictureView::Awake() {
   auto& nope = chrome::ButtonAt(panel, "NopeButton", "Nope", 540, 120, 420, 160);
   if (auto* fill = nope.Owner().GetComponent<ui::Image>()) fill->Tint = ui::Skin::MutedText;
   nope.OnClick.AddListener([this] { controller->OnNopeClick(); });
-  chrome::ButtonAt(panel, "CloseButton", "X", 900, 560, 120, 120).OnClick.AddListener([this] {
-    controller->OnCloseClick();
-  });
+  CloseAt(panel).OnClick.AddListener([this] { controller->OnCloseClick(); });
 }
 
 void RateGameView::Awake() {
@@ -82,9 +88,7 @@ void RateGameView::Awake() {
   }
   rate = &chrome::ButtonAt(panel, "RateButton", "Rate", 310, 100, 420, 160);
   rate->OnClick.AddListener([this] { controller->OnRateClick(); });
-  chrome::ButtonAt(panel, "CloseButton", "X", 900, 720, 120, 120).OnClick.AddListener([this] {
-    controller->OnCloseClick();
-  });
+  CloseAt(panel).OnClick.AddListener([this] { controller->OnCloseClick(); });
   ShowStars();
 }
 
@@ -106,7 +110,7 @@ void ColorPickerView::Awake() {
   if (!params) return PopupHelpers::Close(scenes);
   controller = std::make_unique<ColorPickerController>(std::move(*params), *opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 1480});
-  Title(panel, "Pick a colour", -150);
+  Title(panel, "Pick a color", -150);
   auto& area = panel.CreateChild("Picker");
   area.Rect().Place({0.5f, 1}, {0, -290}, {880, 880});
   picker = &area.AddComponent<ui::ColorPicker>();
@@ -127,9 +131,7 @@ void ColorPickerView::Awake() {
   chrome::ButtonAt(panel, "OkButton", "OK", 710, 80, 250, 160).OnClick.AddListener([this] {
     controller->OnOkClick();
   });
-  chrome::ButtonAt(panel, "CloseButton", "X", 900, 1340, 120, 120).OnClick.AddListener([this] {
-    controller->OnCloseClick();
-  });
+  CloseAt(panel).OnClick.AddListener([this] { controller->OnCloseClick(); });
 }
 
 void ColorPickerView::Start() {

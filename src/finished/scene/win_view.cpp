@@ -19,9 +19,82 @@ ui::Vec2 WorldPosition(ui::SceneObject& object) {
   return object.Rect().LocalToWorld().Apply({0, 0});
 }
 
+// Confetti colours: the palette of the screens, brighter.
+const std::vector<ui::Color> ConfettiColors{
+    {0.98f, 0.36f, 0.45f, 1}, {0.36f, 0.42f, 0.96f, 1}, {0.99f, 0.80f, 0.25f, 1},
+    {0.30f, 0.80f, 0.55f, 1}, {0.66f, 0.42f, 0.94f, 1}, {0.20f, 0.76f, 0.93f, 1},
+};
+
 }  // namespace
 
 WinView::~WinView() = default;
+
+void WinView::BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s) {
+  // Over the whole screen, above the picture and below the buttons: two cannons in the
+  // lower corners, confetti raining from the top edge and a sparkle around the picture.
+  auto& layer = root.CreateChild("Celebration");
+  layer.Rect().Stretch();
+  auto add = [&](const char* name, ui::Vec2 anchor, ui::Vec2 at) -> ui::ParticleEffect& {
+    auto& holder = layer.CreateChild(name);
+    holder.Rect().Place(anchor, at, {10, 10});
+    holder.Rect().LocalScale = {s, s};
+    auto& effect = holder.AddComponent<ui::ParticleEffect>();
+    effect.Colors = ConfettiColors;
+    particles.push_back(&effect);
+    return effect;
+  };
+  for (bool left : {true, false}) {
+    auto& cannon = add(left ? "ConfettiLeft" : "ConfettiRight", {left ? 0.0f : 1.0f, 0}, {0, 0});
+    cannon.Direction = left ? 62 : 118;
+    cannon.Spread = 16;
+    cannon.SpeedMin = 1900;
+    cannon.SpeedMax = 3200;
+    cannon.Gravity = 1400;
+    cannon.Drag = 1.1f;
+    cannon.SizeMin = 26;
+    cannon.SizeMax = 48;
+    cannon.LifetimeMin = 2.6f;
+    cannon.LifetimeMax = 3.8f;
+    cannon.Bursts = {{0, 110}, {0.3f, 60}};
+    cannon.Flip = true;
+    cannon.Seed = left ? 7 : 11;
+  }
+  auto& rain = add("ConfettiRain", {0.5f, 1}, {0, 40 * s});
+  rain.EmitArea = {screen.X / s, 0};
+  rain.Direction = -90;
+  rain.Spread = 25;
+  rain.SpeedMin = 120;
+  rain.SpeedMax = 420;
+  rain.Gravity = 260;
+  rain.Drag = 0.4f;
+  rain.SizeMin = 24;
+  rain.SizeMax = 42;
+  rain.LifetimeMin = 4.5f;
+  rain.LifetimeMax = 6.5f;
+  rain.Bursts = {{0, 40}};
+  rain.RateOverTime = 90;
+  rain.Duration = 3;
+  rain.Flip = true;
+  rain.Seed = 5;
+  // Round glints, placed on the picture when the celebration starts.
+  auto& sparkle = add("Sparkle", {0.5f, 0.5f}, {0, 0});
+  sparkle.Texture = GetStage()->Skins().Circle();
+  sparkleRT = &sparkle.Owner();
+  sparkle.Colors = {{1, 0.92f, 0.55f, 1}, {1, 1, 1, 1}, {0.99f, 0.80f, 0.25f, 1}};
+  sparkle.Direction = 90;
+  sparkle.Spread = 180;
+  sparkle.SpeedMin = 500;
+  sparkle.SpeedMax = 1300;
+  sparkle.Gravity = 0;
+  sparkle.Drag = 2.6f;
+  sparkle.SizeMin = 14;
+  sparkle.SizeMax = 28;
+  sparkle.LifetimeMin = 0.7f;
+  sparkle.LifetimeMax = 1.3f;
+  sparkle.SpinMax = 540;
+  sparkle.Bursts = {{0, 70}};
+  sparkle.Seed = 3;
+}
 
 void WinView::Awake() {
   auto params = chrome::OpenScreen<screens::WinParameters>(*GetStage(), platform, context);
@@ -59,15 +132,7 @@ void WinView::Build() {
   imageRT->Rect().Place({0.5f, 0.5f}, {0, 0}, {1, 1});
   image = &imageRT->AddComponent<ui::RawImage>();
   image->RaycastTarget = false;
-  for (const char* name : {"ConfettiLeft", "ConfettiRight"}) {
-    auto& holder = bodyRT->CreateChild(name);
-    bool leftSide = name[8] == 'L';
-    holder.Rect().Place({leftSide ? 0.0f : 1.0f, 0}, {0, 0}, {10, 10});
-    auto& effect = holder.AddComponent<ui::ParticleEffect>();
-    effect.Direction = leftSide ? 60 : 120;
-    effect.Seed = leftSide ? 7 : 11;
-    particles.push_back(&effect);
-  }
+  BuildCelebration(root, screen, s);
 
   footerFitHeightRT = &root.CreateChild("FooterFit");
   footerFitHeightRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 360});
@@ -128,8 +193,16 @@ void WinView::ShowStatus(const std::string& message) {
 }
 
 void WinView::ShowNextStep() {
-  for (auto* effect : particles) effect->Restart();
   imageRT->Rect().SetPivotKeepPosition({0.5f, 0.5f});
+  // The sparkle bursts from the middle of the picture, wherever the zoom left it.
+  if (sparkleRT) {
+    if (auto toLayer = sparkleRT->Parent()->Rect().WorldToLocal()) {
+      const ui::Rect layer = sparkleRT->Parent()->Rect().LocalRect();
+      const ui::Vec2 at = toLayer->Apply(WorldPosition(*imageRT));
+      sparkleRT->Rect().AnchoredPosition = {at.X - layer.Center().X, at.Y - layer.Center().Y};
+    }
+  }
+  for (auto* effect : particles) effect->Restart();
 }
 
 void WinView::ShowContinue(bool visible) {

@@ -45,6 +45,7 @@ class WinView final : public ui::Component, private IWinView {
   void ShowEnd() override;
   void ShowShareResult(const ShareOutcome& outcome) override;
   void Build();
+  void BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s);
 
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
@@ -52,7 +53,7 @@ class WinView final : public ui::Component, private IWinView {
   std::optional<PictureMaterial> material;
   ui::SceneObject *footerFitHeightRT = nullptr, *headerRT = nullptr, *footerRT = nullptr,
                   *bodyRT = nullptr, *headerLeftRT = nullptr, *imageRT = nullptr,
-                  *pointRT = nullptr, *continueGO = nullptr;
+                  *pointRT = nullptr, *continueGO = nullptr, *sparkleRT = nullptr;
   ui::RawImage* image = nullptr;
   std::vector<ui::ParticleEffect*> particles;
   ui::Text* statusText = nullptr;

@@ -36,6 +36,10 @@ void GameScene::Awake() {
   auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
   awake = controller->Awake(parameters, services ? &services->Services : nullptr);
   if (awake) Wire();
+  // Quitting, closing the window, SIGTERM and SIGINT save the open picture.
+  if (awake && platform.Window) {
+    quitSubscription = platform.Window->OnQuit([this] { controller->OnApplicationQuit(); });
+  }
 }
 
 void GameScene::Wire() {
@@ -108,6 +112,7 @@ void GameScene::Update(double) {
 
 void GameScene::OnDestroy() {
   // The controller goes first: its timers and continuations end before the views.
+  quitSubscription.Cancel();
   controller.reset();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/tasks.hpp"
+#include "platform/window.hpp"
 #include "popups/stage_opener.hpp"
 #include "ui/component.hpp"
 #include "ui/scene_manager.hpp"
@@ -26,6 +27,8 @@ struct GameScenePlatform {
   engagement::Analytics& Analytics;
   std::function<bool()> NetworkAvailable = {};  // empty: always online
   std::uint32_t Seed = 0;                       // 0: a fresh seed for every game
+  // Its quit saves the open picture; null: no quit to listen to (tests).
+  platform::Window* Window = nullptr;
   bool MouseDragPaints = true;                  // the mouse's left drag: a brush, else a pan
 };
 
@@ -62,6 +65,7 @@ class GameScene final : public ui::Component {
   PaintView* paintView = nullptr;
   bool awake = false;
   bool errorShown = false;
+  platform::ScheduleHandle quitSubscription;
 };
 
 // Registers the scene "Game" with the scene manager; the program calls it once.

@@ -5,10 +5,10 @@
 #include "content/abbreviate_number.hpp"
 #include "game/view/gift_panels.hpp"
 #include "game/view/hud_controls.hpp"
-#include "lobby/controls/toggle_ex.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/tween.hpp"
+#include "ui/widgets.hpp"
 
 namespace tinfold::game::view {
 
@@ -59,21 +59,16 @@ void GameView::Build() {
 
 void GameView::BuildHeader() {
   ui::SceneObject& h = *headerRT;
-  ui::Button& back = hud::IconButton(h, "BackButton", "\xE2\x80\xB9", false);  // single guillemet
+  using ui::widgets::IconRole;
+  ui::Button& back = ui::widgets::IconButton(h, "BackButton", IconRole::Back, Size);
   Fit(back.Owner(), {0, 0.5f}, {Margin, 0});
   back.OnClick.AddListener([this] {
     if (Actions.Back) Actions.Back();
   });
 
-  likeToggle = &hud::IconToggle(h, "LikeToggle", "\xF0\x9F\xA4\x8D");  // white heart
-  Fit(likeToggle->Owner(), {0, 0.5f}, {Margin + Size + Gap, 0});
   // The heart turns red while the picture is liked.
-  auto& liked = hud::AddText(likeToggle->Owner(), "Liked", "\xE2\x9D\xA4\xEF\xB8\x8F", Size * 0.5f,
-                             {1, 1, 1, 1}, {Size, Size});
-  liked.Face = platform::Font::Emoji;
-  auto& looks = likeToggle->Owner().AddComponent<controls::ToggleEx>();
-  looks.normal = likeToggle->Owner().Find("Icon");
-  looks.active = &liked.Owner();
+  likeToggle = &ui::widgets::HeartToggle(h, "LikeToggle", Size);
+  Fit(likeToggle->Owner(), {0, 0.5f}, {Margin + Size + Gap, 0});
   likeToggle->OnValueChanged.AddListener([this](bool isOn) {
     if (Actions.Like) Actions.Like(isOn);
   });
@@ -82,12 +77,12 @@ void GameView::BuildHeader() {
   likeBadge.Owner().Rect().Place({0.5f, 0}, {0, -14}, {96, 46});
   likeText = &hud::AddText(likeBadge.Owner(), "LikeText", "0", 30, {1, 1, 1, 1}, {96, 46}, true);
 
-  ui::Button& info = hud::IconButton(h, "InfoButton", "i", false);
+  ui::Button& info = ui::widgets::IconButton(h, "InfoButton", IconRole::Info, Size);
   Fit(info.Owner(), {1, 0.5f}, {-Margin, 0});
   info.OnClick.AddListener([this] {
     if (Actions.Info) Actions.Info();
   });
-  ui::Button& help = hud::IconButton(h, "HelpButton", "?", false);
+  ui::Button& help = ui::widgets::IconButton(h, "HelpButton", IconRole::Help, Size);
   Fit(help.Owner(), {1, 0.5f}, {-Margin - Size - Gap, 0});
   help.OnClick.AddListener([this] {
     if (Actions.Help) Actions.Help();
@@ -143,9 +138,9 @@ void GameView::BuildFooter() {
       },
       GiftSpacing);
 
-  ui::Button& giftHelp = hud::IconButton(f, "GiftHelpButton", "?", false);
+  ui::Button& giftHelp =
+      ui::widgets::IconButton(f, "GiftHelpButton", ui::widgets::IconRole::Help, Size);
   Fit(giftHelp.Owner(), {1, 1}, {-Margin, top});
-  giftHelp.Owner().GetComponent<ui::Image>()->Tint = hud::SoftAccent;
   giftHelp.OnClick.AddListener([this] {
     if (Actions.GiftHelp) Actions.GiftHelp();
   });
@@ -265,8 +260,9 @@ void GameView::PaintedAnimation(const std::string& text) {
   const ui::Vec2 screen = stage ? stage->ScreenSize() : ui::Vec2{1080, 1920};
   const auto at = paintView ? paintView->MarkerScreenPoint() : std::nullopt;
   const ui::Vec2 p = at ? *at : ui::Vec2{screen.X * 0.5f, screen.Y * 0.5f};
+  const ui::Vec2 c = PaintedStart(p, screen);
   // The root's local space: y up from the screen's centre.
-  const ui::Vec2 start{p.X - screen.X * 0.5f, screen.Y * 0.5f - p.Y + 60 * scaleFactor};
+  const ui::Vec2 start{c.X - screen.X * 0.5f, screen.Y * 0.5f - c.Y};
   o.Rect().AnchoredPosition = start;
   o.SetActive(true);
   paintedText->Tint.A = 1;
@@ -274,13 +270,39 @@ void GameView::PaintedAnimation(const std::string& text) {
   // The "active" animation: the count rises and fades.
   auto& tweens = stage->Tweens();
   tweens.Kill(o);
-  tweens.AnchorPos(o, ui::Vec2{start.X, start.Y + 120 * scaleFactor}, PaintedSeconds)
+  tweens.AnchorPos(o, ui::Vec2{start.X, start.Y + PaintedRise * scaleFactor}, PaintedSeconds)
       ->SetEase(ui::Ease::OutQuint);
   tweens.Fade(*paintedText, 0, PaintedSeconds)
       ->SetEase(ui::Ease::InSine)
       .OnComplete([ref = ui::ObjectRef(&o)] {
         if (auto* object = ref.Get()) object->SetActive(false);
       });
+}
+
+ui::Vec2 GameView::PaintedStart(ui::Vec2 touch, ui::Vec2 screen) {
+  const float s = scaleFactor;
+  const float rise = PaintedRise * s;
+  const float halfHeight = paintedText->Owner().Rect().SizeDelta.Y * 0.5f * s;
+  const float halfWidth =
+      std::min(paintedText->Owner().Rect().SizeDelta.X, paintedText->PreferredSize().X + 40) *
+      0.5f * s;
+  ui::Vec2 c{touch.X, touch.Y - 60 * s};  // screen pixels, y down: the text's centre
+  // A chest found by this tap stays in sight: the count passes beside it.
+  if (auto chest = paintView ? paintView->ChestScreenRect() : std::nullopt) {
+    const bool acrossX = c.X + halfWidth > chest->X && c.X - halfWidth < chest->X + chest->Width;
+    const bool acrossY =
+        c.Y + halfHeight > chest->Y && c.Y - rise - halfHeight < chest->Y + chest->Height;
+    if (acrossX && acrossY) {
+      const float gap = 16 * s;
+      const float rightOf = chest->X + chest->Width + gap + halfWidth;
+      c.X = rightOf + halfWidth <= screen.X ? rightOf : chest->X - gap - halfWidth;
+    }
+  }
+  c.X = std::clamp(c.X, halfWidth, std::max(halfWidth, screen.X - halfWidth));
+  // The count rises but never into the header and its buttons.
+  const float bodyTop = (OffsetY / s + HeaderHeight) * s;
+  c.Y = std::max(c.Y, bodyTop + rise + halfHeight);
+  return c;
 }
 
 void GameView::HideNumbers(const std::vector<int>& colorIxs) {

@@ -34,6 +34,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   static constexpr float HeaderHeight = 200;
   static constexpr float FooterHeight = 360;
   static constexpr float PaintedSeconds = 0.8f;
+  static constexpr float PaintedRise = 120;  // design units
 
   GameViewActions Actions;
   // Runs in GameActive: the scene starts the picture's components there.
@@ -98,6 +99,10 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   void BuildFooter();
   void Layout();
   void ShowHeaderAndFooter(bool show);
+  // Where the painted count starts (screen pixels, y down, its centre) for a tap at
+  // `touch`: beside a chest that just popped up, and low enough that its rise ends
+  // below the header.
+  ui::Vec2 PaintedStart(ui::Vec2 touch, ui::Vec2 screen);
 
   ui::SceneObject* bgGO = nullptr;
   ui::SceneObject* bodyRT = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/tween.hpp"
+#include "ui/widgets.hpp"
 
 namespace tinfold::game::view {
 
@@ -32,9 +33,9 @@ void Gift123Info::Build(const std::string& content, std::function<void()> onClos
   text = &hud::AddText(o, "Text", content, 50, ui::Skin::TextColor, {Size.X - 240, Size.Y - 40});
   text->Owner().Rect().Place({0, 0.5f}, {40, 0}, {Size.X - 240, Size.Y - 40});
   text->Wrap = true;
-  ui::Button& close = hud::IconButton(o, "GiftHintCloseButton", "\xC3\x97", false);
+  ui::Button& close = ui::widgets::IconButton(o, "GiftHintCloseButton",
+                                              ui::widgets::IconRole::Close, hud::ButtonSize);
   close.Owner().Rect().Place({1, 0.5f}, {-40, 0}, {hud::ButtonSize, hud::ButtonSize});
-  close.Owner().GetComponent<ui::Image>()->Tint = hud::SoftAccent;
   close.OnClick.AddListener([onClose = std::move(onClose)] {
     if (onClose) onClose();
   });

@@ -60,17 +60,22 @@ void InfoPanel::ShowTime(int time) {
 
 void StatePanel::Build() {
   ui::SceneObject& o = Owner();
-  ui::Image& swatch = hud::Plate(o, "ColorGroup", {230, 110}, {1, 1, 1, 1}, 55, true);
-  swatch.Owner().Rect().Place({0, 0.5f}, {8, 0}, {230, 110});
+  // Fixed slots: the number on the left, the count on the right, each set smaller
+  // when it is wider than its slot, so "#152" never runs into "2.79K".
+  ui::Image& swatch = hud::Plate(o, "ColorGroup", ChipSize, {1, 1, 1, 1}, ChipSize.Y * 0.5f, true);
+  swatch.Owner().Rect().Place({0, 0.5f}, {8, 0}, ChipSize);
   colorGO = &swatch.Owner();
   colorBg = &swatch;
   colorIxText =
-      &hud::AddText(*colorGO, "ColorIxText", "#1", 46, ui::Skin::TextColor, {120, 90}, true);
-  colorIxText->Owner().Rect().Place({0, 0.5f}, {14, 0}, {120, 90});
+      &hud::AddText(*colorGO, "ColorIxText", "#1", 46, ui::Skin::TextColor, NumberSlot, true);
+  colorIxText->Owner().Rect().Place({0, 0.5f}, {ChipPadding, 0}, NumberSlot);
+  colorIxText->Anchor = ui::TextAnchor::MiddleLeft;
+  colorIxText->ShrinkToFit = true;
   colorCountText =
-      &hud::AddText(*colorGO, "ColorCountText", "0", 40, ui::Skin::TextColor, {110, 90});
-  colorCountText->Owner().Rect().Place({1, 0.5f}, {-14, 0}, {110, 90});
+      &hud::AddText(*colorGO, "ColorCountText", "0", 40, ui::Skin::TextColor, CountSlot);
+  colorCountText->Owner().Rect().Place({1, 0.5f}, {-ChipPadding, 0}, CountSlot);
   colorCountText->Anchor = ui::TextAnchor::MiddleRight;
+  colorCountText->ShrinkToFit = true;
   colorGO->SetActive(false);
 
   // The bar's parent is the track; the bar is stretched in it with a right inset.

@@ -34,7 +34,12 @@ class InfoPanel final : public ui::Component {
 class StatePanel final : public ui::Component {
  public:
   static constexpr ui::Vec2 Size{584, 150};
-  static constexpr float BarWidth = 330;
+  static constexpr float BarWidth = 300;
+  // The selected-colour chip and its two slots, which never overlap.
+  static constexpr ui::Vec2 ChipSize{260, 110};
+  static constexpr float ChipPadding = 20;
+  static constexpr ui::Vec2 NumberSlot{100, 90};
+  static constexpr ui::Vec2 CountSlot{112, 90};
   // With this many open cells or fewer, tapping the remaining count shows the hint.
   static constexpr int HintCells = 20;
 

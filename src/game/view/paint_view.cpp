@@ -121,8 +121,7 @@ void PaintView::ShowHint() {
   hintRings = game::HintRings::For(*paintData, HintRingRadius / std::max(fit, 1e-6f), MaxHintRings);
   if (hintRings.empty()) return;
   // A ring round most of the picture says nothing the glowing cells do not.
-  const float largest =
-      0.3f * static_cast<float>(std::max(paintData->Width, paintData->Height));
+  const float largest = 0.4f * static_cast<float>(std::max(paintData->Width, paintData->Height));
   std::erase_if(hintRings, [&](const game::HintRing& r) { return r.Radius > largest; });
   hintElapsed = 0;
   state.FitAnimation();
@@ -146,6 +145,19 @@ std::optional<Vec2> PaintView::MarkerScreenPoint() const {
   if (!marker || !paintData) return std::nullopt;
   return state.Viewport().PositionToScreenPoint(
       Vec2{static_cast<float>(marker->X) + 0.5f, static_cast<float>(marker->Y) + 0.5f});
+}
+
+std::optional<platform::RectF> PaintView::ChestScreenRect() const {
+  const auto& viewport = state.Viewport();
+  const Vec2 origin = viewport.PositionToScreenPoint({0, 0});
+  const float cellPixels = viewport.PositionToScreenPoint({1, 0}).X - origin.X;
+  ui::Stage* stage = GetStage();
+  const auto box = overlays.ChestBox(cellPixels, stage ? stage->ScaleFactor() : 1.0f);
+  if (!box) return std::nullopt;
+  const Vec2 low = viewport.PositionToScreenPoint({box->X, box->Y});
+  const Vec2 high = viewport.PositionToScreenPoint({box->X + box->Width, box->Y + box->Height});
+  return platform::RectF{std::min(low.X, high.X), std::min(low.Y, high.Y), std::abs(high.X - low.X),
+                         std::abs(high.Y - low.Y)};
 }
 
 bool PaintView::HitTest(float x, float y) const {

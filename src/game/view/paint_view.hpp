@@ -80,6 +80,8 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   bool InPaintMode() const { return mode.Paint; }
   // Where the touch marker is on screen (pixels, y down): the cell's centre.
   std::optional<platform::Vec2> MarkerScreenPoint() const;
+  // The chest's square on screen (pixels, y down) while it shows.
+  std::optional<platform::RectF> ChestScreenRect() const;
   // The three textures, for tests and tools.
   const std::shared_ptr<platform::Texture>& IndexTexture() const { return indexTexture; }
   const std::shared_ptr<platform::Texture>& PaletteTexture() const { return paletteTexture; }

@@ -1,6 +1,7 @@
 #include "game/view/picture_overlays.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/ease.hpp"
 #include "ui/skin.hpp"
@@ -38,6 +39,13 @@ void PictureOverlays::SetVisible(bool visible) {
   chestVisible = visible;
 }
 
+std::optional<ui::Rect> PictureOverlays::ChestBox(float cellPixels, float designScale) const {
+  if (!chest || !chestVisible || cellPixels <= 0) return std::nullopt;
+  // At least two cells, and never smaller on screen than ChestDesignSize.
+  const float size = std::max(2.0f, ChestDesignSize * designScale / cellPixels);
+  return ui::Rect{chest->Position.X - size * 0.5f, chest->Position.Y, size, size};
+}
+
 void PictureOverlays::PopUp(platform::Vec2 position) {
   chest = ChestPop{position, 0};
   chestPosition = position;
@@ -65,7 +73,7 @@ void PictureOverlays::Draw(const ui::DrawContext& ctx, float cellPixels) {
     tint.A = 0.55f * (1.0f - t);
     ctx.Skins.DrawRounded(ctx, r, 0.25f, tint);
   }
-  if (chest && chestVisible) {
+  if (auto box = ChestBox(cellPixels, ui::FitScale(ctx.Graphics.TargetSize()))) {
     const float e = chest->Elapsed;
     float scale = 1, alpha = 1;
     if (e < ChestPopSeconds) {
@@ -73,15 +81,31 @@ void PictureOverlays::Draw(const ui::DrawContext& ctx, float cellPixels) {
     } else if (e > ChestPopSeconds + ChestStaySeconds) {
       alpha = 1.0f - (e - ChestPopSeconds - ChestStaySeconds) / ChestFadeSeconds;
     }
-    // Two cells wide and high, standing on the pair of cells it was found on.
-    const float size = 2.0f * scale;
-    auto texture = icons.Get(ctx.Graphics, ChestIcon, cellPixels * 1.6f);
+    alpha = std::clamp(alpha, 0.0f, 1.0f);
+    // It grows out of the pair of cells it was found on.
+    const float size = box->Width * scale;
+    const ui::Rect r{chest->Position.X - size * 0.5f, chest->Position.Y, size, size};
+    if (size > 0) {
+      // A white disc with an accent ring that pulses while it stays: it reads on any
+      // colour of the picture.
+      const float pulse = 1.0f + 0.06f * std::sin(e * 9.0f);
+      const float ring = size * 1.12f * pulse;
+      const ui::Rect halo{r.Center().X - ring * 0.5f, r.Center().Y - ring * 0.5f, ring, ring};
+      ui::Color accent = ui::Skin::Accent;
+      accent.A = 0.9f * alpha;
+      ctx.Skins.DrawRounded(ctx, halo, ring * 0.5f, accent);
+      const float inner = ring * 0.88f;
+      const ui::Rect disc{r.Center().X - inner * 0.5f, r.Center().Y - inner * 0.5f, inner, inner};
+      ctx.Skins.DrawRounded(ctx, disc, inner * 0.5f, ui::Color{1, 1, 1, 0.95f * alpha});
+    }
+    auto texture = icons.Get(ctx.Graphics, ChestIcon, box->Width * cellPixels * 0.8f);
     if (texture && size > 0) {
       platform::Material material(platform::shaders::Sprite);
       material.SetTexture("_MainTex", texture);
+      const float icon = size * 0.78f;
       ctx.DrawRect(material,
-                   ui::Rect{chest->Position.X - size * 0.5f, chest->Position.Y, size, size},
-                   ui::Color{1, 1, 1, std::clamp(alpha, 0.0f, 1.0f)});
+                   ui::Rect{r.Center().X - icon * 0.5f, r.Center().Y - icon * 0.5f, icon, icon},
+                   ui::Color{1, 1, 1, alpha});
     }
   }
 }

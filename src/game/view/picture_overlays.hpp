@@ -21,7 +21,9 @@ class PictureOverlays final : public IChestView {
   // 2 × step + 1 cells of the bomb's square.
   static constexpr float HighlightUnit = 0.1f;
   static constexpr float ChestPopSeconds = 0.35f;
-  static constexpr float ChestStaySeconds = 1.2f;
+  static constexpr float ChestStaySeconds = 1.6f;
+  // The chest's least size on screen, in design units: a find the player sees.
+  static constexpr float ChestDesignSize = 190;
   static constexpr float ChestFadeSeconds = 0.35f;
   static constexpr const char* ChestIcon = "\xF0\x9F\x8E\x81";  // wrapped gift
 
@@ -40,6 +42,9 @@ class PictureOverlays final : public IChestView {
   bool ChestShowing() const { return chest.has_value() && chestVisible; }
   // Where the chest popped up last (the lower-left corner of the pair's right cell).
   std::optional<platform::Vec2> ChestPosition() const { return chestPosition; }
+  // The chest's full-grown square in picture units while it shows, for a cell of
+  // `cellPixels` pixels on a screen of design scale `designScale`.
+  std::optional<ui::Rect> ChestBox(float cellPixels, float designScale) const;
   // The highlight's square in picture units while it plays.
   std::optional<ui::Rect> HighlightRect() const;
 

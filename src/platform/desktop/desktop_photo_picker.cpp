@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <systemd/sd-bus.h>
 #include <unistd.h>
@@ -204,7 +205,8 @@ void DesktopPhotoPicker::PickPhoto(std::function<void(PhotoChoice)> done) {
   const std::string home = environment("HOME").value_or("/");
   RunAsync(
       runner,
-      [hasBus, home] {
+      [hasBus, home, ask = systemChooser] {
+        if (!ask) return PhotoChoice{PhotoChoice::Kind::NoChooser, {}};
         if (hasBus) {
           if (auto choice = AskPortal()) return *choice;
         }
@@ -221,6 +223,19 @@ void DesktopPhotoPicker::PickPhoto(std::function<void(PhotoChoice)> done) {
         return PhotoChoice{PhotoChoice::Kind::NoChooser, {}};
       },
       std::move(done));
+}
+
+bool DesktopPhotoPicker::IsReadableFile(const std::string& path) const {
+  // Only a regular file is opened (a device is never touched), and opened, not only
+  // looked at: a file without read access is no answer either.
+  struct stat seen {};
+  if (::stat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  ::close(fd);
+  return regular;
 }
 
 std::vector<std::string> DesktopPhotoPicker::PhotoFiles() const {

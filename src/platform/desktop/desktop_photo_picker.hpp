@@ -15,14 +15,17 @@ std::optional<std::string> PicturesFolder(const EnvironmentLookup& environment);
 
 // The desktop's file chooser for images: the desktop portal's when the session bus offers
 // it, else zenity or kdialog when installed (run without a shell); else NoChooser.
+// Without `systemChooser` (headless runs) no program is asked: every pick is NoChooser.
 class DesktopPhotoPicker final : public PhotoPicker {
  public:
   explicit DesktopPhotoPicker(TaskRunner& runner,
-                              EnvironmentLookup environment = ProcessEnvironment)
-      : runner(runner), environment(std::move(environment)) {}
+                              EnvironmentLookup environment = ProcessEnvironment,
+                              bool systemChooser = true)
+      : runner(runner), environment(std::move(environment)), systemChooser(systemChooser) {}
 
   void PickPhoto(std::function<void(PhotoChoice)> done) override;
   std::vector<std::string> PhotoFiles() const override;
+  bool IsReadableFile(const std::string& path) const override;
 
   // "file:///a/b%20c.jpg" → "/a/b c.jpg"; empty for anything but a local file address.
   static std::string PathOfFileUri(const std::string& uri);
@@ -30,6 +33,7 @@ class DesktopPhotoPicker final : public PhotoPicker {
  private:
   TaskRunner& runner;
   EnvironmentLookup environment;
+  bool systemChooser;
 };
 
 }  // namespace tinfold::platform

@@ -72,6 +72,12 @@ Settings LoadSettings(const Folders& folders, const std::string& userSettingsPat
   Settings settings;
   ApplyFile(settings, folders.Packaged + "/settings.json", false);
   if (!userSettingsPath.empty()) ApplyFile(settings, userSettingsPath, true);
+  // A link without a scheme names a packaged file (the terms page ships with the game).
+  for (std::string* link : {&settings.StoreUrl, &settings.TermsUrl}) {
+    if (!link->empty() && link->find("://") == std::string::npos) {
+      *link = folders.PackagedUrl() + *link;
+    }
+  }
   if (settings.ContentServerUrl.empty())
     settings.ContentServerUrl = folders.PackagedUrl() + "content/";
   EndWithSlash(settings.ContentServerUrl);

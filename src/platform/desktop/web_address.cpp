@@ -1,5 +1,6 @@
 #include "platform/desktop/web_address.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -21,6 +22,30 @@ Result<void> CheckWebAddress(std::string_view url) {
   auto host = url.substr(colon + 3);
   if (host.empty() || host.front() == '/' || host.front() == '?' || host.front() == '#') {
     return refuse("has no host");
+  }
+  return {};
+}
+
+Result<void> CheckLinkAddress(std::string_view url, std::string_view packagedUrl) {
+  if (!url.starts_with("file:")) return CheckWebAddress(url);
+  auto refuse = [&](const char* why) { return Fail("the address " + RedactUrl(url) + " " + why); };
+  if (packagedUrl.empty() || !packagedUrl.starts_with("file://") || !packagedUrl.ends_with('/') ||
+      !url.starts_with(packagedUrl)) {
+    return refuse("is not a packaged file");
+  }
+  const std::string_view rest = url.substr(packagedUrl.size());
+  if (rest.empty()) return refuse("names no file");
+  for (char c : rest) {
+    const bool plain =
+        std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.' || c == '/';
+    if (!plain) return refuse("names a packaged file with characters that are not allowed");
+  }
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    const std::size_t end = std::min(rest.find('/', start), rest.size());
+    const std::string_view step = rest.substr(start, end - start);
+    if (step.empty() || step == "." || step == "..") return refuse("leaves the packaged folder");
+    start = end + 1;
   }
   return {};
 }

@@ -12,4 +12,10 @@ namespace tinfold::platform {
 // reach the handler as an option.
 Result<void> CheckWebAddress(std::string_view url);
 
+// A link from the settings: a web address as CheckWebAddress has it, or a file:// address
+// of a file in the packaged folder (`packagedUrl`, ending in '/'), named with letters,
+// digits, '-', '_', '.' and '/' only and without "." or ".." steps, so it cannot reach
+// outside that folder.
+Result<void> CheckLinkAddress(std::string_view url, std::string_view packagedUrl);
+
 }  // namespace tinfold::platform

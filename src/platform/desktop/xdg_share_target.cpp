@@ -1,65 +1,82 @@
 #include "platform/desktop/xdg_share_target.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/data_path.hpp"
-
-extern char** environ;
+#include "platform/desktop/desktop_handler.hpp"
+#include "platform/desktop/desktop_photo_picker.hpp"
 
 namespace tinfold::platform {
 
 namespace {
 
-// Starts the handler and waits a little for its verdict. One that is still running by
-// then has taken the file; a thread of its own reaps it whenever it ends.
-Result<void> RunHandler(const std::string& program, const std::string& path) {
-  // Only a file of ours, by its absolute path: never an option, never an address.
-  if (!path.starts_with('/')) return Fail("not an absolute path: " + path);
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(path.c_str()),
-                             nullptr};
-  pid_t pid = 0;
-  int started = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (started != 0) {
-    return Fail("no desktop handler: " + program + " could not start (" + std::strerror(started) +
-                ")");
+// Picture names are the catalogue's keys or "ipx_N"; anything else becomes '_' in a file
+// name.
+std::string FileNamePart(const std::string& name) {
+  std::string part;
+  for (char c : name) {
+    const bool plain = std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+    part += plain ? c : '_';
   }
-  auto until = std::chrono::steady_clock::now() +
-               std::chrono::milliseconds(XdgShareTarget::VerdictMilliseconds);
-  while (std::chrono::steady_clock::now() < until) {
-    int status = 0;
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {};
-      // xdg-open: 3 means no tool for the type was found, 4 that opening failed.
-      int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      return Fail("no desktop handler: " + program + " ended with status " + std::to_string(code));
+  return part.empty() ? std::string("picture") : part;
+}
+
+Result<std::string> CopyIntoPictures(const std::string& source, const std::string& folder,
+                                     const std::string& stem) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return Fail("the folder " + folder + " cannot be made: " + ec.message());
+  std::ifstream in(source, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  if (!in.eof() && in.fail()) return Fail("the shared file cannot be read: " + source);
+  for (int n = 1; n < 10000; ++n) {
+    const std::string path =
+        folder + "/" + stem + (n == 1 ? std::string() : "-" + std::to_string(n)) + ".png";
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return Fail("the copy " + path + " cannot be made: " + std::strerror(errno));
     }
-    if (done < 0 && errno != EINTR)
-      return Fail(std::string("waiting for the handler: ") + std::strerror(errno));
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+      const ssize_t got = ::write(fd, bytes.data() + written, bytes.size() - written);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      written += static_cast<std::size_t>(got);
+    }
+    const bool ok = written == bytes.size() && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!ok) {
+      ::unlink(path.c_str());
+      return Fail("the copy " + path + " cannot be written: " + std::strerror(error));
+    }
+    return path;
   }
-  std::thread([pid] {
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return {};
+  return Fail("no free name for the copy in " + folder);
 }
 
 }  // namespace
 
-XdgShareTarget::XdgShareTarget(std::string dataFolder, TaskRunner& runner, std::string program)
-    : dataFolder(std::move(dataFolder)), runner(runner), program(std::move(program)) {
+XdgShareTarget::XdgShareTarget(std::string dataFolder, TaskRunner& runner, std::string program,
+                               EnvironmentLookup environment, std::function<std::string()> today)
+    : dataFolder(std::move(dataFolder)),
+      runner(runner),
+      program(std::move(program)),
+      environment(std::move(environment)),
+      today(std::move(today)) {
   std::error_code ec;
   auto absolute = std::filesystem::absolute(this->dataFolder, ec);
   if (!ec) this->dataFolder = absolute.lexically_normal().string();
@@ -81,10 +98,46 @@ void XdgShareTarget::Open(const std::string& dataPath, std::function<void(Result
   }
   RunAsync(
       runner,
-      [program = program, path = dataFolder + "/" + *canonical] {
-        return RunHandler(program, path);
+      [program = program, path = dataFolder + "/" + *canonical]() -> Result<void> {
+        // Only a file of ours, by its absolute path: never an option, never an address.
+        if (!path.starts_with('/')) return Fail("not an absolute path: " + path);
+        return RunDesktopHandler(program, path);
       },
       std::move(done));
+}
+
+void XdgShareTarget::SaveCopy(const std::string& dataPath, const std::string& name,
+                              std::function<void(Result<std::string>)> done) {
+  auto canonical = NormalizeDataPath(dataPath);
+  auto pictures = PicturesFolder(environment);
+  if (!canonical || !pictures) {
+    Error error = canonical ? Error{"no pictures folder (HOME is not set)"} : canonical.error();
+    runner.PostToMain([done = std::move(done), error = std::move(error)]() mutable {
+      done(std::unexpected(std::move(error)));
+    });
+    return;
+  }
+  RunAsync(
+      runner,
+      [source = dataFolder + "/" + *canonical, folder = *pictures + "/" + PicturesSubfolder,
+       stem = FileNamePart(name) + "-" + today(), home = environment("HOME").value_or("")] {
+        auto copy = CopyIntoPictures(source, folder, stem);
+        // Shown in a one-line notice: the home folder is "~".
+        if (copy && !home.empty() && copy->starts_with(home + "/")) {
+          copy = "~" + copy->substr(home.size());
+        }
+        return copy;
+      },
+      std::move(done));
+}
+
+std::string XdgShareTarget::LocalDate() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
+  return text;
 }
 
 }  // namespace tinfold::platform

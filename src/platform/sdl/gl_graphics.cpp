@@ -11,6 +11,33 @@
 
 namespace tinfold::platform::sdl {
 
+namespace {
+
+// FNV-1a over the bytes of plain values.
+template <class T>
+void Mix(std::uint64_t& hash, const T& value) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
+}  // namespace
+
+void GlGraphics::BeginSignature() {
+  Flush();
+  signing = true;
+  unsignable = false;
+  signature = 14695981039346656037ull;
+  Mix(signature, screenWidth);
+  Mix(signature, screenHeight);
+}
+
+std::uint64_t GlGraphics::EndSignature() {
+  signing = false;
+  batchTextures.clear();
+  // A value no frame had before: never equal to the last one.
+  return unsignable ? NextRevision() ^ 0x9e3779b97f4a7c15ull : signature;
+}
+
 Result<std::unique_ptr<GlGraphics>> GlGraphics::Create(bool gles,
                                                        std::unique_ptr<TextRenderer> text) {
   std::unique_ptr<GlGraphics> graphics(new GlGraphics());
@@ -164,6 +191,10 @@ void GlGraphics::BindTarget() {
 }
 
 void GlGraphics::SetTarget(std::shared_ptr<RenderTarget> renderTarget) {
+  if (signing) {
+    unsignable = unsignable || renderTarget != nullptr;
+    return;
+  }
   Flush();
   target = std::dynamic_pointer_cast<GlRenderTarget>(renderTarget);
   if (renderTarget && !target) LogError("render target of another graphics implementation");
@@ -171,7 +202,12 @@ void GlGraphics::SetTarget(std::shared_ptr<RenderTarget> renderTarget) {
 }
 
 void GlGraphics::Clear(Color color) {
+  if (signing) {
+    Mix(signature, color);
+    return;
+  }
   Flush();
+  if (target) target->Touch();
   glDisable(GL_SCISSOR_TEST);
   glClearColor(color.R, color.G, color.B, color.A);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -223,6 +259,26 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
   }
   key.Scissor = ToScissor(quad.Clip);
   if (key.Scissor && (key.Scissor->Width == 0 || key.Scissor->Height == 0)) {
+    batchTextures.resize(held);
+    return;
+  }
+  if (signing) {
+    Mix(signature, key.Program);
+    for (std::size_t i = held; i < batchTextures.size(); ++i) {
+      const auto* texture = batchTextures[i].get();
+      if (const auto* gl = dynamic_cast<const GlTexture*>(texture)) {
+        Mix(signature, gl->Revision());
+      } else if (const auto* rt = dynamic_cast<const GlTargetTexture*>(texture)) {
+        Mix(signature, rt->Owner().Revision());
+      }
+    }
+    for (GLuint id : key.Textures) Mix(signature, id);
+    for (float f : key.Floats) Mix(signature, f);
+    if (key.Scissor) Mix(signature, *key.Scissor);
+    Mix(signature, quad.Local);
+    Mix(signature, quad.Transform);
+    Mix(signature, quad.Uv);
+    Mix(signature, quad.Tint);
     batchTextures.resize(held);
     return;
   }
@@ -291,6 +347,7 @@ void GlGraphics::Flush() {
                vertices.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   ++drawCalls;
+  if (target) target->Touch();
   vertices.clear();
   batchTextures.clear();
 }
@@ -305,7 +362,10 @@ Result<std::shared_ptr<Texture>> GlGraphics::RenderText(std::string_view richTex
   if (!text) return Fail("no fonts");
   auto image = text->Render(richText, style);
   if (!image) return std::unexpected(image.error());
-  return CreateTexture(image->Width, image->Height, TextureFormat::Rgba8, image->Pixels);
+  auto texture =
+      GlTexture::Create(image->Width, image->Height, TextureFormat::Rgba8, image->Pixels, true);
+  if (!texture) return std::unexpected(texture.error());
+  return std::shared_ptr<Texture>(*texture);
 }
 
 std::vector<std::uint8_t> GlGraphics::ReadScreen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +31,13 @@ class GlGraphics final : public Graphics {
   void Flush();
   // Draw calls sent since the last call (for frame statistics).
   int TakeDrawCallCount();
+
+  // Between these two, clears and quads are only summed into a signature of what the
+  // frame would show (shaders, textures and their content, properties, geometry), and
+  // nothing is drawn: a frame whose signature equals the last drawn one needs no drawing.
+  // A frame that draws into a render target cannot be told apart and never matches.
+  void BeginSignature();
+  std::uint64_t EndSignature();
 
   Result<std::shared_ptr<Texture>> CreateTexture(int width, int height, TextureFormat format,
                                                  std::span<const std::uint8_t> texels) override;
@@ -83,6 +91,9 @@ class GlGraphics final : public Graphics {
   // Textures of the batch, held until it is drawn.
   std::vector<std::shared_ptr<Texture>> batchTextures;
   int drawCalls = 0;
+  bool signing = false;
+  bool unsignable = false;
+  std::uint64_t signature = 0;
 };
 
 }  // namespace tinfold::platform::sdl

@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_texture.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace tinfold::platform::sdl {
@@ -24,11 +25,13 @@ GlFormat ToGl(TextureFormat format) {
   return {GL_RGBA8, GL_RGBA};
 }
 
-// Point sampling and clamped edges for every texture of the game: cells must stay
-// sharp squares and never bleed into their neighbours.
-void SetSampling() {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+// Point sampling and clamped edges for the game's textures: cells must stay sharp
+// squares and never bleed into their neighbours. Text is filtered, so a label drawn at
+// a scale that is not whole keeps an even stroke.
+void SetSampling(bool smooth) {
+  const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
@@ -40,8 +43,14 @@ std::size_t TexelBytes(int width, int height, TextureFormat format) {
 
 }  // namespace
 
+std::uint64_t NextRevision() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 Result<std::shared_ptr<GlTexture>> GlTexture::Create(int width, int height, TextureFormat format,
-                                                     std::span<const std::uint8_t> texels) {
+                                                     std::span<const std::uint8_t> texels,
+                                                     bool smooth) {
   if (width <= 0 || height <= 0) return Fail("texture size must be positive");
   GLint maxSize = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -57,7 +66,7 @@ Result<std::shared_ptr<GlTexture>> GlTexture::Create(int width, int height, Text
   }
   glGenTextures(1, &texture->id);
   glBindTexture(GL_TEXTURE_2D, texture->id);
-  SetSampling();
+  SetSampling(smooth);
   // One-byte textures are stored as red; the swizzle makes an alpha mask read as
   // white with that alpha, and an index texture as (index, 0, 0, 1).
   if (format == TextureFormat::Alpha8) {
@@ -81,6 +90,7 @@ GlTexture::~GlTexture() {
 Result<void> GlTexture::Upload(std::span<const std::uint8_t> texels) {
   if (texels.size() != shadow.size()) return Fail("texel data of the wrong length");
   std::copy(texels.begin(), texels.end(), shadow.begin());
+  revision = NextRevision();
   dirtyMinY = 0;
   dirtyMaxY = height - 1;
   return {};
@@ -95,6 +105,7 @@ void GlTexture::SetTexel(int x, int y, std::span<const std::uint8_t> texel) {
                  static_cast<std::size_t>(x)) *
                 static_cast<std::size_t>(n);
   std::memcpy(shadow.data() + offset, texel.data(), static_cast<std::size_t>(n));
+  revision = NextRevision();
   dirtyMinY = std::min(dirtyMinY > dirtyMaxY ? y : dirtyMinY, y);
   dirtyMaxY = std::max(dirtyMaxY, y);
 }
@@ -131,6 +142,7 @@ Result<void> GlTargetTexture::Upload(std::span<const std::uint8_t> texels) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, Width(), Height(), GL_RGBA, GL_UNSIGNED_BYTE,
                   texels.data());
+  owner.Touch();
   return {};
 }
 
@@ -139,6 +151,7 @@ void GlTargetTexture::SetTexel(int x, int y, std::span<const std::uint8_t> texel
   glBindTexture(GL_TEXTURE_2D, owner.TextureId());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, texel.data());
+  owner.Touch();
 }
 
 std::vector<std::uint8_t> GlTargetTexture::ReadBack() const {
@@ -150,7 +163,7 @@ Result<std::shared_ptr<GlRenderTarget>> GlRenderTarget::Create(int width, int he
   std::shared_ptr<GlRenderTarget> target(new GlRenderTarget(width, height));
   glGenTextures(1, &target->tex);
   glBindTexture(GL_TEXTURE_2D, target->tex);
-  SetSampling();
+  SetSampling(false);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

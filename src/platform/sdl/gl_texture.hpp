@@ -10,12 +10,18 @@
 
 namespace tinfold::platform::sdl {
 
+// A fresh number for a texture's content, never handed out twice.
+std::uint64_t NextRevision();
+
 // A GL texture with a CPU copy of its texels: read-back needs no GPU round trip
 // (GLES cannot read textures directly) and single texel changes stay cheap.
 class GlTexture final : public Texture {
  public:
+  // `smooth`: bilinear sampling, for text drawn a little off the size it was set at;
+  // every other texture samples points.
   static Result<std::shared_ptr<GlTexture>> Create(int width, int height, TextureFormat format,
-                                                   std::span<const std::uint8_t> texels);
+                                                   std::span<const std::uint8_t> texels,
+                                                   bool smooth = false);
   ~GlTexture() override;
   GlTexture(const GlTexture&) = delete;
   GlTexture& operator=(const GlTexture&) = delete;
@@ -30,6 +36,8 @@ class GlTexture final : public Texture {
   // Binds to the unit, sending pending texel changes first.
   void Bind(int unit);
   GLuint Id() const { return id; }
+  // Changes with the texels; unique across textures (a GL name may be reused).
+  std::uint64_t Revision() const { return revision; }
 
  private:
   GlTexture(int w, int h, TextureFormat f) : width(w), height(h), format(f) {}
@@ -41,6 +49,7 @@ class GlTexture final : public Texture {
   std::vector<std::uint8_t> shadow;
   // Rows touched by SetTexel since the last upload, sent as one sub-image on Bind.
   int dirtyMinY = 1, dirtyMaxY = 0;
+  std::uint64_t revision = NextRevision();
 };
 
 // The colour texture of a render target: its texels live on the GPU.
@@ -74,6 +83,9 @@ class GlRenderTarget final : public RenderTarget,
 
   GLuint Framebuffer() const { return fbo; }
   GLuint TextureId() const { return tex; }
+  // Changes whenever the target is drawn to.
+  std::uint64_t Revision() const { return revision; }
+  void Touch() { revision = NextRevision(); }
   std::vector<std::uint8_t> ReadPixels() const;
 
  private:
@@ -81,6 +93,7 @@ class GlRenderTarget final : public RenderTarget,
   int width, height;
   GLuint fbo = 0, tex = 0;
   GlTargetTexture colorTexture;
+  std::uint64_t revision = NextRevision();
 };
 
 // RGBA pixels of the bound framebuffer's rectangle, bottom row first.

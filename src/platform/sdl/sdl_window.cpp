@@ -103,6 +103,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   // SIGINT and SIGTERM become SDL_QUIT, so a terminal's Ctrl+C or a `kill` ends the game
   // like closing its window: the quit listeners save the player state.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+  // The close button arrives as the window's close event alone, so a screen can ask
+  // before quitting; SDL_QUIT then means a close from outside.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(std::string("SDL_Init: ") + SDL_GetError());
   }
@@ -233,10 +236,27 @@ void SdlWindow::Swap() {
   SDL_GL_SwapWindow(window.get());
 }
 
-void SdlWindow::PumpEvents(double time) {
+int SdlWindow::PumpEvents(double time) {
   input.NextFrame(time);
   SDL_Event event;
-  while (SDL_PollEvent(&event)) HandleEvent(event);
+  int count = 0;
+  while (SDL_PollEvent(&event)) {
+    HandleEvent(event);
+    ++count;
+  }
+  return count;
+}
+
+void SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(std::clamp(seconds * 1000.0, 0.0, 3'600'000.0));
+  // A null event leaves it queued.
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+void SdlWindow::WakeUp() {
+  SDL_Event event{};
+  event.type = SDL_USEREVENT;
+  SDL_PushEvent(&event);
 }
 
 void SdlWindow::HandleEvent(const SDL_Event& event) {
@@ -260,9 +280,19 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT_LEAVE:
           input.SetPointer(std::nullopt);
           break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!(closeHandler && closeHandler())) RequestQuit();
+          break;
         case SDL_WINDOWEVENT_MOVED:
+          NoteWindowedGeometry();
+          break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           NoteWindowedGeometry();
+          redrawRequested = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          redrawRequested = true;
           break;
         default:
           break;
@@ -330,6 +360,15 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       input.AddKey(std::move(key));
       break;
     }
+    case SDL_DROPFILE:
+      if (event.drop.file) {
+        input.AddDroppedFile(event.drop.file);
+        SDL_free(event.drop.file);
+      }
+      break;
+    case SDL_DROPTEXT:
+      SDL_free(event.drop.file);  // text is not a photo
+      break;
     default:
       break;
   }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/input.hpp"
@@ -57,10 +58,23 @@ class SdlWindow final : public Window {
   WindowState State() const;
   // A new size in pixels (scripted runs; a player drags the edges).
   Result<void> Resize(int width, int height);
+  void SetCloseHandler(std::function<bool()> handler) override {
+    closeHandler = std::move(handler);
+  }
+  void SetFrameWorkBudget(double seconds) override { workBudget = seconds; }
+  double FrameWorkBudget() const { return workBudget; }
 
   // Reads SDL's queued events into the input state: touches, the mouse as finger
-  // 0, the wheel, right/middle drags and keys. A window close requests the quit.
-  void PumpEvents(double time);
+  // 0, the wheel, right/middle drags and keys. The close button goes to the close
+  // handler; SDL_QUIT (a signal, the session's end) requests the quit.
+  // Returns how many events it read.
+  int PumpEvents(double time);
+  // Sleeps until an event is queued (WakeUp from any thread queues one) or `seconds`
+  // have passed; the event stays queued for PumpEvents.
+  void WaitForEvent(double seconds);
+  static void WakeUp();
+  // True once after the window was exposed or resized: its content must be drawn again.
+  bool TakeRedrawRequest() { return std::exchange(redrawRequested, false); }
   void Swap();
   // Runs the quit listeners once (RequestQuit does, and so does the loop's end).
   void RunQuitListeners();
@@ -83,13 +97,16 @@ class SdlWindow final : public Window {
   bool quitListenersRan = false;
   bool fullscreen = false;
   WindowState windowed;
+  bool redrawRequested = true;
   int targetFrameRate = 60;
+  double workBudget = 0;
   InputState input;
   struct Listener {
     std::shared_ptr<bool> alive;
     std::function<void()> run;
   };
   std::vector<Listener> quitListeners;
+  std::function<bool()> closeHandler;
   // Desktop pan: which button drags, and where it was last seen.
   int panButton = 0;
   Vec2 panLast;

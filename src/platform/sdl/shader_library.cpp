@@ -48,6 +48,14 @@ vec3 CellColor() { return texelFetch(_Palette, ivec2(CellIndex(), 0), 0).rgb; }
 bool CellPainted() { return texture(_Process, vUv).a >= 0.5; }
 )";
 
+// HSV (each 0..1) to RGB, the hexcone model the picker's CPU side uses.
+constexpr const char* HsvCommon = R"(
+vec3 Hsv(vec3 c) {
+  vec3 k = clamp(abs(mod(c.x * 6.0 + vec3(0.0, 4.0, 2.0), 6.0) - 3.0) - 1.0, 0.0, 1.0);
+  return c.z * mix(vec3(1.0), k, c.y);
+}
+)";
+
 struct Source {
   const char* Name;
   std::vector<std::string> Samplers;
@@ -87,6 +95,13 @@ void main() {
   float coverage = clamp(0.5 - d / soft, 0.0, 1.0);
   fragColor = vec4(vTint.rgb, vTint.a * coverage);
 }
+)"},
+      {shaders::ColorSquare, {}, {"_Hue"}, std::string(HsvCommon) + R"(
+uniform float _Hue;
+void main() { fragColor = vec4(Hsv(vec3(_Hue, vUv.x, vUv.y)), 1.0) * vTint; }
+)"},
+      {shaders::HueBar, {}, {}, std::string(HsvCommon) + R"(
+void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
 )"},
       {shaders::Picture,
        {"_MainTex", "_Palette", "_Process"},

@@ -259,7 +259,7 @@ std::vector<TextRenderer::Line> TextRenderer::Layout(std::string_view richText,
 
 SDL_Surface* TextRenderer::RenderPiece(const Piece& piece) {
   // Words repeat from frame to frame ("Decompressing 12/213"): each is set once.
-  auto key = std::make_pair(static_cast<void*>(piece.Font), piece.Text);
+  auto key = std::make_tuple(static_cast<void*>(piece.Font), piece.Scale, piece.Text);
   if (auto it = pieces.find(key); it != pieces.end()) return it->second.get();
   if (pieces.size() >= MaxCachedPieces) pieces.clear();
   SurfacePtr rendered(

@@ -60,7 +60,9 @@ class TextRenderer {
   // Bytes of each font file; fonts opened from them keep pointers into these.
   std::map<std::string, std::vector<std::uint8_t>> fontFiles;
   std::map<std::tuple<std::string, int, bool>, _TTF_Font*> fonts;
-  std::map<std::pair<void*, std::string>, std::unique_ptr<SDL_Surface, SurfaceDeleter>> pieces;
+  // By font, scale (emoji share one font at every size) and text.
+  std::map<std::tuple<void*, float, std::string>, std::unique_ptr<SDL_Surface, SurfaceDeleter>>
+      pieces;
 };
 
 }  // namespace tinfold::platform::sdl

@@ -42,12 +42,8 @@ void ConfirmView::Build() {
   descriptionText->Wrap = true;
   descriptionText->Owner().Rect().Place({0.5f, 1}, {0, -235}, {PanelSize.X - 200, 250});
 
-  ui::Image& closeBg =
-      ui::widgets::Panel(*popupRT, "CloseButton", {132, 132}, QuietButton, 66, false);
-  closeBg.Owner().Rect().Place({1, 1}, {-40, -40}, {132, 132});
-  ui::Text& cross = ui::widgets::Label(closeBg.Owner(), "Icon", "\xC3\x97", 80, ui::Skin::Accent);
-  cross.Owner().Rect().Stretch();
-  closeButton = &closeBg.Owner().AddComponent<ui::Button>();
+  closeButton = &ui::widgets::IconButton(*popupRT, "CloseButton", ui::widgets::IconRole::Close);
+  closeButton->Owner().Rect().Place({1, 1}, {-40, -40}, closeButton->Owner().Rect().SizeDelta);
 
   noButton = &ui::widgets::TextButton(*popupRT, "NoButton", "No", AnswerSize, QuietButton);
   noButton->Owner().Rect().Place({0.5f, 0}, {-250, 80}, AnswerSize);

@@ -59,14 +59,14 @@ void GameHelpView::Build() {
   touchRT->Rect().Place({0.5f, 1}, {0, 0}, {Width, TouchHeight});
   ui::SceneObject& panel = *touchRT;
   const float w = Width - 140;
-  HelpRow(panel, "TapRow", "\xF0\x9F\x91\x86", "Tap a grey cell to paint it in its colour.", -220,
+  HelpRow(panel, "TapRow", "\xF0\x9F\x91\x86", "Tap a gray cell to paint it in its color.", -220,
           w);
   HelpRow(panel, "ZoomRow", "\xF0\x9F\x94\x8D",
           "Pinch or turn the wheel to zoom in until the numbers show; drag to move.", -420, w);
   HelpRow(panel, "NumberRow", "\xF0\x9F\x8E\xA8",
           "Press a number below the picture to find its next cell.", -620, w);
   HelpRow(panel, "ToolRow", "\xF0\x9F\xAA\xA3",
-          "The bucket fills a whole patch of one colour; the bomb paints a 7 \xC3\x97 7 square.",
+          "The bucket fills a whole patch of one color; the bomb paints a 7 \xC3\x97 7 square.",
           -820, w);
   HelpRow(panel, "GiftRow", "\xF0\x9F\x8E\x81",
           "Painting can turn up a chest with a gift that paints many cells at once.", -1020, w);

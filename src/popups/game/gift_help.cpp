@@ -34,8 +34,8 @@ std::array<std::int32_t, 3> GiftHelpPixels(const std::array<std::int32_t, 4>& he
   return pixels;
 }
 
-std::string GiftHelpText(std::int32_t pixels) {
-  return "Fill " + std::to_string(pixels) + " pixels";
+std::string GiftHelpText(std::int32_t cells) {
+  return "Fill " + std::to_string(cells) + " cells";
 }
 
 void GiftHelpController::Awake() {
@@ -54,7 +54,10 @@ void GiftHelpController::Start() {
   auto* player = services ? services->Services.GetService<content::PlayerService>() : nullptr;
   auto* remote = services ? services->Services.GetService<content::RemoteDataService>() : nullptr;
   const content::RemoteConfig config = remote ? remote->RemoteConfig : content::RemoteConfig{};
-  view->ShowPixels(GiftHelpPixels(player ? player->Gifts : std::array<std::int32_t, 4>{}, config));
+  // What a tap with each gift fills, the multiplier included, as the gift's hint says.
+  auto cells = GiftHelpPixels(player ? player->Gifts : std::array<std::int32_t, 4>{}, config);
+  for (auto& amount : cells) amount = game::GiftCells(amount, config);
+  view->ShowPixels(cells);
 }
 
 void GiftHelpController::OnCloseClick() {
@@ -78,8 +81,8 @@ void GiftHelpView::Build() {
   ui::Text& about = ui::widgets::Label(
       panel, "About",
       "A chest can turn up as you paint. Press a gift below the picture, then tap an "
-      "uncoloured cell: the cells around it fill at once. The palette gift paints every "
-      "cell of one colour.",
+      "uncolored cell: the cells around it fill at once. The palette gift paints every "
+      "cell of one color.",
       44, ui::Skin::MutedText);
   about.Wrap = true;
   about.Owner().Rect().Place({0.5f, 0}, {0, 60}, {Width - 140, 300});

@@ -12,13 +12,13 @@
 
 namespace tinfold::popups {
 
-// The pixels each pixel gift would fill: base + (n - 1) × step while the player
+// The amount of each pixel gift: base + (n - 1) × step while the player
 // holds n > 0 of that kind, else the base alone (the help shows what a gift is
 // worth even before the player has one).
 std::array<std::int32_t, 3> GiftHelpPixels(const std::array<std::int32_t, 4>& held,
                                            const content::RemoteConfig& config);
-// "Fill {0} pixels".
-std::string GiftHelpText(std::int32_t pixels);
+// "Fill {0} cells": the cells a tap with the gift fills (its amount × GiftMultiplier).
+std::string GiftHelpText(std::int32_t cells);
 
 class GiftHelpView;
 

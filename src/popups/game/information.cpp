@@ -64,14 +64,9 @@ void InformationView::Build() {
   headerBgRT =
       &ui::widgets::Panel(root, "HeaderBg", {1280, 264}, ui::Skin::Panel, 64, true).Owner();
   headerRT = &root.CreateChild("Header");
-  ui::Image& backBg =
-      ui::widgets::Panel(*headerRT, "BackButton", {132, 132}, {1, 1, 1, 1}, 66, true);
-  backBg.Owner().Rect().Place({0, 0.5f}, {40, 0}, {132, 132});
-  ui::Text& arrow =
-      ui::widgets::Label(backBg.Owner(), "Icon", "\xE2\x80\xB9", 90, ui::Skin::Accent);
-  arrow.Bold = true;
-  arrow.Owner().Rect().Stretch();
-  backBg.Owner().AddComponent<ui::Button>().OnClick.AddListener([this] {
+  auto& back = ui::widgets::IconButton(*headerRT, "BackButton", ui::widgets::IconRole::Back);
+  back.Owner().Rect().Place({0, 0.5f}, {40, 0}, back.Owner().Rect().SizeDelta);
+  back.OnClick.AddListener([this] {
     if (controller) controller->OnBackClick();
   });
   ui::Text& title = ui::widgets::Label(*headerRT, "Title", "Information", 72, ui::Skin::TextColor);

@@ -62,7 +62,7 @@ std::string InformationText(const std::string& name, const content::GameData& da
                                                  : "Normal";
   line("<b>Info</b>");
   line("Resolution: " + std::to_string(picture.Width) + "x" + std::to_string(picture.Height));
-  line("Pixel: " + std::to_string(static_cast<long long>(picture.Width) * picture.Height));
+  line("Cells: " + std::to_string(static_cast<long long>(picture.Width) * picture.Height));
   line("Colors: " + std::to_string(picture.Color));
   line("Level: " + level);
   line("");
@@ -86,7 +86,7 @@ std::string InformationText(const std::string& name, const content::GameData& da
   line("Start date: " + start);
   line("Finish: " + finish);
   line("Total playtime: " + playtime);
-  line("Avg Speed: " + speed + " pixels/min");
+  line("Avg Speed: " + speed + " cells/min");
   return text;
 }
 

@@ -22,12 +22,8 @@ PopupFrame PopupFrame::Build(ui::SceneObject& root, ui::Vec2 panelSize, const st
   heading.Owner().Rect().Place({0.5f, 1}, {0, -60}, {panelSize.X - 320, 120});
   frame.title = &heading;
 
-  ui::Image& closeBg =
-      ui::widgets::Panel(panel.Owner(), closeName, {132, 132}, {0.90f, 0.92f, 1.0f, 1}, 66, false);
-  closeBg.Owner().Rect().Place({1, 1}, {-40, -40}, {132, 132});
-  ui::Text& cross = ui::widgets::Label(closeBg.Owner(), "Icon", "\xC3\x97", 80, ui::Skin::Accent);
-  cross.Owner().Rect().Stretch();
-  auto& close = closeBg.Owner().AddComponent<ui::Button>();
+  auto& close = ui::widgets::IconButton(panel.Owner(), closeName, ui::widgets::IconRole::Close);
+  close.Owner().Rect().Place({1, 1}, {-40, -40}, close.Owner().Rect().SizeDelta);
   close.OnClick.AddListener([onClose = std::move(onClose)] {
     if (onClose) onClose();
   });

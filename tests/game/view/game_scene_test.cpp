@@ -109,7 +109,8 @@ TEST_F(GameSceneTest, TheGiftHelpShowsWhatEachGiftIsWorth) {
   EXPECT_EQ(analytics.Events().back().Parameter, "gift_box");
   auto* view =
       stage.Scenes().ActiveScene()->FindObject("View")->GetComponent<popups::GiftHelpView>();
-  EXPECT_EQ(view->GiftTexts()[0]->Content, "Fill 90 pixels");
+  EXPECT_EQ(view->GiftTexts()[0]->Content, "Fill 270 cells")  // 90 × the multiplier 3
+      << "the help names the cells a tap fills, as the hint does";
   ASSERT_TRUE(ui::PressControl(stage, "CloseButton"));
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
 }

@@ -65,6 +65,41 @@ TEST_F(GameViewTest, TheSelectedColourShowsOnlyWithOpenCells) {
   EXPECT_FALSE(Button("ColorButton1")->Find("Selected")->ActiveSelf());
 }
 
+// The chip's number and count keep to slots that do not overlap, whatever their length.
+TEST_F(GameViewTest, TheSelectedColourChipKeepsNumberAndCountApart) {
+  hud->SetPalette(std::vector<picture::Color>(256, {0.5f, 0.6f, 0.7f, 1}));
+  hud->ShowMode(true);
+  Frame();
+  ui::Text& number = *hud->State().colorIxText;
+  ui::Text& count = *hud->State().colorCountText;
+  const platform::RectF left = number.Owner().Rect().ScreenRect();
+  const platform::RectF right = count.Owner().Rect().ScreenRect();
+  const platform::RectF chip = hud->State().colorGO->Rect().ScreenRect();
+  EXPECT_LT(left.X + left.Width, right.X);
+  EXPECT_GE(left.X, chip.X);
+  EXPECT_LE(right.X + right.Width, chip.X + chip.Width);
+  struct Case {
+    int ColorIx, Count;
+    const char* Number;
+    const char* Shown;
+  } cases[] = {{0, 1, "#1", "1"},
+               {14, 2790, "#15", "2.79K"},
+               {151, 9995, "#152", "10.00K"},
+               {255, 999999, "#256", "1,000K"}};
+  for (const auto& c : cases) {
+    hud->UpdateColorInfo(c.ColorIx, c.Count);
+    Frame();
+    EXPECT_EQ(number.Content, c.Number);
+    EXPECT_EQ(count.Content, c.Shown);
+    for (ui::Text* text : {&number, &count}) {
+      const float saved = text->FontSize;
+      text->FontSize = text->FittedFontSize();
+      EXPECT_LE(text->PreferredSize().X, text->Owner().Rect().Size().X + 0.01f) << text->Content;
+      text->FontSize = saved;
+    }
+  }
+}
+
 TEST_F(GameViewTest, ColourButtonsSearchAndHideWhenTheirColourIsDone) {
   ASSERT_TRUE(ui::PressControl(stage, "ColorButton3"));
   EXPECT_EQ(calls, std::vector<std::string>{"Color 2"});
@@ -129,7 +164,7 @@ TEST_F(GameViewTest, AGiftAmountShowsShortAndARiseShowsTheIncreaseOnce) {
 }
 
 TEST_F(GameViewTest, ThePixelGiftHintHidesHeaderAndFooterUntilClosed) {
-  hud->ShowGift123Info(true, "Please select an uncolored box to\nfill 70 pixels around it!");
+  hud->ShowGift123Info(true, "Please select an uncolored cell to\nfill 70 cells around it!");
   EXPECT_FALSE(hud->HeaderShown());
   EXPECT_FALSE(hud->FooterShown());
   ASSERT_NE(hud->Gift123Panel(), nullptr);

@@ -41,7 +41,7 @@ TEST_F(InformationFixture, ACataloguePictureFinishedShowsEveryBlock) {
             "\n"
             "<b>Info</b>\n"
             "Resolution: 200x150\n"
-            "Pixel: 30000\n"
+            "Cells: 30000\n"
             "Colors: 12\n"
             "Level: Hard\n"
             "\n"
@@ -49,13 +49,13 @@ TEST_F(InformationFixture, ACataloguePictureFinishedShowsEveryBlock) {
             "Start date: 03/04/2026 09:05:07\n"
             "Finish: 03/05/2026 18:30:00\n"
             "Total playtime: 00:10:00\n"
-            "Avg Speed: 3.00K pixels/min\n");
+            "Avg Speed: 3.00K cells/min\n");
 }
 
 TEST_F(InformationFixture, AnImportedPictureHasNoSocialBlockAndNoLevel) {
   const std::string text = InformationText("ipx_3", data, imports, save, social);
   EXPECT_EQ(text.find("<b>Social</b>"), std::string::npos);
-  EXPECT_EQ(text.rfind("<b>Info</b>\nResolution: 64x48\nPixel: 3072\nColors: 16\n"
+  EXPECT_EQ(text.rfind("<b>Info</b>\nResolution: 64x48\nCells: 3072\nColors: 16\n"
                        "Level: (Not Specified)\n",
                        0),
             0u);
@@ -69,11 +69,11 @@ TEST_F(InformationFixture, StatisticsOfPicturesNotFinishedOrNeverOpened) {
   EXPECT_NE(opened.find("Level: Normal\n"), std::string::npos);
   EXPECT_NE(opened.find("Draw: 0 times\nLike: 0\n"), std::string::npos);
   EXPECT_NE(opened.find("Start date: 01/02/2026 03:04:05\nFinish: (not yet)\n"
-                        "Total playtime: 01:00:00\nAvg Speed: (not yet) pixels/min\n"),
+                        "Total playtime: 01:00:00\nAvg Speed: (not yet) cells/min\n"),
             std::string::npos);
   const std::string never = InformationText("cat", data, imports, {}, social);
   EXPECT_NE(never.find("Start date: (not yet)\nFinish: (not yet)\nTotal playtime: (not yet)\n"
-                       "Avg Speed: (not yet) pixels/min\n"),
+                       "Avg Speed: (not yet) cells/min\n"),
             std::string::npos);
 }
 
@@ -93,7 +93,7 @@ TEST(GiftHelpTest, PixelsOfEachGiftFromTheTuningValuesAndWhatIsHeld) {
                         Case{{3, 0, 4, 0}, {90, 300, 810}}}) {
     EXPECT_EQ(GiftHelpPixels(c.held, config), c.pixels);
   }
-  EXPECT_EQ(GiftHelpText(90), "Fill 90 pixels");
+  EXPECT_EQ(GiftHelpText(270), "Fill 270 cells");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/desktop/desktop_photo_picker.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +97,23 @@ TEST_F(PickerFolder, TheListHoldsThePicturesFolderThenTheHomeFolder) {
   EXPECT_EQ(picker.PhotoFiles(), (std::vector<std::string>{(home / "Photos/a.png").string(),
                                                            (home / "Photos/b.JPG").string(),
                                                            (home / "c.jpeg").string()}));
+}
+
+TEST_F(PickerFolder, OnlyAReadableRegularFileIsAnAnswer) {
+  std::ofstream(root / "photo.jpg") << "x";
+  std::ofstream(root / "locked.jpg") << "x";
+  fs::permissions(root / "locked.jpg", fs::perms::none);
+  fs::create_directories(root / "folder.jpg");
+  fs::create_symlink(root / "photo.jpg", root / "link.jpg");
+  PooledTaskRunner runner(1);
+  DesktopPhotoPicker picker(runner, Environment());
+  EXPECT_TRUE(picker.IsReadableFile((root / "photo.jpg").string()));
+  EXPECT_TRUE(picker.IsReadableFile((root / "link.jpg").string()));
+  EXPECT_FALSE(picker.IsReadableFile((root / "folder.jpg").string()));
+  EXPECT_FALSE(picker.IsReadableFile((root / "missing.jpg").string()));
+  EXPECT_FALSE(picker.IsReadableFile("/dev/null"));
+  // root reads anything; elsewhere a file without read access is refused
+  EXPECT_EQ(picker.IsReadableFile((root / "locked.jpg").string()), geteuid() == 0);
 }
 
 }  // namespace

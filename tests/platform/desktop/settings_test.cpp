@@ -6,6 +6,7 @@
 
 #include "platform/desktop/folder_locator.hpp"
 #include "platform/desktop/settings_loader.hpp"
+#include "platform/desktop/web_address.hpp"
 #include "platform/headless/log_capture.hpp"
 #include "platform/headless/temp_data_folder.hpp"
 
@@ -43,6 +44,23 @@ TEST_F(SettingsTest, ThePlayersFileOverridesKeyByKey) {
   settings = LoadSettings(folders, userFile);
   EXPECT_EQ(settings.TokenUrl, "https://token.example/");
   EXPECT_TRUE(settings.HasServiceProject());
+}
+
+// The shipped links: the project's page and the terms page that ships with the game,
+// both of which the link check lets through to the desktop's handler.
+TEST_F(SettingsTest, LinksWithoutASchemeArePackagedFiles) {
+  Put(folders.Packaged + "/settings.json",
+      R"({"StoreUrl":"https://tinfold.example","TermsUrl":"terms.html"})");
+  auto settings = LoadSettings(folders, userFile);
+  EXPECT_EQ(settings.StoreUrl, "https://tinfold.example");
+  EXPECT_EQ(settings.TermsUrl, folders.PackagedUrl() + "terms.html");
+
+  const Folders shipped{root / "data", TINFOLD_ASSETS_DIR};
+  settings = LoadSettings(shipped, "");
+  EXPECT_TRUE(CheckLinkAddress(settings.StoreUrl, shipped.PackagedUrl())) << settings.StoreUrl;
+  ASSERT_TRUE(CheckLinkAddress(settings.TermsUrl, shipped.PackagedUrl())) << settings.TermsUrl;
+  const std::string terms = settings.TermsUrl.substr(shipped.PackagedUrl().size());
+  EXPECT_TRUE(std::filesystem::is_regular_file(shipped.Packaged + "/" + terms));
 }
 
 TEST_F(SettingsTest, MissingFilesLeaveTheDefaults) {

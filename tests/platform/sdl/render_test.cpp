@@ -2,6 +2,8 @@
 // image the CPU computes from the same data. Skipped where no GL context can be made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -77,6 +79,34 @@ class RenderTest : public testing::TestWithParam<WindowOptions::GlApi> {
   std::unique_ptr<GlGraphics> owned;
   GlGraphics* graphics = nullptr;
 };
+
+// A frame's signature is what the loop compares to skip drawing a picture already shown.
+TEST_P(RenderTest, TheSignatureChangesWithWhatTheFrameWouldShowAndDrawsNothing) {
+  auto texture = MakeTexture(2, 2, TextureFormat::Rgba8, Texels(16, 200));
+  Material sprite;
+  sprite.SetTexture("_MainTex", texture);
+  auto sign = [&](float x, Color tint) {
+    graphics->BeginSignature();
+    graphics->Clear({1, 1, 1, 1});
+    graphics->Draw(sprite, Quad{{x, 4, 10, 10}, {}, {0, 0, 1, 1}, tint, std::nullopt});
+    return graphics->EndSignature();
+  };
+  graphics->TakeDrawCallCount();
+  const auto first = sign(4, {1, 1, 1, 1});
+  EXPECT_EQ(sign(4, {1, 1, 1, 1}), first);
+  EXPECT_EQ(graphics->TakeDrawCallCount(), 0);
+  EXPECT_NE(sign(5, {1, 1, 1, 1}), first);
+  EXPECT_NE(sign(4, {1, 0, 1, 1}), first);
+  texture->SetTexel(0, 0, Texels{1, 2, 3, 4});
+  EXPECT_NE(sign(4, {1, 1, 1, 1}), first);
+  // Drawing into a render target cannot be summed: such a frame never matches.
+  graphics->BeginSignature();
+  graphics->SetTarget(*graphics->CreateRenderTarget(4, 4));
+  const auto withTarget = graphics->EndSignature();
+  graphics->BeginSignature();
+  graphics->SetTarget(*graphics->CreateRenderTarget(4, 4));
+  EXPECT_NE(graphics->EndSignature(), withTarget);
+}
 
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest,
                          testing::Values(WindowOptions::GlApi::Gles, WindowOptions::GlApi::Desktop),
@@ -250,6 +280,70 @@ TEST_P(RenderTest, RoundedRectAndGridCoverWhatTheyShould) {
   EXPECT_EQ(alpha(grid, 40, 5, 5), 0);     // inside a cell
 }
 
+// A pill's round ends follow the true circle to a fraction of a pixel in every row,
+// whatever its size (a sampled texture shows facets once scaled up).
+TEST_P(RenderTest, RoundedShapesFollowTheirOutlineToAFractionOfAPixel) {
+  for (float radius : {7.5f, 23.0f, 61.0f}) {
+    const int w = static_cast<int>(radius * 5), h = static_cast<int>(radius * 2);
+    auto pill = Render(w, h, [&] {
+      Material m(shaders::RoundedRect);
+      m.SetFloat("_Radius", radius);
+      graphics->Draw(m, Whole(static_cast<float>(w), static_cast<float>(h)));
+    });
+    // The rows next to the flat top and bottom edges, where the outline turns level,
+    // are covered by area rather than at their centre line: left out.
+    for (int y = 1; y + 1 < h; ++y) {
+      // The covered width of the row through the pixel centres, measured and exact.
+      float measured = 0;
+      for (int x = 0; x < w; ++x) measured += pill[(y * w + x) * 4 + 3] / 255.0f;
+      const float dy = std::fabs(static_cast<float>(y) + 0.5f - radius);
+      const float r = std::min(radius, static_cast<float>(h) * 0.5f);
+      const float half = std::sqrt(std::max(0.0f, r * r - dy * dy));
+      const float exact = static_cast<float>(w) - 2 * (r - half);
+      EXPECT_NEAR(measured, exact, 0.75f) << "radius " << radius << ", row " << y;
+    }
+  }
+}
+
+// The colour picker's gradients are computed per pixel: neighbouring pixels differ by
+// a few levels at most, with no blocks.
+TEST_P(RenderTest, PickerGradientsChangeByAFewLevelsBetweenNeighbours) {
+  auto maxStep = [](const Texels& t, int w, int h) {
+    int step = 0;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        for (int c = 0; c < 3; ++c) {
+          const int v = t[(y * w + x) * 4 + c];
+          if (x + 1 < w) step = std::max(step, std::abs(v - t[(y * w + x + 1) * 4 + c]));
+          if (y + 1 < h) step = std::max(step, std::abs(v - t[((y + 1) * w + x) * 4 + c]));
+        }
+      }
+    }
+    return step;
+  };
+  auto square = Render(256, 256, [&] {
+    Material m(shaders::ColorSquare);
+    m.SetFloat("_Hue", 0.6f);
+    graphics->Draw(m, Whole(256, 256));
+  });
+  EXPECT_LE(maxStep(square, 256, 256), 3);
+  auto texel = [&](int x, int y) {
+    const auto* p = &square[(y * 256 + x) * 4];
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  // Read back bottom row first: value grows upwards, saturation to the right.
+  EXPECT_EQ(texel(0, 0), (std::array<int, 3>{0, 0, 0}));
+  for (int c : texel(0, 255)) EXPECT_GE(c, 250);  // white
+  const auto blue = texel(255, 255);              // hue 0.6: a blue with a little green
+  EXPECT_GE(blue[2], 250);
+  EXPECT_LE(blue[0], 5);
+
+  auto hue = Render(360, 4, [&] { graphics->Draw(Material(shaders::HueBar), Whole(360, 4)); });
+  EXPECT_LE(maxStep(hue, 360, 4), 6);
+  EXPECT_GE(hue[0], 250);              // red at the left end
+  EXPECT_GE(hue[(359) * 4 + 0], 250);  // and again at the right
+}
+
 TEST_P(RenderTest, PngRoundTripAndScreenReadBack) {
   Texels rgb = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 110, 120};
   auto texture = MakeTexture(2, 2, TextureFormat::Rgb8, rgb);
@@ -351,6 +445,34 @@ TEST_P(RenderTest, PictureStaysVisibleAroundAPopupDrawnOverIt) {
   expected = p.Expected(false);
   check(frame(true));
   check(frame(false));
+}
+
+// The close button asks the handler, which may take it or let the program quit.
+TEST_P(RenderTest, TheCloseButtonGoesToTheHandler) {
+  auto close = [&] {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+    window->PumpEvents(0);
+  };
+  int asked = 0;
+  window->SetCloseHandler([&] { return ++asked == 1; });  // takes the first close only
+  close();
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(window->QuitRequested());
+  close();
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(window->QuitRequested());
+}
+
+TEST_P(RenderTest, AQuitFromOutsideQuitsWhateverTheCloseHandlerSays) {
+  window->SetCloseHandler([] { return true; });
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  window->PumpEvents(0);
+  EXPECT_TRUE(window->QuitRequested());
 }
 
 TEST_P(RenderTest, TextTextureHasTheMeasuredSize) {

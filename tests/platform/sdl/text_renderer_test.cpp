@@ -74,6 +74,31 @@ TEST_F(TextRendererTest, EmojiComeFromTheColourFontInsideScreenText) {
   EXPECT_GT(coloured, 50);
 }
 
+// Emoji share one font at every size: a glyph set large first must not come back at
+// that size (cut to the smaller box) when the same emoji is set small.
+TEST_F(TextRendererTest, OneEmojiAtTwoSizesIsWholeAtBoth) {
+  const char* gift = "\xF0\x9F\x8E\x81";
+  auto inked = [](const codec::RgbaImage& image) {
+    int n = 0;
+    for (std::size_t i = 3; i < image.Pixels.size(); i += 4) n += image.Pixels[i] > 128;
+    return static_cast<float>(n) / static_cast<float>(image.Width * image.Height);
+  };
+  style.Size = 40;
+  auto small = text->Render(gift, style);
+  ASSERT_TRUE(small);
+  const float share = inked(*small);
+  text->ReleaseCaches();
+  style.Size = 120;
+  auto large = text->Render(gift, style);
+  ASSERT_TRUE(large);
+  EXPECT_NEAR(inked(*large), share, 0.05f);
+  style.Size = 40;
+  auto again = text->Render(gift, style);
+  ASSERT_TRUE(again);
+  EXPECT_NEAR(inked(*again), share, 0.02f);
+  EXPECT_EQ(again->Pixels, small->Pixels);
+}
+
 TEST_F(TextRendererTest, EmptyTextIsOneTransparentTexel) {
   EXPECT_EQ(text->Measure("", style).X, 0);
   auto image = text->Render("", style);
