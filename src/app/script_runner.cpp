@@ -218,7 +218,8 @@ void ScriptRunner::AddBuiltins() {
 
   Add({"key", "key NAME", 1, 1, true, noCheck, [](ScriptRunner& r, const auto& a) -> Result<void> {
          // "Shift+Tab", "Alt+Return": the modifiers held with the key.
-         r.Frames(1, [&](int, InputState& input) { input.AddKey(platform::KeyPress::Parse(a[0])); });
+         r.Frames(1,
+                  [&](int, InputState& input) { input.AddKey(platform::KeyPress::Parse(a[0])); });
          return {};
        }});
 

@@ -90,10 +90,9 @@ class Shell final : public ScreenHost {
     content::RegisterStartupScenes(scenes, platform);
     popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    game::view::RegisterGameScene(
-        scenes, {*context.Files, *context.Tasks, *context.Clock, *analytics,
-                 context.NetworkAvailable, context.Seed, context.Window,
-                 context.Settings.MouseDragPaints});
+    game::view::RegisterGameScene(scenes, {*context.Files, *context.Tasks, *context.Clock,
+                                           *analytics, context.NetworkAvailable, context.Seed,
+                                           context.Window, context.Settings.MouseDragPaints});
     popups::RegisterGamePopups(scenes, true);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);

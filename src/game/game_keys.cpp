@@ -57,7 +57,8 @@ KeyBinding GameKeys::Bind(const platform::KeyPress& key) {
   // Shortcuts of the desktop (Ctrl+W, Alt+F4) are not the game's.
   if (key.Ctrl || key.Alt) return {};
   std::string upper = key.Name;
-  if (upper.size() == 1 && upper[0] >= 'a' && upper[0] <= 'z') upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
+  if (upper.size() == 1 && upper[0] >= 'a' && upper[0] <= 'z')
+    upper[0] = static_cast<char>(upper[0] - 'a' + 'A');
   std::string_view name = upper;
   if (name.starts_with("Keypad ")) {
     const auto rest = name.substr(7);
@@ -137,8 +138,8 @@ void GameKeys::Pan(float x, float y) {
   auto& viewport = paintView.Viewport();
   const Vec2 view = viewport.ViewSize();
   const Vec2 v = viewport.Velocity();
-  viewport.SetVelocity(Vec2{x != 0 ? x * PanSpeed * view.X : v.X,
-                            y != 0 ? y * PanSpeed * view.Y : v.Y});
+  viewport.SetVelocity(
+      Vec2{x != 0 ? x * PanSpeed * view.X : v.X, y != 0 ? y * PanSpeed * view.Y : v.Y});
 }
 
 void GameKeys::Zoom(float factor, std::optional<Vec2> pointer) {

@@ -84,9 +84,8 @@ std::vector<HintRing> Group(const picture::PaintData& data, int side, float minR
     const float cx = (static_cast<float>(g.X0) + static_cast<float>(g.X1) + 1) * 0.5f;
     const float cy = (static_cast<float>(g.Y0) + static_cast<float>(g.Y1) + 1) * 0.5f;
     // Half the box's diagonal reaches its corners; half a cell more leaves a margin.
-    const float half = std::hypot(static_cast<float>(g.X1 - g.X0 + 1),
-                                  static_cast<float>(g.Y1 - g.Y0 + 1)) *
-                       0.5f;
+    const float half =
+        std::hypot(static_cast<float>(g.X1 - g.X0 + 1), static_cast<float>(g.Y1 - g.Y0 + 1)) * 0.5f;
     rings.push_back({{cx, cy}, std::max(minRadius, half + 0.5f)});
   }
   return rings;

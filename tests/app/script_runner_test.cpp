@@ -162,8 +162,7 @@ TEST_F(ScriptRunnerTest, KeyScreenshotAndQuit) {
 }
 
 TEST_F(ScriptRunnerTest, MouseDragIsTheLeftButtonWithThePointerAlongAndResizeTheWindow) {
-  EXPECT_EQ(Run("mouse-drag 0 0 60 30 0.05\nresize 1920 1080\nkey Shift+Tab\n"),
-            ScriptExit::Done);
+  EXPECT_EQ(Run("mouse-drag 0 0 60 30 0.05\nresize 1920 1080\nkey Shift+Tab\n"), ScriptExit::Done);
   // Down, 3 frames of movement, up; then the frame after the resize, then the key.
   ASSERT_EQ(target.frames.size(), 7u);
   EXPECT_EQ(target.frames[0].Touches[0].FingerId, platform::MouseFinger);

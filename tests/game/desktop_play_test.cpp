@@ -274,8 +274,8 @@ TEST(HintRingsTest, ManyOpenCellsGroupCoarserUntilTheRingsAreFewAndNoneIsMissed)
   ASSERT_FALSE(rings.empty());
   EXPECT_LE(rings.size(), 48u);
   for (const Int2 cell : open) {
-    EXPECT_TRUE(std::any_of(rings.begin(), rings.end(),
-                            [&](const HintRing& r) { return Inside(r, cell); }))
+    EXPECT_TRUE(
+        std::any_of(rings.begin(), rings.end(), [&](const HintRing& r) { return Inside(r, cell); }))
         << cell.X << "," << cell.Y;
   }
   EXPECT_TRUE(HintRings::For(Painted(10, 10, {}), 4, 48).empty());

@@ -251,8 +251,8 @@ TEST(PaintViewTest, AMouseDragInPaintModeBrushesEveryCellOfItsPathAndNeverPans) 
   const Vec2 anchored = f.state.Viewport().AnchoredPosition();
   // One frame's move across six cells, from the press point on.
   f.Drag(f.At(45.5f, 50.5f), {f.At(51.5f, 50.5f)});
-  const std::vector<picture::Int2> row{{45, 50}, {46, 50}, {47, 50},
-                                       {48, 50}, {49, 50}, {50, 50}, {51, 50}};
+  const std::vector<picture::Int2> row{{45, 50}, {46, 50}, {47, 50}, {48, 50},
+                                       {49, 50}, {50, 50}, {51, 50}};
   EXPECT_EQ(f.Brushed(), row);
   EXPECT_EQ(f.state.Viewport().AnchoredPosition(), anchored);
   EXPECT_TRUE(f.paints.empty());  // the drag's release is no tap

@@ -67,7 +67,9 @@ void GameScene::Wire() {
 
   a.Hint = [this] { ShowHint(); };
   paintView->OnPaint = [&c](platform::Vec2 position) { c.Painter().Paint(position); };
-  paintView->OnBrush = [&c](std::span<const picture::Int2> cells) { c.Painter().BrushPaint(cells); };
+  paintView->OnBrush = [&c](std::span<const picture::Int2> cells) {
+    c.Painter().BrushPaint(cells);
+  };
   paintView->SetMouseDragPaints(platform.MouseDragPaints);
   auto& keys = paintView->KeyActions();
   keys.SelectColor = a.SelectColor;  // as the colour's button, analytics included

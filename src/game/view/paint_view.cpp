@@ -5,9 +5,9 @@
 #include <numbers>
 
 #include "platform/log.hpp"
-#include "ui/skin.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_object.hpp"
+#include "ui/skin.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::game::view {
@@ -263,8 +263,8 @@ void PaintView::Draw(ui::DrawContext& ctx) {
 
 void PaintView::DrawHint(ui::DrawContext& pic, float cellPixels) const {
   if (!(cellPixels > 0)) return;
-  const double fade = std::clamp(std::min(hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3),
-                                 0.0, 1.0);
+  const double fade =
+      std::clamp(std::min(hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3), 0.0, 1.0);
   const float alpha = static_cast<float>(fade);
   ui::Stage* stage = GetStage();
   const float layoutScale = stage ? stage->ScaleFactor() : 1.0f;
@@ -283,8 +283,7 @@ void PaintView::DrawHint(ui::DrawContext& pic, float cellPixels) const {
       // the shader draws its line inside the quad's edge.
       const float centre = r.Radius + (edgeWidth * 0.5f) / cellPixels;
       const float half = centre + (width * 0.5f) / cellPixels;
-      pic.DrawRect(ring, ui::Rect{r.Center.X - half, r.Center.Y - half, 2 * half, 2 * half},
-                   color);
+      pic.DrawRect(ring, ui::Rect{r.Center.X - half, r.Center.Y - half, 2 * half, 2 * half}, color);
     }
   }
 }

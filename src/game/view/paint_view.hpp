@@ -117,7 +117,7 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   picture::PaintData* paintData = nullptr;
   game::PaintMode mode;
   bool modeKnown = false;
-  float overlayAlpha = 0;  // labels and grid, fading with the mode
+  float overlayAlpha = 0;      // labels and grid, fading with the mode
   platform::RectF laidOutFor;  // the body on screen the view was last sized for
   int markedColor = -1;
   double markElapsed = MarkPulseSeconds;

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <sys/stat.h>
+#include <cerrno>
 
 #include "platform/desktop/atomic_file.hpp"
 #include "platform/log.hpp"
@@ -14,8 +14,7 @@ namespace {
 constexpr long long MaxSide = 16384;
 constexpr long long MaxPlace = 100000;
 
-Result<int> Whole(const nlohmann::json& document, const char* name, long long low,
-                  long long high) {
+Result<int> Whole(const nlohmann::json& document, const char* name, long long low, long long high) {
   auto it = document.find(name);
   if (it == document.end()) return Fail(std::string("\"") + name + "\" is missing");
   if (!it->is_number_integer()) return Fail(std::string("\"") + name + "\" is not a whole number");
@@ -82,8 +81,8 @@ std::optional<WindowState> LoadWindowState(const std::string& path) {
   }
   auto state = ParseWindowState(std::string(bytes->begin(), bytes->end()));
   if (!state) {
-    LogWarning("window: ", path, " ignored, the window opens at its default: ",
-               state.error().Message);
+    LogWarning("window: ", path,
+               " ignored, the window opens at its default: ", state.error().Message);
     return std::nullopt;
   }
   return *state;

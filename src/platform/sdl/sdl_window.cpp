@@ -77,8 +77,8 @@ Placement Place(const WindowOptions& options) {
   if (options.FitToDisplay && SDL_GetDisplayUsableBounds(index, &usable) == 0 && usable.w > 0 &&
       usable.h > 0) {
     // Room for the title bar and the panel's edge.
-    const float fit = std::min({1.0f, static_cast<float>(usable.w) * 0.96f / w,
-                                static_cast<float>(usable.h) * 0.92f / h});
+    const float fit = std::min(
+        {1.0f, static_cast<float>(usable.w) * 0.96f / w, static_cast<float>(usable.h) * 0.92f / h});
     w *= fit;
     h *= fit;
   }
@@ -117,15 +117,14 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   bool gles = options.Api == WindowOptions::GlApi::Auto ? WantsGles()
                                                         : options.Api == WindowOptions::GlApi::Gles;
   int attempts = options.Api == WindowOptions::GlApi::Auto ? 2 : 1;
-  const Placement place = options.Headless
-                              ? Placement{options.Width, options.Height,
-                                          static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                                          static_cast<int>(SDL_WINDOWPOS_CENTERED)}
-                              : Place(options);
+  const Placement place = options.Headless ? Placement{options.Width, options.Height,
+                                                       static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                       static_cast<int>(SDL_WINDOWPOS_CENTERED)}
+                                           : Place(options);
   for (int attempt = 0; attempt < attempts && !self->context; ++attempt, gles = !gles) {
     RequestContext(gles);
-    self->window.reset(
-        SDL_CreateWindow(options.Title.c_str(), place.X, place.Y, place.Width, place.Height, flags));
+    self->window.reset(SDL_CreateWindow(options.Title.c_str(), place.X, place.Y, place.Width,
+                                        place.Height, flags));
     if (!self->window) continue;
     self->context.reset(SDL_GL_CreateContext(self->window.get()));
     if (self->context) {

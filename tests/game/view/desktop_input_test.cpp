@@ -7,8 +7,8 @@
 
 #include "game/view/game_scene_fixture.hpp"
 #include "popups/game/game_popups.hpp"
-#include "ui/geometry.hpp"
 #include "ui/control_query.hpp"
+#include "ui/geometry.hpp"
 #include "ui/scroll_rect.hpp"
 
 namespace tinfold::game::view {

@@ -21,8 +21,8 @@ TEST(WindowStateTest, KeptBesideTheSettingsAndReadBackAsItWasLeft) {
             }),
             path);
   EXPECT_FALSE(LoadWindowState(path));  // first start: the default, and no warning
-  for (const WindowState& state : {WindowState{1200, 800, Vec2{-300, 40}, true},
-                                   WindowState{540, 960, std::nullopt, false}}) {
+  for (const WindowState& state :
+       {WindowState{1200, 800, Vec2{-300, 40}, true}, WindowState{540, 960, std::nullopt, false}}) {
     ASSERT_TRUE(SaveWindowState(path, state));
     EXPECT_EQ(LoadWindowState(path), state);
   }
