@@ -38,8 +38,8 @@ constexpr std::pair<const char*, const char*> DesktopKeys[] = {
     {"Wheel,  +  \xE2\x88\x92", "zoom at the pointer"},
     {"Arrows, WASD", "move the picture"},
     {"0", "the whole picture"},
-    {"1 \xE2\x80\x93 9, 12 \xE2\x80\xA6", "pick a colour and find it"},
-    {"Tab, Shift+Tab", "next or previous colour"},
+    {"1 \xE2\x80\x93 9, 12 \xE2\x80\xA6", "pick a color and find it"},
+    {"Tab, Shift+Tab", "next or previous color"},
     {"H", "show the cells left"},
     {"B, F", "bomb, bucket"},
     {"Esc", "back"},
@@ -109,9 +109,9 @@ void GameHelpView::Layout(ui::Vec2 screen) {
       touchRT->Rect().Place({0, 1}, {0, 0}, {Width, TouchHeight});
       keysRT->Rect().Place({1, 1}, {0, -200}, {Width, keysHeight});
     } else {
-      panel.SizeDelta = {Width, TouchHeight - 80 + keysHeight};
+      panel.SizeDelta = {Width, TouchHeight - 40 + keysHeight};
       touchRT->Rect().Place({0.5f, 1}, {0, 0}, {Width, TouchHeight});
-      keysRT->Rect().Place({0.5f, 1}, {0, -TouchHeight + 80}, {Width, keysHeight});
+      keysRT->Rect().Place({0.5f, 1}, {0, -TouchHeight + 40}, {Width, keysHeight});
     }
   }
   wide = isWide;
