@@ -83,10 +83,12 @@ void GameKeys::Update(std::span<const platform::KeyPress> keys, std::optional<Ve
   sinceDigit += dt;
   // No picture being played: keys wait.
   if (!colors.Open) return;
-  if (paintView.CurrentPhase() != PaintViewState::Phase::None) return;
   for (const auto& key : keys) {
     const KeyBinding binding = Bind(key);
     if (key.Repeat && !Repeats(binding.Key)) continue;
+    // Moving the view waits for a zoom animation to end; a second digit typed while the
+    // first one's jump plays must not.
+    if (Repeats(binding.Key) && paintView.CurrentPhase() != PaintViewState::Phase::None) continue;
     switch (binding.Key) {
       case GameKey::PanLeft:
         Pan(1, 0);
@@ -127,8 +129,6 @@ void GameKeys::Update(std::span<const platform::KeyPress> keys, std::optional<Ve
       case GameKey::None:
         break;
     }
-    // A zoom animation started by this key takes the rest of the frame's keys.
-    if (paintView.CurrentPhase() != PaintViewState::Phase::None) return;
   }
 }
 

@@ -120,6 +120,20 @@ TEST(GameKeysTest, DigitsTypeColourNumbersAndZeroAloneFits) {
   EXPECT_FLOAT_EQ(f.state.Scale(), f.state.Limits().ScaleMin);
 }
 
+TEST(GameKeysTest, ASecondDigitCountsWhileTheFirstOnesJumpPlays) {
+  KeysFixture f;
+  f.keys.Actions.SelectColor = [&](int colorIx) {
+    f.selected.push_back(colorIx);
+    f.state.ZoomInAnimation({50, 50});
+  };
+  for (const char* name : {"1", "3"}) {
+    const KeyPress key = KeyPress::Parse(name);
+    f.keys.Update({&key, 1}, std::nullopt, {30, &f.open, 4}, 1.0 / 60.0);
+    f.state.Update(1.0 / 60.0);
+  }
+  EXPECT_EQ(f.selected, (std::vector<int>{0, 12}));  // colour 1, then 13
+}
+
 TEST(GameKeysTest, TabStepsThroughTheColoursWithOpenCellsAndWraps) {
   KeysFixture f;
   f.shown = 0;

@@ -96,7 +96,6 @@ void GameScene::Wire() {
 
 void GameScene::ShowHint() {
   if (!controller || controller->CurrentState() != GameController::State::Playing) return;
-  if (paintView->State().CurrentPhase() != PaintViewState::Phase::None) return;
   paintView->ShowHint();
 }
 
