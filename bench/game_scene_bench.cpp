@@ -33,7 +33,9 @@ struct Scene final : testing::GameSceneFixture {
   void TestBody() override {}
 };
 
-void TapFrame(benchmark::State& state, picture::Int2 a, picture::Int2 b) {
+// `aids`: the open cells of the shown colour marked (while it has any) and the hint's
+// rings (20 of them) on screen while the tap lands; without them nothing is marked.
+void TapFrame(benchmark::State& state, picture::Int2 a, picture::Int2 b, bool aids) {
   Scene f;
   f.harness.Put("gamedata.bytes", content::testing::ContainerBytes({LargePicture()}));
   f.gameService.Data.Pictures.Set("first", content::Picture{440, 440, 48, 3, false, 220, 220});
@@ -43,10 +45,23 @@ void TapFrame(benchmark::State& state, picture::Int2 a, picture::Int2 b) {
   scene.Picture()->State().ZoomInAnimation({static_cast<float>(a.X), static_cast<float>(a.Y)});
   f.Seconds(1.0);
   auto& data = *scene.Controller()->PaintData;
-  int painted = 0;
+  PaintView& view = *scene.Picture();
+  if (!aids) {
+    scene.Hud()->OnColorShown = nullptr;
+    view.SetMarkedColor(-1);
+  }
+  int painted = 0, rings = 0, missed = 0;
   bool second = false;
   for (auto _ : state) {
     state.PauseTiming();
+    // Both runs alike but for the hint: twenty open cells for its rings, the zoom back
+    // to the cell (the labels rebuilt), then every cell open again for the tap.
+    std::fill(data.Process->begin(), data.Process->end(), 255);
+    for (int i = 0; i < 20; ++i) (*data.Process)[static_cast<std::size_t>(i * 9601)] = 0;
+    if (aids) view.ShowHint();
+    const picture::Int2 next = second ? b : a;
+    view.State().ZoomInAnimation({static_cast<float>(next.X), static_cast<float>(next.Y)});
+    f.Seconds(0.5);
     std::fill(data.Process->begin(), data.Process->end(), 0);
     // Two cells in turn, far enough apart that no tap is the second of a double tap.
     const picture::Int2 cell = second ? b : a;
@@ -61,23 +76,30 @@ void TapFrame(benchmark::State& state, picture::Int2 a, picture::Int2 b) {
     f.stage.Draw();
     state.PauseTiming();
     painted = scene.Controller()->GameViewModel.PaintedCount;
+    if (aids) {
+      rings = static_cast<int>(view.HintRingsShown().size());
+      if (!view.HintShowing()) ++missed;
+    }
     f.Seconds(0.6);
     state.ResumeTiming();
   }
   state.counters["painted"] = painted;
+  if (aids) state.counters["rings"] = rings;
+  // Taps at which the marking or the hint was not on: must stay 0.
+  if (aids) state.counters["missed"] = missed;
 }
 
 // Both cells lie in the large region: the fill walks about 48,000 cells.
 void BM_TapFrameLargeFill(benchmark::State& state) {
-  TapFrame(state, {201, 201}, {203, 202});
+  TapFrame(state, {201, 201}, {203, 202}, state.range(0) != 0);
 }
-BENCHMARK(BM_TapFrameLargeFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapFrameLargeFill)->ArgName("aids")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Cells of the bands: a fill of some tens of cells.
 void BM_TapFrameSmallFill(benchmark::State& state) {
-  TapFrame(state, {300, 300}, {302, 301});
+  TapFrame(state, {300, 300}, {302, 301}, state.range(0) != 0);
 }
-BENCHMARK(BM_TapFrameSmallFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapFrameSmallFill)->ArgName("aids")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tinfold::game::view

@@ -19,6 +19,7 @@
 #include "platform/desktop/spawn_command_runner.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
 #include "platform/desktop/systemd_notifications.hpp"
+#include "platform/desktop/window_state_file.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/text_renderer.hpp"
 
@@ -66,6 +67,19 @@ Result<void> App::Init(const AppOptions& opts) {
   windowOptions.Width = options.ScreenWidth;
   windowOptions.Height = options.ScreenHeight;
   windowOptions.Headless = options.Headless;
+  // A window opens as it was left; the first one at the default size for this display.
+  if (!options.Headless && !options.ScreenGiven) {
+    windowStatePath = platform::WindowStatePath();
+    windowOptions.FitToDisplay = true;
+    if (auto stored = platform::LoadWindowState(windowStatePath)) {
+      windowOptions.Width = stored->Width;
+      windowOptions.Height = stored->Height;
+      windowOptions.Position = stored->Position;
+      windowOptions.Fullscreen = stored->Fullscreen;
+    } else {
+      windowOptions.ScaleToDisplay = true;
+    }
+  }
   auto created = platform::sdl::SdlWindow::Create(windowOptions);
   if (!created) return std::unexpected(created.error());
   window = std::move(*created);
@@ -77,6 +91,12 @@ Result<void> App::Init(const AppOptions& opts) {
   auto gl = platform::sdl::GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
   if (!gl) return std::unexpected(gl.error());
   graphics = std::move(*gl);
+  // A headless window cannot grow its surface: a script's "resize" needs one of our own.
+  if (options.Headless) {
+    auto size = window->ScreenSize();
+    graphics->SetScreenSize(static_cast<int>(size.X), static_cast<int>(size.Y));
+    graphics->SetOwnScreenSurface(true);
+  }
   loop = std::make_unique<FrameLoop>(*window, *graphics, scheduler, *tasks);
   loop->SetDrawHeadlessFrames(options.FrameStats);
   loop->SetSettleFrames(!options.Script.empty());
@@ -136,6 +156,11 @@ void App::Shutdown() {
   shutDown = true;
   // The screens save what they hold while everything they use still exists.
   window->RunQuitListeners();
+  if (!windowStatePath.empty()) {
+    if (auto saved = platform::SaveWindowState(windowStatePath, window->State()); !saved) {
+      platform::LogWarning("window: its state is not kept: ", saved.error().Message);
+    }
+  }
   if (options.FrameStats) {
     std::cout << "tinfold frame stats: " << FrameStats() << '\n';
     for (const auto& [scene, ms] : sceneShown) {
@@ -210,6 +235,10 @@ bool App::QuitRequested() const {
 void App::RequestQuit() {
   window->RequestQuit();
 }
+Result<void> App::Resize(int width, int height) {
+  return window->Resize(width, height);
+}
+
 Result<ScriptTarget::RealTimeRun> App::RunRealTime(double seconds) {
   if (window->IsHeadless()) return Fail("run needs a window (a run without --headless)");
   loop->SetSettleFrames(false);

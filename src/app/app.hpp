@@ -43,6 +43,7 @@ class App final : public ScriptTarget {
   bool QuitRequested() const override;
   void RequestQuit() override;
   std::string FrameStats() const override;
+  Result<void> Resize(int width, int height) override;
   Result<RealTimeRun> RunRealTime(double seconds) override;
 
   const AppContext& Context() const { return context; }
@@ -76,6 +77,8 @@ class App final : public ScriptTarget {
   AppContext context;
   std::unique_ptr<ScreenHost> screens;
   bool shutDown = false;
+  // Where the window's size and place are kept; empty when they are not (headless, --screen).
+  std::string windowStatePath;
   // Start-up timing: the first frame drawn of each scene, in ms since the start.
   std::chrono::steady_clock::time_point started;
   std::string lastScene;

@@ -34,7 +34,8 @@ std::string UsageText() {
          "Tinfold, a color-by-number painting game.\n"
          "\n"
          "options:\n"
-         "  --screen WxH       window size in pixels (default 540x960)\n"
+         "  --screen WxH       window size in pixels (default: as the window was left, else "
+         "540x960)\n"
          "  --data-dir DIR     folder of the player's data\n"
          "                     (default $XDG_DATA_HOME/tinfold or ~/.local/share/tinfold)\n"
          "  --assets DIR       folder of the packaged files\n"
@@ -79,6 +80,7 @@ Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
         if (!size) return std::unexpected(size.error());
         options.ScreenWidth = size->first;
         options.ScreenHeight = size->second;
+        options.ScreenGiven = true;
       } else if (arg == "--data-dir") {
         options.DataDir = *v;
       } else if (arg == "--assets") {

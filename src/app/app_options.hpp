@@ -13,8 +13,9 @@ namespace tinfold::app {
 struct AppOptions {
   int ScreenWidth = 540;
   int ScreenHeight = 960;
-  std::string DataDir;  // empty: $XDG_DATA_HOME/tinfold, else ~/.local/share/tinfold
-  std::string Assets;   // empty: found beside the program or in the install prefix
+  bool ScreenGiven = false;  // --screen: the window's remembered size is not used
+  std::string DataDir;       // empty: $XDG_DATA_HOME/tinfold, else ~/.local/share/tinfold
+  std::string Assets;        // empty: found beside the program or in the install prefix
   bool Headless = false;
   std::string Script;  // --headless only
   std::optional<std::uint32_t> Seed;

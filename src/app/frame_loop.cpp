@@ -63,6 +63,7 @@ void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)
   double cpuStart = ThreadCpuSeconds();
   window.PumpEvents(scheduler.Time() + dt);
   if (inject) inject(window.Input());
+  ToggleFullscreenOnKey();
   // Scripted time is virtual: the work of the last frame is awaited, not raced.
   if (settleFrames && !tasks.WaitIdle(std::chrono::seconds(10))) {
     platform::LogWarning("background work still running after 10 s; the frame goes on");
@@ -80,6 +81,14 @@ void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)
             graphics.TakeDrawCallCount());
   if (!window.IsHeadless()) window.Swap();
   if (afterFrame) afterFrame();
+}
+
+void FrameLoop::ToggleFullscreenOnKey() {
+  for (const auto& key : window.Input().Keys()) {
+    if (key.Repeat) continue;
+    const bool enter = key.Name == "Return" || key.Name == "Keypad Enter";
+    if (key.Name == "F11" || (key.Alt && enter)) window.SetFullscreen(!window.IsFullscreen());
+  }
 }
 
 std::size_t FrameLoop::DrainWithBudget(Steady::time_point frameStart) {
@@ -103,6 +112,7 @@ bool FrameLoop::InteractiveFrame(double dt) {
   auto start = Steady::now();
   double cpuStart = ThreadCpuSeconds();
   const int events = window.PumpEvents(scheduler.Time() + dt);
+  ToggleFullscreenOnKey();
   const std::size_t ran = DrainWithBudget(start);
   auto queued = Steady::now();
   scheduler.Tick(dt);

@@ -56,6 +56,8 @@ class FrameLoop {
 
  private:
   void Draw();
+  // F11 and Alt+Enter, on every screen.
+  void ToggleFullscreenOnKey();
   // One frame of real time; true when something happened that may go on (input, a
   // continuation, a change on screen, an animation, a step waiting for a frame).
   bool InteractiveFrame(double dt);

@@ -140,6 +140,50 @@ void ScriptRunner::AddBuiltins() {
          return {};
        }});
 
+  Add({"mouse-drag", "mouse-drag X1 Y1 X2 Y2 SECONDS", 5, 5, false,
+       [](const auto& a) -> Result<void> {
+         auto ok = CheckNumbers(a, {"X1", "Y1", "X2", "Y2", "SECONDS"});
+         if (ok && Number(a[4]) < 0) return Fail("SECONDS must not be negative");
+         return ok;
+       },
+       [](ScriptRunner& r, const auto& a) -> Result<void> {
+         Vec2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
+         int steps = std::max(1, FramesFor(Number(a[4])));
+         // The mouse's left button: pointer over `from`, down, even movement, up.
+         r.Frames(steps + 2, [&](int frame, InputState& input) {
+           if (frame == 0) {
+             input.SetPointer(from);
+             input.PointerDown(platform::MouseFinger, from);
+           } else if (frame <= steps) {
+             const Vec2 p = Lerp(from, to, static_cast<float>(frame) / static_cast<float>(steps));
+             input.SetPointer(p);
+             input.PointerMove(platform::MouseFinger, p);
+           } else {
+             input.PointerUp(platform::MouseFinger, to);
+           }
+         });
+         return {};
+       }});
+
+  Add({"resize", "resize W H", 2, 2, false,
+       [](const auto& a) -> Result<void> {
+         for (const auto& side : a) {
+           int n = 0;
+           auto [end, ec] = std::from_chars(side.data(), side.data() + side.size(), n);
+           if (ec != std::errc() || end != side.data() + side.size() || n < 1 || n > 16384) {
+             return Fail("W and H must be whole numbers of pixels, 1 to 16384: '" + side + "'");
+           }
+         }
+         return {};
+       },
+       [](ScriptRunner& r, const auto& a) -> Result<void> {
+         auto resized = r.Target().Resize(std::stoi(a[0]), std::stoi(a[1]));
+         if (!resized) return resized;
+         // The frame after a resize is laid out for the new size.
+         r.Frames(1);
+         return {};
+       }});
+
   Add({"pinch", "pinch X Y FACTOR SECONDS", 4, 4, false,
        [](const auto& a) -> Result<void> {
          auto ok = CheckNumbers(a, {"X", "Y", "FACTOR", "SECONDS"});
@@ -173,7 +217,9 @@ void ScriptRunner::AddBuiltins() {
        }});
 
   Add({"key", "key NAME", 1, 1, true, noCheck, [](ScriptRunner& r, const auto& a) -> Result<void> {
-         r.Frames(1, [&](int, InputState& input) { input.AddKey(a[0]); });
+         // "Shift+Tab", "Alt+Return": the modifiers held with the key.
+         r.Frames(1,
+                  [&](int, InputState& input) { input.AddKey(platform::KeyPress::Parse(a[0])); });
          return {};
        }});
 

@@ -30,6 +30,12 @@ class ScriptTarget {
   virtual void RequestQuit() = 0;
   // Frame time figures, one line (the "frame-stats" command).
   virtual std::string FrameStats() const { return {}; }
+  // Resizes the window (pixels), as a player dragging its edge would.
+  virtual Result<void> Resize(int width, int height) {
+    (void)width;
+    (void)height;
+    return Fail("this program cannot resize its window");
+  }
   // The window's own real-time loop for `seconds`, as a player's window runs it (the
   // "run" command); fails where there is no window.
   struct RealTimeRun {

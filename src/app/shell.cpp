@@ -90,10 +90,10 @@ class Shell final : public ScreenHost {
     content::RegisterStartupScenes(scenes, platform);
     popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    game::view::RegisterGameScene(scenes,
-                                  {*context.Files, *context.Tasks, *context.Clock, *analytics,
-                                   context.NetworkAvailable, context.Seed, context.Window});
-    popups::RegisterGamePopups(scenes);
+    game::view::RegisterGameScene(scenes, {*context.Files, *context.Tasks, *context.Clock,
+                                           *analytics, context.NetworkAvailable, context.Seed,
+                                           context.Window, context.Settings.MouseDragPaints});
+    popups::RegisterGamePopups(scenes, true);
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
     import::RegisterImportScene(scenes, importPlatform);

@@ -25,6 +25,10 @@ NumberRenderer::~NumberRenderer() {
 }
 
 void NumberRenderer::Start(Int2 grid, Int2 pictureSize) {
+  // Again after a resize: texts of the old region size are of no use any more.
+  Cancel();
+  pendingSteps.clear();
+  Reset();
   gridSize = grid;
   regionSize = PaintGeometry::RegionSize(grid);
   paintSize = pictureSize;

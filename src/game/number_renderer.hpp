@@ -38,7 +38,8 @@ class NumberRenderer {
   NumberRenderer& operator=(const NumberRenderer&) = delete;
 
   // Fixes the sizes once the picture view has sized its grid, and starts the timed
-  // re-show on the engine's fixed-rate step.
+  // re-show on the engine's fixed-rate step. Again, for a new screen size, it drops
+  // every text of the old sizes.
   void Start(picture::Int2 gridSize, picture::Int2 pictureSize);
 
   void SetActive(bool active);

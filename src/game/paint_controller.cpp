@@ -25,16 +25,37 @@ void PaintController::Paint(Vec2 position) {
   const Int2 pixel = FindNearEmpty(position);
   if (!paintTools->CanPaint(pixel)) return;
   view.InputPoint(pixel);
-  if (model.CurrentGift < 0) {
-    ToolPaint(pixel);
-  } else {
-    const auto gift = static_cast<std::size_t>(model.CurrentGift);
-    analytics.LogEvent("gifts", "gift_" + std::to_string(model.CurrentGift + 1), 1);
-    GiftPaint(pixel, GiftCells(model.Gifts[gift], remoteConfig));
-  }
+  PaintCell(pixel);
   EndAction();
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(pixel);
+  gameController.UpdateColorInfo();
+  gameController.UpdatePaintInfo();
+}
+
+void PaintController::PaintCell(Int2 pixel) {
+  if (model.CurrentGift < 0) {
+    ToolPaint(pixel);
+    return;
+  }
+  const auto gift = static_cast<std::size_t>(model.CurrentGift);
+  analytics.LogEvent("gifts", "gift_" + std::to_string(model.CurrentGift + 1), 1);
+  GiftPaint(pixel, GiftCells(model.Gifts[gift], remoteConfig));
+}
+
+void PaintController::BrushPaint(std::span<const Int2> cells) {
+  if (!paintTools) return;
+  std::optional<Int2> last;
+  for (const Int2 cell : cells) {
+    if (!paintTools->CanPaint(cell)) continue;
+    PaintCell(cell);
+    last = cell;
+  }
+  if (!last) return;
+  EndAction();  // a stroke's cells are one step of the time-lapse
+  view.InputPoint(*last);
+  view.PaintRefresh();
+  model.ColorIx = paintTools->PicIx(*last);
   gameController.UpdateColorInfo();
   gameController.UpdatePaintInfo();
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "content/remote_config.hpp"
 #include "engagement/analytics.hpp"
@@ -58,6 +59,11 @@ class PaintController {
 
   // The tap action, at a position in picture units.
   void Paint(platform::Vec2 position);
+  // A brush stroke of the mouse: every open cell of `cells` painted as a tap on it
+  // would (the tools that are on, the chest's roll, a pixel gift on the first), and
+  // then one upload, one selected colour (the last cell's) and one recount. Painted
+  // cells are passed over: a stroke never spills onto their neighbours.
+  void BrushPaint(std::span<const picture::Int2> cells);
   // The tapped cell when open, else the open neighbour nearest to the touch in its
   // direction (lower index on ties), else the tapped cell.
   picture::Int2 FindNearEmpty(platform::Vec2 position) const;
@@ -78,6 +84,9 @@ class PaintController {
   picture::PaintData* Data() const { return paintData; }
 
  private:
+  // Steps 3 and 4 of the tap action: the tools, or the pixel gift being applied.
+  void PaintCell(picture::Int2 pixel);
+
   picture::GameViewModel& model;
   PaintListener& gameController;
   IPaintView& view;

@@ -1,6 +1,10 @@
 #include "game/paint_scroll_input.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+
+#include "game/brush_path.hpp"
 
 namespace tinfold::game {
 
@@ -12,6 +16,28 @@ namespace {
 
 bool Ends(const Touch& t) {
   return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Cancelled;
+}
+
+// The part of the segment a → b inside the rectangle (Liang-Barsky), if any.
+std::optional<std::pair<Vec2, Vec2>> ClipSegment(Vec2 a, Vec2 b, const platform::RectF& r) {
+  float t0 = 0, t1 = 1;
+  const float dx = b.X - a.X, dy = b.Y - a.Y;
+  const float p[4] = {-dx, dx, -dy, dy};
+  const float q[4] = {a.X - r.X, r.X + r.Width - a.X, a.Y - r.Y, r.Y + r.Height - a.Y};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return std::nullopt;
+      continue;
+    }
+    const float t = q[i] / p[i];
+    if (p[i] < 0) {
+      t0 = std::max(t0, t);
+    } else {
+      t1 = std::min(t1, t);
+    }
+  }
+  if (t0 > t1) return std::nullopt;
+  return std::pair{Vec2{a.X + dx * t0, a.Y + dy * t0}, Vec2{a.X + dx * t1, a.Y + dy * t1}};
 }
 
 }  // namespace
@@ -35,6 +61,7 @@ void PaintScrollInput::Update(const platform::Input& input, double dt) {
 void PaintScrollInput::EndDrag() {
   if (dragging) paintView.Viewport().EndDrag();
   dragging = false;
+  brushing = false;
   dragFinger.reset();
   travelled = 0;
 }
@@ -42,23 +69,31 @@ void PaintScrollInput::EndDrag() {
 void PaintScrollInput::OneTouch(const Touch& touch, double dt) {
   if (!Selected) return;
   auto& viewport = paintView.Viewport();
+  const bool mouse = touch.FingerId == platform::MouseFinger;
   if (touch.Phase == TouchPhase::Began) {
     EndDrag();
     if (BodyRect.Contains(touch.Position)) dragFinger = touch.FingerId;
+    brushedTo = touch.Position;
     viewport.StopMovement();
   } else if (dragFinger && *dragFinger == touch.FingerId && touch.Phase == TouchPhase::Moved) {
     travelled += std::hypot(touch.DeltaPosition.X, touch.DeltaPosition.Y);
-    if (dragging || travelled >= DragThreshold) {
-      dragging = true;
+    if (!dragging && !brushing && travelled >= DragThreshold) {
+      brushing = mouse && MouseDragPaints && OnBrush && paintView.IsPaintMode();
+      dragging = !brushing;
+    }
+    if (brushing) {
+      Brush(touch.Position);
+    } else if (dragging) {
       viewport.Drag(touch.DeltaPosition, static_cast<float>(dt));
       paintView.Refresh(false);
     }
   }
-  if (dragging) {
+  if (dragging || brushing) {
     isPaintTouch = false;
   } else if (isPaintTouch && touch.Phase == TouchPhase::Ended) {
     const auto local = viewport.ScreenPointToLocalPoint(touch.Position);
-    if (BodyRect.Contains(touch.Position) && local && touch.TapCount == 1) {
+    // A quick second click of the mouse paints too: only a finger's second tap is no tap.
+    if (BodyRect.Contains(touch.Position) && local && (mouse || touch.TapCount == 1)) {
       const Vec2 position = viewport.LocalPointToPosition(*local);
       if (viewport.InsidePicture(position)) {
         if (paintView.IsPaintMode()) {
@@ -70,6 +105,20 @@ void PaintScrollInput::OneTouch(const Touch& touch, double dt) {
     }
   }
   if (Ends(touch)) EndDrag();
+}
+
+void PaintScrollInput::Brush(Vec2 screenPoint) {
+  const Vec2 from = brushedTo;
+  brushedTo = screenPoint;
+  // Only what the player sees is painted: the stroke is cut to the body.
+  const auto inside = ClipSegment(from, screenPoint, BodyRect);
+  if (!inside) return;
+  const auto& viewport = paintView.Viewport();
+  const auto a = viewport.ScreenPointToPosition(inside->first);
+  const auto b = viewport.ScreenPointToPosition(inside->second);
+  if (!a || !b) return;
+  const auto cells = BrushPath::Cells(*a, *b, viewport.PictureSize());
+  if (!cells.empty()) OnBrush(cells);
 }
 
 void PaintScrollInput::Pinch(const Touch& a, const Touch& b) {

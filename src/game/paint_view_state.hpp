@@ -45,6 +45,10 @@ class PaintViewState final : public IPaintView, public VisibleArea {
   void Start(platform::Vec2 screenSize, platform::RectF viewRect, float layoutScale,
              picture::Int2 pictureSize, NumberRenderer* numberRenderer);
 
+  // A new screen or body size: limits, grid and labels for it, the same picture point
+  // in the middle and the zoom as far between its limits as it was.
+  void Resize(platform::Vec2 screenSize, platform::RectF viewRect, float layoutScale);
+
   void Refresh(bool force);
   // Clamps to scaleMin .. scaleMax, applies, Refresh(false).
   void Scale(float newScale);
@@ -57,6 +61,8 @@ class PaintViewState final : public IPaintView, public VisibleArea {
   void PaintRefresh() override;
   void AreaHighlight(picture::Int2 pixel, picture::Color color, int step) override;
   void ZoomInAnimation(platform::Vec2 position) override;
+  // The same animation out to the whole picture (scaleMin, centred): the 0 key, the hint.
+  void FitAnimation();
 
   // VisibleArea
   std::optional<PictureRect> Rect() const override { return viewport.Rect(screenSize); }
@@ -79,8 +85,10 @@ class PaintViewState final : public IPaintView, public VisibleArea {
     double elapsed = 0;
     float fromScale = 1, toScale = 1;
     platform::Vec2 fromAnchor;
-    float fromAlpha = 1;
+    float fromAlpha = 1, toAlpha = PaintGreyAlpha;
   };
+  // Moves the pivot to the position and animates it to the view's centre at `target`.
+  void Animate(platform::Vec2 position, float target, float alpha);
 
   platform::FrameScheduler& scheduler;
   IPaintSurface* surface;

@@ -46,7 +46,8 @@ class PaintViewport {
   void SetPivotAt(platform::Vec2 position);
   float FitScale() const { return fitScale; }
   picture::Int2 PictureSize() const { return size; }
-  platform::Vec2 ViewSize() const { return viewSize; }  // layout units
+  platform::Vec2 ViewSize() const { return viewSize; }          // layout units
+  const platform::RectF& ViewRect() const { return viewRect; }  // pixels
   // Per axis the picture's size on screen, at most the view's: what must stay covered.
   platform::Vec2 ViewportSize() const;
 

@@ -116,7 +116,9 @@ inline constexpr const char* ColorSquare = "ColorSquare";
 inline constexpr const char* HueBar = "HueBar";
 // A picture: "_MainTex" index texture (Red8, one cell per texel), "_Palette"
 // (256 × 1 Rgb8) and "_Process" (Alpha8 paint mask, 255 = painted). Painted
-// cells show their colour, unpainted ones a light grey of it. Tinted.
+// cells show their colour, unpainted ones a light grey of it. Tinted. Optional:
+// "_Mark" (0..1) darkens the unpainted cells of palette index "_Selected" towards
+// their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour.
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";
@@ -129,6 +131,8 @@ inline constexpr const char* PictureShape = "PictureShape";
 // whose place is below the step show as painted, the others as unpainted grey.
 inline constexpr const char* PictureReplay = "PictureReplay";
 inline constexpr const char* PictureShapeReplay = "PictureShapeReplay";
+// A circle line of the tint inside the quad's edge, "_Thickness" pixels wide, antialiased.
+inline constexpr const char* Ring = "Ring";
 // Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad,
 // in the tint colour.
 inline constexpr const char* Grid = "Grid";

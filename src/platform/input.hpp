@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.hpp"
@@ -36,10 +38,35 @@ struct PanStep {
   bool Ended = false;
 };
 
-// A key pressed this frame, named as SDL names keys ("Escape", "Return", "Space", "A").
+// The mouse's left button is this finger; touches have ids from 1 on.
+inline constexpr int MouseFinger = 0;
+
+// A key pressed this frame, named as SDL names keys ("Escape", "Return", "Space", "A"),
+// with the modifiers held. A key held down repeats: those presses come with Repeat.
 struct KeyPress {
   std::string Name;
-  bool IsBack() const { return Name == "Escape" || Name == "AC Back"; }
+  bool Shift = false;
+  bool Alt = false;
+  bool Ctrl = false;
+  bool Repeat = false;
+  bool IsBack() const { return !Repeat && (Name == "Escape" || Name == "AC Back"); }
+
+  // "Shift+Tab", "Alt+Return", "Ctrl+Shift+Z": modifiers before the last '+'-joined
+  // name; "+" and "Keypad +" stay names.
+  static KeyPress Parse(std::string_view text) {
+    KeyPress key;
+    for (;;) {
+      auto take = [&](std::string_view prefix, bool& flag) {
+        if (text.size() <= prefix.size() || text.substr(0, prefix.size()) != prefix) return false;
+        flag = true;
+        text.remove_prefix(prefix.size());
+        return true;
+      };
+      if (!take("Shift+", key.Shift) && !take("Alt+", key.Alt) && !take("Ctrl+", key.Ctrl)) break;
+    }
+    key.Name = std::string(text);
+    return key;
+  }
 };
 
 // What the player did, frame by frame. Touches (the mouse's left button is one
@@ -53,6 +80,8 @@ class Input {
   virtual std::span<const WheelStep> Wheel() const = 0;
   virtual std::span<const PanStep> Pans() const = 0;
   virtual std::span<const KeyPress> Keys() const = 0;
+  // Where the mouse is over the window, buttons up or down; none without a mouse.
+  virtual std::optional<Vec2> Pointer() const { return std::nullopt; }
   // Absolute paths of the files dropped on the window this frame.
   virtual std::span<const std::string> DroppedFiles() const = 0;
 };
@@ -70,6 +99,7 @@ class InputState final : public Input {
   std::span<const WheelStep> Wheel() const override { return wheel; }
   std::span<const PanStep> Pans() const override { return pans; }
   std::span<const KeyPress> Keys() const override { return keys; }
+  std::optional<Vec2> Pointer() const override { return pointer; }
   std::span<const std::string> DroppedFiles() const override { return dropped; }
 
   // Ends the previous frame: ended touches go, the rest become stationary with
@@ -143,6 +173,8 @@ class InputState final : public Input {
   void AddWheel(WheelStep step) { wheel.push_back(step); }
   void AddPan(PanStep step) { pans.push_back(step); }
   void AddKey(std::string name) { keys.push_back({std::move(name)}); }
+  void AddKey(KeyPress key) { keys.push_back(std::move(key)); }
+  void SetPointer(std::optional<Vec2> position) { pointer = position; }
   void AddDroppedFile(std::string path) { dropped.push_back(std::move(path)); }
 
   void SetMultiTouch(bool enabled) { multiTouch = enabled; }
@@ -186,6 +218,7 @@ class InputState final : public Input {
   std::vector<WheelStep> wheel;
   std::vector<PanStep> pans;
   std::vector<KeyPress> keys;
+  std::optional<Vec2> pointer;
   std::vector<std::string> dropped;
   double now = 0;
   double lastTapTime = -1e9;

@@ -26,6 +26,9 @@ struct Settings {
 
   // The daily reminder; off, the game removes the timer an earlier start set up.
   bool ReminderOn = true;
+  // The mouse's left drag on the picture paints every cell it crosses; false gives
+  // it back to moving the picture, as a finger's drag does.
+  bool MouseDragPaints = true;
 
   // Without a project the remote services count as unavailable.
   bool HasServiceProject() const {

@@ -1,11 +1,22 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "platform/frame_scheduler.hpp"
 #include "platform/graphics.hpp"
 
 namespace tinfold::platform {
+
+// Where a window was and how large, to open it as it was left. Sizes and positions
+// in window points (the desktop's units; a high-density display has more pixels).
+struct WindowState {
+  int Width = 540;
+  int Height = 960;
+  std::optional<Vec2> Position;  // the top-left corner; none: centred
+  bool Fullscreen = false;
+  friend bool operator==(const WindowState&, const WindowState&) = default;
+};
 
 // The program's one window (or, headless, its off-screen stand-in).
 class Window {
@@ -32,6 +43,11 @@ class Window {
   virtual int TargetFrameRate() const = 0;
   // With multi-touch off only the first finger is reported.
   virtual void SetMultiTouch(bool enabled) = 0;
+
+  // Full screen on the window's display, or back to the window as it was. A window
+  // that cannot (headless) stays as it is.
+  virtual void SetFullscreen(bool fullscreen) { (void)fullscreen; }
+  virtual bool IsFullscreen() const { return false; }
   // Seconds of each frame the loop may spend running continuations that come back from
   // the workers, instead of one round of them a frame: long start-up work made of short
   // steps uses the frame. 0 (the default) is one round. Scripted runs ignore it.

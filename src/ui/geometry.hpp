@@ -104,4 +104,17 @@ inline float FitScale(Vec2 screen) {
   return std::min(screen.X / DesignSize.X, screen.Y / DesignSize.Y);
 }
 
+// The scale of a centred popup's panel (design units). Upright screens keep the
+// screens' rule. A landscape screen's height would shrink a popup to about half its
+// portrait size, so it takes the rule of the same screen turned upright, the panel
+// shrunk only as far as it must to fit.
+inline float PopupScale(Vec2 screen, Vec2 panel) {
+  if (screen.X <= screen.Y) return FitScale(screen);
+  const float upright = std::min(screen.Y / DesignSize.X, screen.X / DesignSize.Y);
+  float s = upright;
+  if (panel.X > 0) s = std::min(s, screen.X * 0.96f / panel.X);
+  if (panel.Y > 0) s = std::min(s, screen.Y * 0.94f / panel.Y);
+  return std::max(s, FitScale(screen));
+}
+
 }  // namespace tinfold::ui

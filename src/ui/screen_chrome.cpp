@@ -12,7 +12,44 @@ Layout BeginScreen(SceneObject& root, const Stage& stage, float offsetY) {
   root.Rect().Stretch();
   const auto screen = stage.ScreenSize();
   Background(root);
+  root.AddComponent<FollowScreen>().OffsetY = offsetY;
   return Layout{screen, FitScale(screen), offsetY};
+}
+
+void FollowScreen::Start() {
+  if (Stage* stage = GetStage()) laidOutFor = stage->ScreenSize();
+  laidOutScale = FitScale(laidOutFor);
+}
+
+void FollowScreen::Update(double) {
+  Stage* stage = GetStage();
+  if (!stage || stage->ScreenSize() == laidOutFor) return;
+  const Vec2 screen = stage->ScreenSize();
+  const float s = FitScale(screen), o = OffsetY;
+  const float before = laidOutScale;
+  laidOutFor = screen;
+  laidOutScale = s;
+  SceneObject& root = Owner();
+  if (auto* bg = root.Find("HeaderBg")) bg->Rect().SizeDelta.Y = HeaderHeight * s + o;
+  for (const char* name : {"Header", "HeaderLeft", "HeaderRight", "Body", "Footer"}) {
+    if (auto* part = root.Find(name)) part->Rect().LocalScale = {s, s};
+  }
+  for (const auto& name : HeightScaled) {
+    if (auto* part = root.Find(name)) part->Rect().LocalScale = {screen.Y / 2272, screen.Y / 2272};
+  }
+  if (PictureFooterHeight) {
+    if (auto* body = root.Find("Body")) {
+      auto& b = body->Rect();
+      b.AnchoredPosition = {0, -(HeaderHeight * s + o)};
+      b.SizeDelta = {screen.X / s, (screen.Y - o - (HeaderHeight + *PictureFooterHeight) * s) / s};
+    }
+    if (auto* footer = root.Find("Footer")) footer->Rect().SizeDelta.X = screen.X / s;
+  }
+  if (auto* notice = root.Find("Notice")) {
+    auto& n = notice->Rect();
+    n.AnchoredPosition.Y *= s / before;
+    n.LocalScale = {s, s};
+  }
 }
 
 SceneObject& BackHeader(SceneObject& root, float s, float offsetY, std::function<void()> onBack) {
@@ -31,6 +68,7 @@ SceneObject& PictureBody(SceneObject& root, const Layout& layout, float footerHe
   b.AnchoredPosition = {0, -(HeaderHeight * s + o)};
   b.SizeDelta = {screen.X / s, (screen.Y - o - (HeaderHeight + footerHeight) * s) / s};
   b.LocalScale = {s, s};
+  if (auto* follow = root.GetComponent<FollowScreen>()) follow->PictureFooterHeight = footerHeight;
   return body;
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "ui/button.hpp"
+#include "ui/component.hpp"
 #include "ui/scene_object.hpp"
 #include "ui/stage.hpp"
 
@@ -35,6 +39,26 @@ SceneObject& HeaderBackground(SceneObject& root, float s, float offsetY);
 // A part of the header, pinned to the top-left (left) or top-right corner.
 SceneObject& HeaderPart(SceneObject& root, const char* name, bool left, float width, float s,
                         float offsetY);
+// Lays the screen's parts out again when the window changes size: the header's
+// background and parts, the body and the footer (by their names), and the notice,
+// with the formulas they were built with. BeginScreen puts it on the root;
+// PictureBody tells it the footer's height.
+class FollowScreen final : public Component {
+ public:
+  float OffsetY = 0;
+  std::optional<float> PictureFooterHeight;  // a body between header and footer
+  // Objects scaled by screen height / 2272 instead of s (the win screen's buttons).
+  std::vector<std::string> HeightScaled;
+
+ protected:
+  void Start() override;
+  void Update(double dt) override;
+
+ private:
+  Vec2 laidOutFor;
+  float laidOutScale = 1;
+};
+
 // A rounded button placed in `parent` at (x, y) from its lower-left corner.
 Button& ButtonAt(SceneObject& parent, const char* name, const char* label, float x, float y,
                  float width, float height = 140);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace tinfold::app {
@@ -17,6 +18,8 @@ class FakeTarget final : public ScriptTarget {
   struct FrameInput {
     std::vector<platform::Touch> Touches;
     std::vector<std::string> Keys;
+    std::vector<platform::KeyPress> Presses;
+    std::optional<Vec2> Pointer;
   };
 
   void Frame(const std::function<void(InputState&)>& inject) override {
@@ -26,6 +29,8 @@ class FakeTarget final : public ScriptTarget {
     FrameInput f;
     for (int i = 0; i < input.TouchCount(); ++i) f.Touches.push_back(input.GetTouch(i));
     for (const auto& k : input.Keys()) f.Keys.push_back(k.Name);
+    f.Presses.assign(input.Keys().begin(), input.Keys().end());
+    f.Pointer = input.Pointer();
     frames.push_back(f);
   }
   std::string ActiveScene() const override { return scene; }
@@ -36,6 +41,10 @@ class FakeTarget final : public ScriptTarget {
   }
   bool QuitRequested() const override { return quit; }
   void RequestQuit() override { quit = true; }
+  Result<void> Resize(int width, int height) override {
+    sizes.push_back({static_cast<float>(width), static_cast<float>(height)});
+    return {};
+  }
 
   InputState input;
   double time = 0;
@@ -43,6 +52,7 @@ class FakeTarget final : public ScriptTarget {
   std::string scene = "Lobby";
   std::vector<ControlInfo> controls;
   std::vector<std::string> shots;
+  std::vector<Vec2> sizes;
   bool quit = false;
 };
 
@@ -79,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"frames 1.5\n", "line 1: N must be a whole number"},
                     BadLine{"pinch 1 2 0 1\n", "FACTOR must be above 0"},
                     BadLine{"drag 1 2 3 4\n", "usage: drag X1 Y1 X2 Y2 SECONDS"},
-                    BadLine{"press\n", "usage: press NAME"}, BadLine{"quit now\n", "usage: quit"}));
+                    BadLine{"press\n", "usage: press NAME"}, BadLine{"quit now\n", "usage: quit"},
+                    BadLine{"mouse-drag 1 2 3 4 -1\n", "SECONDS must not be negative"},
+                    BadLine{"resize 1080\n", "usage: resize W H"},
+                    BadLine{"resize 0 1080\n", "W and H must be whole numbers"},
+                    BadLine{"resize 10.5 20\n", "W and H must be whole numbers"}));
 
 TEST_F(ScriptRunnerTest, WaitAndFramesRunGameTimeFrames) {
   EXPECT_EQ(Run("wait 1\nframes 3\nwait 0\n"), ScriptExit::Done);
@@ -145,6 +159,21 @@ TEST_F(ScriptRunnerTest, KeyScreenshotAndQuit) {
   ASSERT_EQ(target.frames.size(), 1u);
   EXPECT_EQ(target.frames[0].Keys, std::vector<std::string>{"Escape"});
   EXPECT_EQ(target.shots, std::vector<std::string>{"out dir/a b.png"});
+}
+
+TEST_F(ScriptRunnerTest, MouseDragIsTheLeftButtonWithThePointerAlongAndResizeTheWindow) {
+  EXPECT_EQ(Run("mouse-drag 0 0 60 30 0.05\nresize 1920 1080\nkey Shift+Tab\n"), ScriptExit::Done);
+  // Down, 3 frames of movement, up; then the frame after the resize, then the key.
+  ASSERT_EQ(target.frames.size(), 7u);
+  EXPECT_EQ(target.frames[0].Touches[0].FingerId, platform::MouseFinger);
+  EXPECT_EQ(target.frames[0].Touches[0].Phase, TouchPhase::Began);
+  EXPECT_EQ(target.frames[1].Pointer, (Vec2{20, 10}));
+  EXPECT_EQ(target.frames[3].Touches[0].Position, (Vec2{60, 30}));
+  EXPECT_EQ(target.frames[4].Touches[0].Phase, TouchPhase::Ended);
+  EXPECT_EQ(target.sizes, (std::vector<Vec2>{{1920, 1080}}));
+  ASSERT_EQ(target.frames[6].Presses.size(), 1u);
+  EXPECT_EQ(target.frames[6].Presses[0].Name, "Tab");
+  EXPECT_TRUE(target.frames[6].Presses[0].Shift);
 }
 
 TEST_F(ScriptRunnerTest, AddedCommandsRunFromTheTable) {

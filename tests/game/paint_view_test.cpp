@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <span>
+
 #include "game/game_fakes.hpp"
 #include "game/paint_scroll_input.hpp"
 #include "game/paint_view_state.hpp"
@@ -38,11 +41,13 @@ struct ViewFixture {
     state.Update(dt);
     scheduler.Tick(dt);
   }
-  void Tap(Vec2 at, int tapCount = 1) {
-    Frame({Touch{0, at, {}, TouchPhase::Began, tapCount}});
-    Frame({Touch{0, at, {}, TouchPhase::Ended, tapCount}});
+  // A finger's tap (touches have ids from 1; the mouse is finger 0).
+  void Tap(Vec2 at, int tapCount = 1, int finger = Finger) {
+    Frame({Touch{finger, at, {}, TouchPhase::Began, tapCount}});
+    Frame({Touch{finger, at, {}, TouchPhase::Ended, tapCount}});
     Frame({});
   }
+  static constexpr int Finger = 1;
   void Settle() {
     for (int i = 0; i < 40; ++i) Frame({});
   }
@@ -53,6 +58,7 @@ struct ViewFixture {
   std::vector<Vec2> paints;
   PaintScrollInput input{state, [this](Vec2 p) { paints.push_back(p); }};
   FakeInput fake;
+  std::vector<std::vector<picture::Int2>> strokes;
 };
 
 TEST(PaintViewTest, StartsFittedInOverviewMode) {
@@ -135,14 +141,14 @@ TEST(PaintViewTest, ATapOutsideTheBodyPaintsNothing) {
 TEST(PaintViewTest, DraggedTouchSecondFingerAndDoubleTapNeverPaint) {
   ViewFixture f;
   f.state.Scale(100.0f);
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Began}});
-  f.Frame({Touch{0, {530, 900}, {30, 0}, TouchPhase::Moved}});
-  f.Frame({Touch{0, {530, 900}, {}, TouchPhase::Ended}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Began}});
+  f.Frame({Touch{1, {530, 900}, {30, 0}, TouchPhase::Moved}});
+  f.Frame({Touch{1, {530, 900}, {}, TouchPhase::Ended}});
   f.Frame({});
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Began}});
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Stationary},
-           Touch{1, {600, 900}, {}, TouchPhase::Began}});
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Ended}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Began}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Stationary},
+           Touch{2, {600, 900}, {}, TouchPhase::Began}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Ended}});
   f.Frame({});
   f.Tap({500, 900}, 2);
   EXPECT_TRUE(f.paints.empty());
@@ -153,21 +159,21 @@ TEST(PaintViewTest, PinchZoomsAboutTheFingersWithinTheLimits) {
   f.state.Scale(60.0f);
   const Vec2 a{440, 960}, b{640, 960};
   const auto mid = f.state.Viewport().ScreenPointToPosition({540, 960});
-  f.Frame({Touch{0, a, {}, TouchPhase::Began}, Touch{1, b, {}, TouchPhase::Began}});
+  f.Frame({Touch{1, a, {}, TouchPhase::Began}, Touch{2, b, {}, TouchPhase::Began}});
   // Fingers apart by 10 % each frame.
-  f.Frame({Touch{0, {430, 960}, {-10, 0}, TouchPhase::Moved},
-           Touch{1, {650, 960}, {10, 0}, TouchPhase::Moved}});
+  f.Frame({Touch{1, {430, 960}, {-10, 0}, TouchPhase::Moved},
+           Touch{2, {650, 960}, {10, 0}, TouchPhase::Moved}});
   EXPECT_NEAR(f.state.Scale(), 66.0f, 0.01f);
   const Vec2 midNow = f.state.Viewport().PositionToScreenPoint(*mid);
   EXPECT_NEAR(midNow.X, 540.0f, 0.5f);
   for (int i = 0; i < 20; ++i) {
-    f.Frame({Touch{0, {430, 960}, {-100, 0}, TouchPhase::Moved},
-             Touch{1, {650, 960}, {100, 0}, TouchPhase::Moved}});
+    f.Frame({Touch{1, {430, 960}, {-100, 0}, TouchPhase::Moved},
+             Touch{2, {650, 960}, {100, 0}, TouchPhase::Moved}});
   }
   EXPECT_FLOAT_EQ(f.state.Scale(), 128.0f);
   for (int i = 0; i < 40; ++i) {
-    f.Frame({Touch{0, {530, 960}, {100, 0}, TouchPhase::Moved},
-             Touch{1, {550, 960}, {-100, 0}, TouchPhase::Moved}});
+    f.Frame({Touch{1, {530, 960}, {100, 0}, TouchPhase::Moved},
+             Touch{2, {550, 960}, {-100, 0}, TouchPhase::Moved}});
   }
   EXPECT_FLOAT_EQ(f.state.Scale(), 12.8f);
 }
@@ -184,10 +190,10 @@ TEST(PaintViewTest, GridSitsOnWholeCellsRoundingHalvesToEven) {
 TEST(PaintViewTest, DragIsClampedAndTheFlingStopsBelow120) {
   ViewFixture f;
   f.state.Scale(80.0f);
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Began}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Began}});
   // A long drag to the right: the picture's left edge stops at the view's.
-  for (int i = 0; i < 30; ++i) f.Frame({Touch{0, {500, 900}, {200, 0}, TouchPhase::Moved}});
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Ended}});
+  for (int i = 0; i < 30; ++i) f.Frame({Touch{1, {500, 900}, {200, 0}, TouchPhase::Moved}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Ended}});
   EXPECT_NEAR(f.state.Rect()->XMin, 0.0f, 1e-3f);
 
   auto& viewport = f.state.Viewport();
@@ -208,9 +214,84 @@ TEST(PaintViewTest, DragIsClampedAndTheFlingStopsBelow120) {
 TEST(PaintViewTest, NarrowPictureStaysCentredOnItsShortAxis) {
   ViewFixture f({20, 100});
   f.state.Scale(20.0f);  // 400 units wide in a view of 1280
-  f.Frame({Touch{0, {500, 900}, {}, TouchPhase::Began}});
-  for (int i = 0; i < 5; ++i) f.Frame({Touch{0, {500, 900}, {100, 0}, TouchPhase::Moved}});
+  f.Frame({Touch{1, {500, 900}, {}, TouchPhase::Began}});
+  for (int i = 0; i < 5; ++i) f.Frame({Touch{1, {500, 900}, {100, 0}, TouchPhase::Moved}});
   EXPECT_NEAR(f.state.Viewport().PositionToScreenPoint({10, 50}).X, 540.0f, 0.5f);
+}
+
+// The mouse (finger 0) in paint mode: a drag is a brush over every cell it crosses.
+struct MouseFixture : ViewFixture {
+  MouseFixture() {
+    state.Scale(100.0f);  // paint mode: a cell is 100 units, 84.375 pixels
+    input.OnBrush = [this](std::span<const picture::Int2> cells) {
+      strokes.emplace_back(cells.begin(), cells.end());
+    };
+  }
+  Vec2 At(float x, float y) { return state.Viewport().PositionToScreenPoint({x, y}); }
+  // Down at `from`, then one move per point: a fast drag crosses many cells a frame.
+  void Drag(Vec2 from, std::vector<Vec2> path) {
+    Frame({Touch{platform::MouseFinger, from, {}, TouchPhase::Began}});
+    Vec2 last = from;
+    for (Vec2 p : path) {
+      Frame({Touch{platform::MouseFinger, p, {p.X - last.X, p.Y - last.Y}, TouchPhase::Moved}});
+      last = p;
+    }
+    Frame({Touch{platform::MouseFinger, last, {}, TouchPhase::Ended}});
+    Frame({});
+  }
+  std::vector<picture::Int2> Brushed() const {
+    std::vector<picture::Int2> all;
+    for (const auto& s : strokes) all.insert(all.end(), s.begin(), s.end());
+    return all;
+  }
+};
+
+TEST(PaintViewTest, AMouseDragInPaintModeBrushesEveryCellOfItsPathAndNeverPans) {
+  MouseFixture f;
+  const Vec2 anchored = f.state.Viewport().AnchoredPosition();
+  // One frame's move across six cells, from the press point on.
+  f.Drag(f.At(45.5f, 50.5f), {f.At(51.5f, 50.5f)});
+  const std::vector<picture::Int2> row{{45, 50}, {46, 50}, {47, 50}, {48, 50},
+                                       {49, 50}, {50, 50}, {51, 50}};
+  EXPECT_EQ(f.Brushed(), row);
+  EXPECT_EQ(f.state.Viewport().AnchoredPosition(), anchored);
+  EXPECT_TRUE(f.paints.empty());  // the drag's release is no tap
+}
+
+TEST(PaintViewTest, TheMouseBrushIsAPanInTheOverviewOrWhenTurnedOff) {
+  for (const bool zoomedOut : {true, false}) {
+    MouseFixture f;
+    if (zoomedOut) {
+      f.state.Scale(20.0f);
+    } else {
+      f.input.MouseDragPaints = false;
+    }
+    const Vec2 from = f.At(50.5f, 50.5f);
+    f.Drag(from, {{from.X + 20, from.Y}, {from.X + 200, from.Y}});
+    EXPECT_TRUE(f.strokes.empty()) << "zoomed out " << zoomedOut;
+    // The picture followed the pointer (and glides on a little after the release).
+    EXPECT_GE(f.At(50.5f, 50.5f).X, from.X + 199) << "zoomed out " << zoomedOut;
+  }
+}
+
+TEST(PaintViewTest, QuickMouseClicksEachPaintWhereAFingersSecondTapDoesNot) {
+  MouseFixture f;
+  f.Tap({540, 960}, 1, platform::MouseFinger);
+  f.Tap({560, 960}, 2, platform::MouseFinger);
+  f.Tap({560, 960}, 2);
+  EXPECT_EQ(f.paints.size(), 2u);
+}
+
+TEST(PaintViewTest, TheBrushPaintsOnlyWhatTheBodyShows) {
+  MouseFixture f;
+  f.input.BodyRect = {0, 300, 1080, 1300};  // a header and a footer cover the rest
+  const Vec2 from = f.At(50.5f, 50.5f);
+  // Straight up, out of the body and back: nothing above its top edge is painted.
+  f.Drag(from, {{from.X, 100}, {from.X, from.Y}});
+  const auto top = f.state.Viewport().ScreenPointToPosition({from.X, 300});
+  ASSERT_TRUE(top);
+  for (const auto cell : f.Brushed()) EXPECT_LE(cell.Y, static_cast<int>(std::floor(top->Y)));
+  EXPECT_FALSE(f.Brushed().empty());
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ void LoadingView::Awake() {
 }
 
 void LoadingView::Start() {
+  Fit();
+}
+
+void LoadingView::Fit() {
+  // Again at every resize: the body and the footer keep the design's proportions.
+  scaledFor = GetStage()->ScreenSize();
   float s = GetStage()->ScaleFactor();
   if (auto* b = body.Get()) b->Rect().LocalScale = {s, s};
   if (auto* f = footer.Get()) f->Rect().LocalScale = {s, s};
@@ -91,6 +97,7 @@ void LoadingView::Status(float percent, std::string status) {
 }
 
 void LoadingView::Update(double) {
+  if (!(GetStage()->ScreenSize() == scaledFor)) Fit();
   if (pending && GetStage()->Frame() > pending->Frame) {
     Apply(pending->Percent, pending->Text);
     pending.reset();

@@ -37,7 +37,10 @@ class LoadingView final : public ui::Component {
  private:
   void Apply(float percent, const std::string& status);
 
+  void Fit();
+
   ui::ObjectRef body, footer, bar;
+  ui::Vec2 scaledFor;
   ui::Text* statusText = nullptr;
   struct Pending {
     float Percent;

@@ -35,6 +35,7 @@ void PictureArea::SetPicture(const ViewData& view, std::shared_ptr<platform::Tex
   picture->Material = std::move(material);
   content->Rect().SetSize({static_cast<float>(view.Width), static_cast<float>(view.Height)});
   auto areaSize = Owner().Rect().Size();
+  fittedTo = areaSize;
   float fit = PictureZoom::FitScale(areaSize.X, areaSize.Y, view.Width, view.Height);
   auto* stage = GetStage();
   auto screen = stage ? stage->ScreenSize() : ui::Vec2{1080, 1920};
@@ -59,6 +60,19 @@ void PictureArea::RefreshViewport() {
 
 void PictureArea::Update(double) {
   if (!ready) return;
+  if (auto size = Owner().Rect().Size(); !(size == fittedTo)) {
+    // A resized window: the picture is fitted to the new area.
+    fittedTo = size;
+    const auto picture = content->Rect().Size();
+    const float fit = PictureZoom::FitScale(size.X, size.Y, static_cast<int>(picture.X),
+                                            static_cast<int>(picture.Y));
+    auto* stage = GetStage();
+    auto screen = stage ? stage->ScreenSize() : ui::Vec2{1080, 1920};
+    zoom.Init(fit, PictureZoom::MaxScale(screen.X, screen.Y));
+    content->Rect().Pivot = {0.5f, 0.5f};
+    content->Rect().AnchoredPosition = {0, 0};
+    Scale(fit);
+  }
   Pinch();
   Wheel();
 }

@@ -41,6 +41,7 @@ class PictureArea final : public ui::Component {
   ui::RawImage* picture = nullptr;
   PictureZoom zoom;
   bool ready = false;
+  ui::Vec2 fittedTo;  // the area's size when the picture was last fitted
 };
 
 }  // namespace tinfold::finished

@@ -3,6 +3,7 @@
 #include "finished/scene/screen_chrome.hpp"
 #include "popups/popup_helpers.hpp"
 #include "screens/parameters.hpp"
+#include "ui/popup_fit.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/widgets.hpp"
@@ -22,8 +23,9 @@ ui::SceneObject& PopupPanel(ui::SceneObject& root, ui::Stage& stage, ui::Vec2 si
   shade.Tint = {0.1f, 0.1f, 0.2f, 0.45f};  // takes the touches meant for the screen below
   auto& panel = ui::widgets::Panel(root, "Popup", size).Owner();
   panel.Rect().Place({0.5f, 0.5f}, {0, 0}, size);
-  float s = ui::FitScale(stage.ScreenSize());
-  panel.Rect().LocalScale = {s, s};
+  (void)stage;
+  // Scaled for the screen now and after every resize.
+  panel.AddComponent<ui::PopupFit>();
   return panel;
 }
 

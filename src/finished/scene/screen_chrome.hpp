@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/constants.hpp"
 #include "finished/scene/screen_context.hpp"
@@ -26,6 +27,7 @@ using ui::chrome::Background;
 using ui::chrome::BackHeader;
 using ui::chrome::BeginScreen;
 using ui::chrome::ButtonAt;
+using ui::chrome::FollowScreen;
 using ui::chrome::HeaderBackground;
 using ui::chrome::HeaderHeight;
 using ui::chrome::HeaderPart;

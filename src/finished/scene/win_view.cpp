@@ -137,6 +137,8 @@ void WinView::Build() {
   footerFitHeightRT = &root.CreateChild("FooterFit");
   footerFitHeightRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 360});
   footerFitHeightRT->Rect().LocalScale = {screen.Y / 2272, screen.Y / 2272};
+  if (auto* follow = root.GetComponent<chrome::FollowScreen>())
+    follow->HeightScaled = {"FooterFit"};
   continueGO =
       &chrome::ButtonAt(*footerFitHeightRT, "ContinueButton", "Continue", 340, 100, 600, 160)
            .Owner();

@@ -65,7 +65,26 @@ void GameScene::Wire() {
   c.Painter().Bucket = hud->BucketToggle().IsOn();
   c.Painter().Bomb = hud->BombToggle().IsOn();
 
+  a.Hint = [this] { ShowHint(); };
   paintView->OnPaint = [&c](platform::Vec2 position) { c.Painter().Paint(position); };
+  paintView->OnBrush = [&c](std::span<const picture::Int2> cells) {
+    c.Painter().BrushPaint(cells);
+  };
+  paintView->SetMouseDragPaints(platform.MouseDragPaints);
+  auto& keys = paintView->KeyActions();
+  keys.SelectColor = a.SelectColor;  // as the colour's button, analytics included
+  keys.Hint = a.Hint;
+  keys.ToggleBomb = [this] { hud->BombToggle().SetIsOn(!hud->BombToggle().IsOn()); };
+  keys.ToggleBucket = [this] { hud->BucketToggle().SetIsOn(!hud->BucketToggle().IsOn()); };
+  paintView->Colors = [this, &c]() -> ColorChoice {
+    if (c.CurrentState() != GameController::State::Playing || !c.PaintData) return {};
+    const int shown = paintView->MarkedColor();
+    return {static_cast<int>(c.PaintData->Palette.size()), &c.GameViewModel.ColorIxs,
+            shown >= 0 ? shown : c.GameViewModel.ColorIx};
+  };
+  hud->OnColorShown = [this](int colorIx, int colorCount) {
+    paintView->SetMarkedColor(colorCount > 0 ? colorIx : -1);
+  };
   paintView->Labels = [&c] { return c.Painter().LabelSnapshot(); };
   paintView->OnModeChanged = [this](bool paintMode) { hud->ShowMode(paintMode); };
   hud->OnGameActive = [this] {
@@ -73,6 +92,11 @@ void GameScene::Wire() {
     hud->SetPalette(controller->PaintData->Palette);
     paintView->StartPicture(*controller->PaintData);
   };
+}
+
+void GameScene::ShowHint() {
+  if (!controller || controller->CurrentState() != GameController::State::Playing) return;
+  paintView->ShowHint();
 }
 
 void GameScene::Start() {

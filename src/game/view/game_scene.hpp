@@ -29,6 +29,7 @@ struct GameScenePlatform {
   std::uint32_t Seed = 0;                       // 0: a fresh seed for every game
   // Its quit saves the open picture; null: no quit to listen to (tests).
   platform::Window* Window = nullptr;
+  bool MouseDragPaints = true;  // the mouse's left drag: a brush, else a pan
 };
 
 // The scene's composition: the HUD and the picture view wired to the game
@@ -54,6 +55,7 @@ class GameScene final : public ui::Component {
 
  private:
   void Wire();
+  void ShowHint();
 
   GameScenePlatform platform;
   std::unique_ptr<popups::StageOpener> opener;

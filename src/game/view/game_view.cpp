@@ -99,6 +99,9 @@ void GameView::BuildHeader() {
   stateObject.Rect().Place({0.5f, 0.5f}, {(left - right) * 0.5f, 0}, StatePanel::Size);
   statePanel = &stateObject.AddComponent<StatePanel>();
   statePanel->Build();
+  statePanel->remainingHintButton->OnClick.AddListener([this] {
+    if (Actions.Hint) Actions.Hint();
+  });
   stateObject.SetActive(false);
 }
 
@@ -117,9 +120,17 @@ void GameView::BuildFooter() {
     if (Actions.Bomb) Actions.Bomb(isOn);
   });
 
+  // The hint beside the tools: it finds the cells they are to paint.
+  hintButton = &hud::IconButton(f, "HintButton", "\xF0\x9F\x92\xA1", true);  // light bulb
+  Fit(hintButton->Owner(), {0, 1}, {Margin + 2 * (Size + Gap), top});
+  hintButton->OnClick.AddListener([this] {
+    if (Actions.Hint) Actions.Hint();
+  });
+
+  // Four gifts between the hint and the gift help, a gap apart on a 1280-wide footer.
   ui::SceneObject& giftRow = f.CreateChild("Gifts");
-  constexpr float GiftSpacing = Size + 28;
-  giftRow.Rect().Place({0, 1}, {Margin + 2 * (Size + Gap) + 48, top}, {4 * GiftSpacing, Size});
+  constexpr float GiftSpacing = Size + 16;
+  giftRow.Rect().Place({0, 1}, {Margin + 3 * (Size + Gap), top}, {4 * GiftSpacing, Size});
   gifts = &giftRow.AddComponent<Gifts>();
   gifts->Build(
       [this](int giftId) {
@@ -234,6 +245,7 @@ void GameView::UpdateColorInfo(int colorIx, int colorCount) {
   statePanel->ShowColorInfo(colorIx, known ? colorCount : 0,
                             known ? palette[static_cast<std::size_t>(colorIx)] : picture::Color{});
   numbers->Select(known && colorCount > 0 ? colorIx : -1);
+  if (OnColorShown) OnColorShown(colorIx, known ? colorCount : 0);
   if (known) numbers->Reveal(colorIx);
 }
 

@@ -18,7 +18,7 @@ namespace tinfold::game::view {
 
 // What the HUD's controls ask for; the scene wires them to the game controller.
 struct GameViewActions {
-  std::function<void()> Back, Info, Help, GiftHelp, CancelGift;
+  std::function<void()> Back, Info, Help, GiftHelp, CancelGift, Hint;
   std::function<void(bool)> Like, Bucket, Bomb;
   std::function<void(int giftId)> Gift;
   std::function<void(int colorIx)> SelectColor;
@@ -39,6 +39,8 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   GameViewActions Actions;
   // Runs in GameActive: the scene starts the picture's components there.
   std::function<void()> OnGameActive;
+  // The colour the state panel shows now, with its open cells (0: none shown).
+  std::function<void(int colorIx, int colorCount)> OnColorShown;
   float OffsetY = 0;  // the display's top offset, pixels
   // The picture view in the body, for the marker and chest positions.
   PaintView* paintView = nullptr;
@@ -81,6 +83,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Toggle& LikeToggle() { return *likeToggle; }
   ui::Toggle& BucketToggle() { return *bucketToggle; }
   ui::Toggle& BombToggle() { return *bombToggle; }
+  ui::Button& HintButton() { return *hintButton; }
   ui::Text& LikeText() { return *likeText; }
   ui::Text& PaintedText() { return *paintedText; }
   ui::SceneObject* Gift123Panel() const { return gift123Info.Get(); }
@@ -118,6 +121,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Toggle* likeToggle = nullptr;
   ui::Toggle* bucketToggle = nullptr;
   ui::Toggle* bombToggle = nullptr;
+  ui::Button* hintButton = nullptr;
   ui::Text* likeText = nullptr;
   float scaleFactor = 1;
   ui::Vec2 laidOutFor;

@@ -81,7 +81,8 @@ void GiftButton::PlayActive() {
 void Gifts::Build(std::function<void(int)> onPress, float spacing) {
   for (int id = 0; id < 4; ++id) {
     ui::SceneObject& slot = Owner().CreateChild("GiftSlot" + std::to_string(id + 1));
-    slot.Rect().Place({0, 0.5f}, {hud::ButtonSize * 0.5f + spacing * static_cast<float>(id), 0},
+    // Place puts the pivot on the anchor: this is the slot's left edge.
+    slot.Rect().Place({0, 0.5f}, {spacing * static_cast<float>(id), 0},
                       {hud::ButtonSize, hud::ButtonSize});
     auto& button = slot.AddComponent<GiftButton>();
     button.Build(id, onPress);

@@ -87,6 +87,10 @@ void StatePanel::Build() {
   processText = &hud::AddText(o, "ProcessText", "0", 40, ui::Skin::MutedText, {BarWidth, 56});
   processText->Owner().Rect().Place({1, 0.5f}, {-8, -32}, {BarWidth, 56});
   processText->Anchor = ui::TextAnchor::MiddleRight;
+  ui::SceneObject& hint = o.CreateChild("RemainingHintButton");
+  hint.Rect().Place({1, 0.5f}, {-8, 0}, {BarWidth, Size.Y});
+  remainingHintButton = &hint.AddComponent<ui::Button>();
+  remainingHintButton->Interactable = false;
 }
 
 void StatePanel::ShowProcess(int paintedCount, int pixelTotal) {
@@ -97,7 +101,9 @@ void StatePanel::ShowProcess(int paintedCount, int pixelTotal) {
   r.AnchoredPosition = {0, 0};
   r.SizeDelta.X = -HudFormat::ProgressRightInset(paintedCount, pixelTotal, parentWidth);
   processRT->SetActive(paintedCount > 0);
-  processText->SetText(content::AbbreviateNumber(static_cast<float>(pixelTotal - paintedCount)));
+  const int remaining = pixelTotal - paintedCount;
+  processText->SetText(content::AbbreviateNumber(static_cast<float>(remaining)));
+  remainingHintButton->Interactable = remaining > 0 && remaining <= HintCells;
 }
 
 void StatePanel::ShowColorInfo(int colorIx, int colorCount, picture::Color color) {

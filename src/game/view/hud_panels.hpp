@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/color.hpp"
+#include "ui/button.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
@@ -39,6 +40,8 @@ class StatePanel final : public ui::Component {
   static constexpr float ChipPadding = 20;
   static constexpr ui::Vec2 NumberSlot{100, 90};
   static constexpr ui::Vec2 CountSlot{112, 90};
+  // With this many open cells or fewer, tapping the remaining count shows the hint.
+  static constexpr int HintCells = 20;
 
   void Build();
   // The bar fills from the left: its right edge is (1 - painted / total) × the
@@ -53,6 +56,8 @@ class StatePanel final : public ui::Component {
   ui::Text* colorCountText = nullptr;
   ui::SceneObject* processRT = nullptr;
   ui::Text* processText = nullptr;
+  // Over the remaining count; pressable only with HintCells open cells or fewer.
+  ui::Button* remainingHintButton = nullptr;
 };
 
 }  // namespace tinfold::game::view

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_object.hpp"
+#include "ui/skin.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::game::view {
@@ -35,7 +37,11 @@ PaintView::PaintView(platform::FrameScheduler& frameScheduler, platform::TaskRun
           [this]() -> std::shared_ptr<const CellLabels> { return Labels ? Labels() : nullptr; }),
       input(state, [this](Vec2 position) {
         if (OnPaint) OnPaint(position);
-      }) {}
+      }) {
+  input.OnBrush = [this](std::span<const picture::Int2> cells) {
+    if (OnBrush) OnBrush(cells);
+  };
+}
 
 PaintView::~PaintView() {
   renderer.Cancel();
@@ -52,8 +58,8 @@ void PaintView::StartPicture(picture::PaintData& data) {
   ui::Stage* stage = GetStage();
   const Vec2 screen = stage ? stage->ScreenSize() : Vec2{1080, 1920};
   const float layoutScale = stage ? stage->ScaleFactor() : 1.0f;
-  state.Start(screen, Owner().Rect().ScreenRect(), layoutScale, {data.Width, data.Height},
-              &renderer);
+  laidOutFor = Owner().Rect().ScreenRect();
+  state.Start(screen, laidOutFor, layoutScale, {data.Width, data.Height}, &renderer);
   CreateTextures();
   fixedStep = scheduler.EveryFixedStep([this] { state.FixedStep(); });
 }
@@ -102,6 +108,38 @@ void PaintView::AreaHighlight(picture::Int2 pixel, picture::Color color, int ste
   overlays.AreaHighlight(pixel, color, step);
 }
 
+void PaintView::SetMarkedColor(int colorIx) {
+  if (colorIx == markedColor) return;
+  markedColor = colorIx;
+  markElapsed = colorIx >= 0 ? 0 : MarkPulseSeconds;
+}
+
+void PaintView::ShowHint() {
+  if (!paintData || !paintData->Process) return;
+  // The rings are sized for the zoom the hint shows them at: the whole picture.
+  const float fit = state.Limits().ScaleMin;
+  hintRings = game::HintRings::For(*paintData, HintRingRadius / std::max(fit, 1e-6f), MaxHintRings);
+  if (hintRings.empty()) return;
+  // A ring round most of the picture says nothing the glowing cells do not.
+  const float largest = 0.4f * static_cast<float>(std::max(paintData->Width, paintData->Height));
+  std::erase_if(hintRings, [&](const game::HintRing& r) { return r.Radius > largest; });
+  hintElapsed = 0;
+  state.FitAnimation();
+}
+
+bool PaintView::Animating() const {
+  return HintShowing() || (markedColor >= 0 && mode.Paint && markElapsed < MarkPulseSeconds);
+}
+
+float PaintView::MarkStrength() const {
+  if (markedColor < 0 || !mode.Paint) return 0;
+  if (markElapsed >= MarkPulseSeconds) return 1;
+  // Three soft beats, ending where the steady mark is.
+  const double beat = MarkPulseSeconds / 3;
+  const double phase = std::fmod(markElapsed, beat) / beat;
+  return static_cast<float>(0.55 + 0.45 * (0.5 + 0.5 * std::cos(2 * std::numbers::pi * phase)));
+}
+
 std::optional<Vec2> PaintView::MarkerScreenPoint() const {
   const auto marker = overlays.Marker();
   if (!marker || !paintData) return std::nullopt;
@@ -133,6 +171,11 @@ bool PaintView::HasInput() const {
 
 void PaintView::Update(double dt) {
   if (!paintData) return;
+  if (ui::Stage* stage = GetStage(); stage && !(Owner().Rect().ScreenRect() == laidOutFor)) {
+    // The window was resized (or turned): the picture is fitted anew, nothing stretched.
+    laidOutFor = Owner().Rect().ScreenRect();
+    state.Resize(stage->ScreenSize(), laidOutFor, stage->ScaleFactor());
+  }
   if (HasInput()) {
     ui::Stage* stage = GetStage();
     input.BodyRect = Owner().Rect().ScreenRect();
@@ -140,7 +183,13 @@ void PaintView::Update(double dt) {
     ui::SceneObject* selected = stage->Events().Selected();
     input.Selected = selected == &Owner() || selected == nullptr;
     input.Update(*stage->GetInput(), dt);
+    // Keys wait for the picture to be played: not under a popup, not before the first zoom.
+    if (Colors) {
+      keys.Update(stage->GetInput()->Keys(), stage->GetInput()->Pointer(), Colors(), dt);
+    }
   }
+  markElapsed += dt;
+  hintElapsed += dt;
   state.Update(dt);
   overlays.Update(dt);
   const float target = mode.Paint ? 1.0f : 0.0f;
@@ -167,7 +216,15 @@ void PaintView::Draw(ui::DrawContext& ctx) {
   platform::Material grey(platform::shaders::Picture);
   grey.SetTexture("_MainTex", indexTexture)
       .SetTexture("_Palette", paletteTexture)
-      .SetTexture("_Process", processTexture);
+      .SetTexture("_Process", processTexture)
+      .SetFloat("_Selected", static_cast<float>(markedColor))
+      .SetFloat("_Mark", MarkStrength());
+  if (HintShowing()) {
+    // The open cells glow with the rings, beating twice a second.
+    const double fade = std::min({1.0, hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3});
+    const double beat = 0.75 + 0.25 * std::cos(2 * std::numbers::pi * hintElapsed * 2);
+    grey.SetFloat("_Hint", static_cast<float>(std::max(0.0, fade) * beat));
+  }
   pic.DrawRect(grey, whole, ui::Color{1, 1, 1, state.GreyAlpha()});
 
   if (overlayAlpha > 0) {
@@ -201,6 +258,34 @@ void PaintView::Draw(ui::DrawContext& ctx) {
     }
   }
   overlays.Draw(pic, cellPixels);
+  if (HintShowing()) DrawHint(pic, cellPixels);
+}
+
+void PaintView::DrawHint(ui::DrawContext& pic, float cellPixels) const {
+  if (!(cellPixels > 0)) return;
+  const double fade =
+      std::clamp(std::min(hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3), 0.0, 1.0);
+  const float alpha = static_cast<float>(fade);
+  ui::Stage* stage = GetStage();
+  const float layoutScale = stage ? stage->ScaleFactor() : 1.0f;
+  // Ring widths in screen pixels; a white edge keeps the accent ring visible on
+  // dark pictures.
+  const float accentWidth = std::max(3.0f, 7 * layoutScale);
+  const float edgeWidth = accentWidth + std::max(2.0f, 4 * layoutScale);
+  const auto& accent = ui::Skin::Accent;
+  for (const auto& [width, color] :
+       {std::pair{edgeWidth, ui::Color{1, 1, 1, 0.9f * alpha}},
+        std::pair{accentWidth, ui::Color{accent.R, accent.G, accent.B, alpha}}}) {
+    platform::Material ring(platform::shaders::Ring);
+    ring.SetFloat("_Thickness", width);
+    for (const auto& r : hintRings) {
+      // Both lines share a centre line just outside the radius, clear of the cells;
+      // the shader draws its line inside the quad's edge.
+      const float centre = r.Radius + (edgeWidth * 0.5f) / cellPixels;
+      const float half = centre + (width * 0.5f) / cellPixels;
+      pic.DrawRect(ring, ui::Rect{r.Center.X - half, r.Center.Y - half, 2 * half, 2 * half}, color);
+    }
+  }
 }
 
 }  // namespace tinfold::game::view

@@ -2,7 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <vector>
 
+#include "game/game_keys.hpp"
+#include "game/hint_rings.hpp"
 #include "game/number_renderer.hpp"
 #include "game/paint_scroll_input.hpp"
 #include "game/paint_view_state.hpp"
@@ -29,6 +33,13 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
   static constexpr picture::Color GridColor{0.2f, 0.2f, 0.2f, 0.28f};
   static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
+  // The open cells of the shown colour pulse this long after it changes, then stay
+  // marked in a steady darker grey (an idle game draws nothing new).
+  static constexpr double MarkPulseSeconds = 2.4;
+  static constexpr double HintSeconds = 2.0;
+  // A hint ring's smallest radius on screen, in layout units.
+  static constexpr float HintRingRadius = 40;
+  static constexpr std::size_t MaxHintRings = 48;
 
   PaintView(platform::FrameScheduler& scheduler, platform::TaskRunner& runner);
   ~PaintView() override;
@@ -39,6 +50,24 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   NumberRenderer::LabelSource Labels;
   // Told when the view switches between overview and paint mode.
   std::function<void(bool paintMode)> OnModeChanged;
+  // The mouse's brush strokes (PaintController::BrushPaint).
+  std::function<void(std::span<const picture::Int2> cells)> OnBrush;
+  // The keyboard on the picture; Colors tells it the palette's state.
+  game::GameKeyActions& KeyActions() { return keys.Actions; }
+  std::function<game::ColorChoice()> Colors;
+  // Off: the mouse's left drag moves the picture, as a finger does.
+  void SetMouseDragPaints(bool paints) { input.MouseDragPaints = paints; }
+
+  // The open cells of this colour are marked in paint mode; -1 marks none.
+  void SetMarkedColor(int colorIx);
+  int MarkedColor() const { return markedColor; }
+  // Zooms out to the whole picture and rings every open cell or group of them for
+  // HintSeconds; the open cells light up from the paint mask.
+  void ShowHint();
+  const std::vector<game::HintRing>& HintRingsShown() const { return hintRings; }
+  bool HintShowing() const { return hintElapsed < HintSeconds; }
+  // True while the marking pulses or the hint shows: frames must keep coming.
+  bool Animating() const;
 
   // The picture has loaded and the body is shown: textures, zoom limits, labels.
   void StartPicture(picture::PaintData& paintData);
@@ -74,17 +103,26 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
  private:
   bool HasInput() const;
   void CreateTextures();
+  void DrawHint(ui::DrawContext& pic, float cellPixels) const;
+  // 0..1: how strongly the marked colour's cells show now.
+  float MarkStrength() const;
 
   platform::FrameScheduler& scheduler;
   PaintViewState state;
   NumberRenderer renderer;
   PaintScrollInput input;
+  game::GameKeys keys{state};
   NumberLabels labels;
   PictureOverlays overlays;
   picture::PaintData* paintData = nullptr;
   game::PaintMode mode;
   bool modeKnown = false;
-  float overlayAlpha = 0;  // labels and grid, fading with the mode
+  float overlayAlpha = 0;      // labels and grid, fading with the mode
+  platform::RectF laidOutFor;  // the body on screen the view was last sized for
+  int markedColor = -1;
+  double markElapsed = MarkPulseSeconds;
+  std::vector<game::HintRing> hintRings;
+  double hintElapsed = HintSeconds;
   std::shared_ptr<platform::Texture> indexTexture, paletteTexture, processTexture;
   platform::ScheduleHandle fixedStep;
 };

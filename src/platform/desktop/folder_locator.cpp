@@ -121,6 +121,11 @@ std::string UserSettingsPath(const EnvironmentLookup& environment) {
   return config.empty() ? config : config + "/tinfold/settings.json";
 }
 
+std::string WindowStatePath(const EnvironmentLookup& environment) {
+  auto config = ConfigFolder(environment);
+  return config.empty() ? config : config + "/tinfold/window.json";
+}
+
 std::string UserUnitFolder(const EnvironmentLookup& environment) {
   auto config = ConfigFolder(environment);
   return config.empty() ? config : config + "/systemd/user";

@@ -29,6 +29,10 @@ Result<Folders> LocateFolders(const FolderOptions& options);
 // ~/.config/tinfold/settings.json; empty when neither can be told.
 std::string UserSettingsPath(const EnvironmentLookup& environment = ProcessEnvironment);
 
+// The window's remembered state: window.json beside the settings file; empty when
+// there is no configuration folder.
+std::string WindowStatePath(const EnvironmentLookup& environment = ProcessEnvironment);
+
 // The user's own configuration folder: $XDG_CONFIG_HOME, else ~/.config; empty when
 // neither can be told.
 std::string ConfigFolder(const EnvironmentLookup& environment = ProcessEnvironment);

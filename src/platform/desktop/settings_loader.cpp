@@ -25,8 +25,9 @@ constexpr std::array<std::pair<const char*, Member>, 9> Members{{
     {"AttributionAppId", &Settings::AttributionAppId},
 }};
 
-constexpr std::array<std::pair<const char*, bool Settings::*>, 1> Switches{{
+constexpr std::array<std::pair<const char*, bool Settings::*>, 2> Switches{{
     {"ReminderOn", &Settings::ReminderOn},
+    {"MouseDragPaints", &Settings::MouseDragPaints},
 }};
 
 void EndWithSlash(std::string& url) {

@@ -83,11 +83,29 @@ GlGraphics::~GlGraphics() {
 }
 
 void GlGraphics::SetScreenSize(int width, int height) {
-  if (width == screenWidth && height == screenHeight) return;
+  if (width == screenWidth && height == screenHeight && (!ownScreen || screenSurface)) return;
   Flush();
   screenWidth = std::max(width, 1);
   screenHeight = std::max(height, 1);
+  if (ownScreen) MakeScreenSurface();
   if (!target) BindTarget();
+}
+
+void GlGraphics::SetOwnScreenSurface(bool own) {
+  Flush();
+  ownScreen = own;
+  screenSurface.reset();
+  if (own) MakeScreenSurface();
+  if (!target) BindTarget();
+}
+
+void GlGraphics::MakeScreenSurface() {
+  auto surface = GlRenderTarget::Create(screenWidth, screenHeight);
+  if (!surface) {
+    LogError("the screen's surface could not be made: ", surface.error().Message);
+    return;
+  }
+  screenSurface = *surface;
 }
 
 int GlGraphics::TakeDrawCallCount() {
@@ -167,7 +185,7 @@ void GlGraphics::BindTarget() {
     glBindFramebuffer(GL_FRAMEBUFFER, target->Framebuffer());
     glViewport(0, 0, target->Width(), target->Height());
   } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
     glViewport(0, 0, screenWidth, screenHeight);
   }
 }
@@ -352,7 +370,7 @@ Result<std::shared_ptr<Texture>> GlGraphics::RenderText(std::string_view richTex
 
 std::vector<std::uint8_t> GlGraphics::ReadScreen() {
   Flush();
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFramebuffer());
   auto pixels = ReadFramebuffer(0, 0, screenWidth, screenHeight);
   BindTarget();
   return pixels;

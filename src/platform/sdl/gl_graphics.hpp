@@ -24,6 +24,9 @@ class GlGraphics final : public Graphics {
 
   // The drawable size of the window, set by the frame loop when it changes.
   void SetScreenSize(int width, int height);
+  // The screen is an off-screen surface of this graphics' own, made anew at each
+  // screen size: a headless window's surface keeps the size it was made with.
+  void SetOwnScreenSurface(bool own);
   // Sends what is batched; the frame loop calls it before swapping buffers.
   void Flush();
   // Draw calls sent since the last call (for frame statistics).
@@ -72,12 +75,16 @@ class GlGraphics final : public Graphics {
   GLuint ResolveTexture(const Material& material, const std::string& sampler);
   std::optional<ScissorBox> ToScissor(const std::optional<RectF>& clip) const;
   void BindTarget();
+  void MakeScreenSurface();
+  GLuint ScreenFramebuffer() const { return screenSurface ? screenSurface->Framebuffer() : 0; }
 
   ShaderLibrary shaders;
   std::unique_ptr<TextRenderer> text;
   GLuint vao = 0, vbo = 0;
   std::shared_ptr<GlTexture> white, zero;
   std::shared_ptr<GlRenderTarget> target;
+  bool ownScreen = false;
+  std::shared_ptr<GlRenderTarget> screenSurface;  // with ownScreen
   int screenWidth = 1, screenHeight = 1;
   BatchKey batch;
   std::vector<Vertex> vertices;

@@ -1,16 +1,18 @@
 #include "platform/sdl/sdl_window.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/sdl/gl.hpp"
 
 namespace tinfold::platform::sdl {
 namespace {
 
-// Touch fingers get ids from 1 on; the mouse is finger 0.
-constexpr int MouseFinger = 0;
+// Smaller windows cannot hold the screens' buttons.
+constexpr int MinimumSide = 360;
 
 bool WantsGles() {
   const char* forceEgl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
@@ -30,6 +32,65 @@ void RequestContext(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+}
+
+// Window points per design point: the display's dots per inch over 96, in quarter
+// steps, 1 on displays that do not say.
+float DisplayScale(int display) {
+  float horizontal = 0;
+  if (SDL_GetDisplayDPI(display, nullptr, &horizontal, nullptr) != 0 || !(horizontal > 0)) {
+    return 1;
+  }
+  return std::clamp(std::round(horizontal / 96.0f * 4.0f) / 4.0f, 1.0f, 4.0f);
+}
+
+// The display that holds the point, if any.
+std::optional<int> DisplayAt(Vec2 point) {
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
+    SDL_Point p{static_cast<int>(point.X), static_cast<int>(point.Y)};
+    if (SDL_PointInRect(&p, &bounds)) return i;
+  }
+  return std::nullopt;
+}
+
+// The window's size and place on its display: scaled for the display and shrunk
+// (keeping its shape) to the usable area when asked, a remembered place kept only
+// while its top-left part is on a display.
+struct Placement {
+  int Width, Height, X, Y;
+};
+Placement Place(const WindowOptions& options) {
+  std::optional<int> display;
+  if (options.Position) {
+    display = DisplayAt({options.Position->X + 40, options.Position->Y + 20});
+  }
+  const int index = display.value_or(0);
+  float w = static_cast<float>(options.Width), h = static_cast<float>(options.Height);
+  if (options.ScaleToDisplay) {
+    const float scale = DisplayScale(index);
+    w *= scale;
+    h *= scale;
+  }
+  SDL_Rect usable;
+  if (options.FitToDisplay && SDL_GetDisplayUsableBounds(index, &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    // Room for the title bar and the panel's edge.
+    const float fit = std::min(
+        {1.0f, static_cast<float>(usable.w) * 0.96f / w, static_cast<float>(usable.h) * 0.92f / h});
+    w *= fit;
+    h *= fit;
+  }
+  Placement p{std::max(static_cast<int>(std::lround(w)), 1),
+              std::max(static_cast<int>(std::lround(h)), 1),
+              static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(index)),
+              static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(index))};
+  if (display) {
+    p.X = static_cast<int>(options.Position->X);
+    p.Y = static_cast<int>(options.Position->Y);
+  }
+  return p;
 }
 
 }  // namespace
@@ -56,11 +117,14 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   bool gles = options.Api == WindowOptions::GlApi::Auto ? WantsGles()
                                                         : options.Api == WindowOptions::GlApi::Gles;
   int attempts = options.Api == WindowOptions::GlApi::Auto ? 2 : 1;
+  const Placement place = options.Headless ? Placement{options.Width, options.Height,
+                                                       static_cast<int>(SDL_WINDOWPOS_CENTERED),
+                                                       static_cast<int>(SDL_WINDOWPOS_CENTERED)}
+                                           : Place(options);
   for (int attempt = 0; attempt < attempts && !self->context; ++attempt, gles = !gles) {
     RequestContext(gles);
-    self->window.reset(SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.Width, options.Height,
-                                        flags));
+    self->window.reset(SDL_CreateWindow(options.Title.c_str(), place.X, place.Y, place.Width,
+                                        place.Height, flags));
     if (!self->window) continue;
     self->context.reset(SDL_GL_CreateContext(self->window.get()));
     if (self->context) {
@@ -76,6 +140,12 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   }
   // Headless frames are not paced by a display.
   SDL_GL_SetSwapInterval(options.Headless ? 0 : 1);
+  if (!options.Headless) {
+    SDL_SetWindowMinimumSize(self->window.get(), std::min(MinimumSide, place.Width),
+                             std::min(MinimumSide, place.Height));
+  }
+  self->NoteWindowedGeometry();
+  if (options.Fullscreen && !options.Headless) self->SetFullscreen(true);
   return self;
 }
 
@@ -89,6 +159,49 @@ Vec2 SdlWindow::ScreenSize() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window.get(), &w, &h);
   return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+  if (headless || on == fullscreen) return;
+  if (on) NoteWindowedGeometry();
+  // The desktop's own mode: no mode switch, the drawable simply grows.
+  if (SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullscreen = on;
+  }
+}
+
+void SdlWindow::NoteWindowedGeometry() {
+  if (fullscreen || (SDL_GetWindowFlags(window.get()) &
+                     (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) {
+    return;
+  }
+  int w = 0, h = 0, x = 0, y = 0;
+  SDL_GetWindowSize(window.get(), &w, &h);
+  SDL_GetWindowPosition(window.get(), &x, &y);
+  if (w > 0 && h > 0) {
+    windowed.Width = w;
+    windowed.Height = h;
+  }
+  windowed.Position = Vec2{static_cast<float>(x), static_cast<float>(y)};
+}
+
+Result<void> SdlWindow::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) return Fail("window size must be positive");
+  if (fullscreen) SetFullscreen(false);
+  SDL_SetWindowSize(window.get(), width, height);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.get(), &w, &h);
+  if (w != width || h != height) {
+    return Fail("the window stayed " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  NoteWindowedGeometry();
+  return {};
+}
+
+WindowState SdlWindow::State() const {
+  WindowState state = windowed;
+  state.Fullscreen = fullscreen;
+  return state;
 }
 
 void SdlWindow::RequestQuit() {
@@ -159,14 +272,29 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       RequestQuit();
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.CancelAll();
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE && !(closeHandler && closeHandler())) {
-        RequestQuit();
-      }
-      if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-          event.window.event == SDL_WINDOWEVENT_RESTORED) {
-        redrawRequested = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          input.CancelAll();
+          break;
+        case SDL_WINDOWEVENT_LEAVE:
+          input.SetPointer(std::nullopt);
+          break;
+        case SDL_WINDOWEVENT_CLOSE:
+          if (!(closeHandler && closeHandler())) RequestQuit();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          NoteWindowedGeometry();
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          NoteWindowedGeometry();
+          redrawRequested = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESTORED:
+          redrawRequested = true;
+          break;
+        default:
+          break;
       }
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -183,6 +311,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
     case SDL_MOUSEMOTION: {
       if (event.motion.which == SDL_TOUCH_MOUSEID) break;
       auto p = mouse(event.motion.x, event.motion.y);
+      input.SetPointer(p);
       if (event.motion.state & SDL_BUTTON_LMASK) input.PointerMove(MouseFinger, p);
       if (panButton != 0) {
         input.AddPan({p, {p.X - panLast.X, p.Y - panLast.Y}, false, false});
@@ -219,9 +348,17 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       if (event.type == SDL_FINGERUP) input.PointerUp(id, p);
       break;
     }
-    case SDL_KEYDOWN:
-      if (!event.key.repeat) input.AddKey(SDL_GetKeyName(event.key.keysym.sym));
+    case SDL_KEYDOWN: {
+      KeyPress key;
+      key.Name = SDL_GetKeyName(event.key.keysym.sym);
+      const auto mod = event.key.keysym.mod;
+      key.Shift = (mod & KMOD_SHIFT) != 0;
+      key.Alt = (mod & KMOD_ALT) != 0;
+      key.Ctrl = (mod & KMOD_CTRL) != 0;
+      key.Repeat = event.key.repeat != 0;
+      input.AddKey(std::move(key));
       break;
+    }
     case SDL_DROPFILE:
       if (event.drop.file) {
         input.AddDroppedFile(event.drop.file);

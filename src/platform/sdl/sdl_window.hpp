@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,15 @@ namespace tinfold::platform::sdl {
 struct WindowOptions {
   int Width = 540;
   int Height = 960;
+  // Window points; none: centred on the first display. A place on no display now
+  // connected is not used.
+  std::optional<Vec2> Position;
+  bool Fullscreen = false;
+  // The size is the design's, for a display of 96 dots per inch: it grows by the
+  // display's scale on a high-density one.
+  bool ScaleToDisplay = false;
+  // Shrinks the window (keeping its shape) to the display's usable area.
+  bool FitToDisplay = false;
   std::string Title = "Tinfold";
   // Draws off screen (SDL's offscreen video driver, which the caller selects
   // before SDL_Init); the window is never shown.
@@ -42,6 +52,12 @@ class SdlWindow final : public Window {
   void SetTargetFrameRate(int framesPerSecond) override { targetFrameRate = framesPerSecond; }
   int TargetFrameRate() const override { return targetFrameRate; }
   void SetMultiTouch(bool enabled) override { input.SetMultiTouch(enabled); }
+  void SetFullscreen(bool fullscreen) override;
+  bool IsFullscreen() const override { return fullscreen; }
+  // The size and place of the window when not full screen, and whether it is.
+  WindowState State() const;
+  // A new size in pixels (scripted runs; a player drags the edges).
+  Result<void> Resize(int width, int height);
   void SetCloseHandler(std::function<bool()> handler) override {
     closeHandler = std::move(handler);
   }
@@ -71,6 +87,7 @@ class SdlWindow final : public Window {
  private:
   SdlWindow() = default;
   void HandleEvent(const SDL_Event& event);
+  void NoteWindowedGeometry();
 
   WindowPtr window;
   GlContextPtr context;
@@ -78,6 +95,8 @@ class SdlWindow final : public Window {
   bool headless = false;
   bool quitRequested = false;
   bool quitListenersRan = false;
+  bool fullscreen = false;
+  WindowState windowed;
   bool redrawRequested = true;
   int targetFrameRate = 60;
   double workBudget = 0;

@@ -42,10 +42,8 @@ out vec4 fragColor;
 constexpr const char* CellColorCommon = R"(
 uniform sampler2D _MainTex;
 uniform sampler2D _Palette;
-vec3 CellColor() {
-  int index = int(floor(texture(_MainTex, vUv).r * 255.0 + 0.5));
-  return texelFetch(_Palette, ivec2(index, 0), 0).rgb;
-}
+int CellIndex() { return int(floor(texture(_MainTex, vUv).r * 255.0 + 0.5)); }
+vec3 CellColor() { return texelFetch(_Palette, ivec2(CellIndex(), 0), 0).rgb; }
 )";
 const std::string PictureCommon = std::string(CellColorCommon) + R"(
 uniform sampler2D _Process;
@@ -119,12 +117,29 @@ void main() { fragColor = vec4(Hsv(vec3(_Hue, vUv.x, vUv.y)), 1.0) * vTint; }
       {shaders::HueBar, {}, {}, std::string(HsvCommon) + R"(
 void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
 )"},
-      {shaders::Picture, {"_MainTex", "_Palette", "_Process"}, {}, PictureCommon + R"(
+      {shaders::Picture,
+       {"_MainTex", "_Palette", "_Process"},
+       {"_Selected", "_Mark", "_Hint"},
+       std::string(PictureCommon) + R"(
+uniform float _Selected;
+uniform float _Mark;
+uniform float _Hint;
 void main() {
-  vec3 color = CellColor();
+  int index = CellIndex();
+  vec3 color = texelFetch(_Palette, ivec2(index, 0), 0).rgb;
+  if (CellPainted()) {
+    fragColor = vec4(color, 1.0) * vTint;
+    return;
+  }
   // Unpainted: a light grey of the cell's colour, so the picture's shapes show.
-  float grey = mix(dot(color, vec3(0.299, 0.587, 0.114)), 1.0, 0.55);
-  fragColor = vec4(CellPainted() ? color : vec3(grey), 1.0) * vTint;
+  vec3 open = vec3(mix(dot(color, vec3(0.299, 0.587, 0.114)), 1.0, 0.55));
+  // The selected colour's open cells: a darker grey with a touch of the colour, light
+  // enough that the dark numbers on them stay easy to read.
+  if (_Mark > 0.0 && index == int(floor(_Selected + 0.5))) {
+    open = mix(open, mix(open * 0.74, color, 0.38), _Mark);
+  }
+  open = mix(open, vec3(0.36, 0.42, 0.96), 0.85 * clamp(_Hint, 0.0, 1.0));
+  fragColor = vec4(open, 1.0) * vTint;
 }
 )"},
       {shaders::PicturePainted, {"_MainTex", "_Palette", "_Process"}, {}, PictureCommon + R"(
@@ -161,6 +176,19 @@ void main() {
   float mask = texture(_Shape, fract(vUv * vec2(_Width, _Height))).a;
   vec3 cell = CellPainted() ? color : vec3(Grey(color));
   fragColor = vec4(mix(vec3(1.0), cell, mask), 1.0) * vTint;
+}
+)"},
+      {shaders::Ring,
+       {},
+       {"_Thickness"},
+       R"(
+uniform float _Thickness;
+void main() {
+  // Distance from the line's middle, which runs half a line inside the quad's edge.
+  vec2 p = (vLocal - 0.5) * vSize;
+  float outer = 0.5 * min(vSize.x, vSize.y);
+  float d = abs(length(p) - (outer - 0.5 * _Thickness)) - 0.5 * _Thickness;
+  fragColor = vec4(vTint.rgb, vTint.a * clamp(0.5 - d, 0.0, 1.0));
 }
 )"},
       {shaders::Grid,

@@ -82,7 +82,7 @@ void ConfirmView::FitToScreen() {
   ui::Stage* stage = GetStage();
   if (!stage || !popupRT || stage->ScreenSize() == fittedFor) return;
   fittedFor = stage->ScreenSize();
-  const float s = ui::FitScale(fittedFor);
+  const float s = ui::PopupScale(fittedFor, popupRT->Rect().SizeDelta);
   popupRT->Rect().LocalScale = {s, s};
 }
 

@@ -23,14 +23,26 @@ class GameHelpController final : public ui::Component, public ui::SceneInputHand
 
 class GameHelpView final : public ui::Component {
  public:
+  static constexpr float Width = 1120;
+  static constexpr float TouchHeight = 1280;
   GameHelpController* controller = nullptr;
+  // With a keyboard and a mouse: their keys and buttons too, below the touch rows
+  // on an upright screen, beside them on a wide one.
+  bool Desktop = false;
   void Build();
 
  protected:
   void Update(double dt) override;
 
  private:
+  void BuildKeys(ui::SceneObject& panel);
+  void Layout(ui::Vec2 screen);
+
   PopupFrame frame;
+  ui::SceneObject* touchRT = nullptr;
+  ui::SceneObject* keysRT = nullptr;
+  bool wide = false;
+  bool laidOut = false;
 };
 
 // One line of a help page: an emoji icon and its explanation.

@@ -23,8 +23,16 @@ void Compose(ui::Scene& scene) {
 
 }  // namespace
 
-void RegisterGamePopups(ui::SceneManager& scenes) {
-  scenes.Register(GameHelpController::SceneName, Compose<GameHelpController, GameHelpView>);
+void RegisterGamePopups(ui::SceneManager& scenes, bool desktop) {
+  scenes.Register(GameHelpController::SceneName, [desktop](ui::Scene& scene) {
+    ui::SceneObject& viewObject = scene.Root().CreateChild("View");
+    auto& view = viewObject.AddComponent<GameHelpView>();
+    auto& controller = scene.Root().CreateChild("Controller").AddComponent<GameHelpController>();
+    view.controller = &controller;
+    controller.view = &view;
+    view.Desktop = desktop;
+    view.Build();
+  });
   scenes.Register(GiftHelpController::SceneName, Compose<GiftHelpController, GiftHelpView>);
   scenes.Register(InformationController::SceneName,
                   Compose<InformationController, InformationView>);

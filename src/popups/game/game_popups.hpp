@@ -4,7 +4,8 @@
 
 namespace tinfold::popups {
 
-// Registers the game scene's popups "Game Help", "Gift Help" and "Information".
-void RegisterGamePopups(ui::SceneManager& scenes);
+// Registers the game scene's popups "Game Help", "Gift Help" and "Information";
+// `desktop`: "Game Help" also tells the keyboard's and the mouse's controls.
+void RegisterGamePopups(ui::SceneManager& scenes, bool desktop = false);
 
 }  // namespace tinfold::popups

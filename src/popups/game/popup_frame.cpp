@@ -31,7 +31,7 @@ PopupFrame PopupFrame::Build(ui::SceneObject& root, ui::Vec2 panelSize, const st
 }
 
 void PopupFrame::Scale(ui::Vec2 screen) const {
-  const float s = ui::FitScale(screen);
+  const float s = ui::PopupScale(screen, popupRT->Rect().SizeDelta);
   popupRT->Rect().LocalScale = {s, s};
 }
 

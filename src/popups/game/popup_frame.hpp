@@ -11,7 +11,7 @@ namespace tinfold::popups {
 
 // The common frame of a centred popup: a dimmed backdrop over the screen below and
 // the panel box (`popupRT`), laid out for the design size and scaled uniformly by
-// min(w / 1280, h / 2272).
+// ui::PopupScale.
 struct PopupFrame {
   ui::SceneObject* popupRT = nullptr;
   ui::Text* title = nullptr;

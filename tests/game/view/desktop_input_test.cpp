@@ -2,10 +2,13 @@
 // a right or middle drag pans, Escape leaves, and a long colour row scrolls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/view/game_scene_fixture.hpp"
+#include "popups/game/game_popups.hpp"
 #include "ui/control_query.hpp"
+#include "ui/geometry.hpp"
 #include "ui/scroll_rect.hpp"
 
 namespace tinfold::game::view {
@@ -112,6 +115,112 @@ TEST_F(DesktopInputTest, EscapeClosesThePixelGiftHintBeforeItLeaves) {
   EXPECT_EQ(ActiveScene(), "Game");
   input.AddKey("Escape");
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Lobby"; }));
+}
+
+TEST_F(DesktopInputTest, AMouseDragPaintsEveryCellItCrossesWithTheToolsOn) {
+  ASSERT_TRUE(State().IsPaintMode());
+  // Diagonal stripes of 12 colours: each cell is a region of its own, so the bucket
+  // paints exactly the cells the pointer crosses, in one fast frame.
+  const ui::Vec2 from = CellOnScreen(12, 10), to = CellOnScreen(18, 10);
+  input.SetPointer(from);
+  input.PointerDown(platform::MouseFinger, from);
+  Frame();
+  input.PointerMove(platform::MouseFinger, to);
+  Frame();
+  input.PointerUp(platform::MouseFinger, to);
+  Frame();
+  const auto& data = *c().PaintData;
+  for (int x = 12; x <= 18; ++x) {
+    EXPECT_NE((*data.Process)[static_cast<std::size_t>(10 * data.Width + x)], 0) << x;
+  }
+  EXPECT_EQ(c().GameViewModel.PaintedCount, 7);
+  EXPECT_EQ(c().GameViewModel.ColorIx, (18 + 10) % 12);  // the last cell's colour
+  // The bomb on: one cell's stroke paints its 7 x 7 square.
+  ASSERT_TRUE(ui::PressControl(stage, "BombToggle"));
+  ASSERT_TRUE(ui::PressControl(stage, "BucketToggle"));
+  Frame();
+  const ui::Vec2 a = CellOnScreen(15, 14), b = CellOnScreen(15, 15);
+  input.PointerDown(platform::MouseFinger, a);
+  Frame();
+  input.PointerMove(platform::MouseFinger, b);
+  Frame();
+  input.PointerUp(platform::MouseFinger, b);
+  Frame();
+  EXPECT_GT(c().GameViewModel.PaintedCount, 7 + 40);
+}
+
+TEST_F(DesktopInputTest, KeysPickColoursSwitchToolsAndShowTheHint) {
+  // "3": colour 3 as its button does, analytics and the zoom to its first open cell;
+  // its open cells are marked.
+  input.AddKey("3");
+  Frame();
+  EXPECT_EQ(State().CurrentPhase(), PaintViewState::Phase::Animation);
+  EXPECT_EQ(analytics.Events().back().Parameter, "select_color");
+  Seconds(0.6);
+  EXPECT_EQ(scene->Picture()->MarkedColor(), 2);
+  input.AddKey(platform::KeyPress::Parse("Tab"));
+  Frame();
+  Seconds(0.6);
+  EXPECT_EQ(scene->Picture()->MarkedColor(), 3);
+  input.AddKey("B");
+  Frame();
+  EXPECT_TRUE(scene->Hud()->BombToggle().IsOn());
+  EXPECT_TRUE(c().Painter().Bomb);
+  input.AddKey("F");
+  Frame();
+  EXPECT_FALSE(c().Painter().Bucket);
+  // H: the whole picture, every open cell ringed for two seconds.
+  input.AddKey("H");
+  Frame();
+  EXPECT_TRUE(scene->Picture()->HintShowing());
+  Seconds(0.6);
+  EXPECT_FLOAT_EQ(State().Scale(), State().Limits().ScaleMin);
+  Seconds(1.6);
+  EXPECT_FALSE(scene->Picture()->HintShowing());
+  EXPECT_FALSE(scene->Picture()->Animating());  // idle: the marking's pulse is over too
+}
+
+TEST_F(DesktopInputTest, TheRemainingCountShowsTheHintOnlyForTheLastTwentyCells) {
+  ASSERT_TRUE(State().IsPaintMode());
+  EXPECT_FALSE(ui::FindControl(stage, "RemainingHintButton"));
+  auto& marks = *c().PaintData->Process;
+  std::fill(marks.begin(), marks.end(), 255);
+  for (int i = 0; i < 20; ++i) marks[static_cast<std::size_t>(i * 29)] = 0;
+  c().UpdatePaintInfo();
+  Frame();
+  ASSERT_TRUE(ui::PressControl(stage, "RemainingHintButton"));
+  Frame();
+  EXPECT_TRUE(scene->Picture()->HintShowing());
+  EXPECT_FALSE(scene->Picture()->HintRingsShown().empty());
+  // The hint button does the same at any count.
+  ASSERT_TRUE(ui::FindControl(stage, "HintButton"));
+}
+
+TEST_F(DesktopInputTest, GameHelpShowsTheKeysBelowOnAnUprightScreenAndBesideOnAWideOne) {
+  popups::RegisterGamePopups(stage.Scenes(), true);
+  c().OpenHelp();
+  ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game Help"; }));
+  auto* help = stage.Scenes().FindScene("Game Help");
+  ASSERT_NE(help->FindObject("KeysHelp"), nullptr);
+  auto* panel = help->FindObject("Popup");
+  ASSERT_NE(panel, nullptr);
+  auto inside = [&](ui::Vec2 screen) {
+    const auto r = panel->Rect().ScreenRect();
+    return r.X >= 0 && r.Y >= 0 && r.X + r.Width <= screen.X && r.Y + r.Height <= screen.Y;
+  };
+  // Upright: the screens' own scale, the keys under the touch rows.
+  EXPECT_FLOAT_EQ(panel->Rect().LocalScale.X, ui::FitScale({1080, 1920}));
+  EXPECT_TRUE(inside({1080, 1920}));
+  const float tall = panel->Rect().SizeDelta.Y;
+  // Wide: side by side, about as large as upright and never off the screen.
+  stage.SetScreenSize({1920, 1080});
+  Frame();
+  EXPECT_LT(panel->Rect().SizeDelta.Y, tall);
+  EXPECT_GT(panel->Rect().LocalScale.X, 0.9f * ui::FitScale({1080, 1920}));
+  EXPECT_TRUE(inside({1920, 1080}));
+  stage.SetScreenSize({1080, 1920});
+  Frame();
+  EXPECT_FLOAT_EQ(panel->Rect().SizeDelta.Y, tall);
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+#include "game/hint_rings.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace tinfold::game {
+
+namespace {
+
+struct Box {
+  int X0, Y0, X1, Y1;  // cells, inclusive
+  void Add(int x, int y) {
+    X0 = std::min(X0, x);
+    Y0 = std::min(Y0, y);
+    X1 = std::max(X1, x);
+    Y1 = std::max(Y1, y);
+  }
+  void Add(const Box& b) {
+    Add(b.X0, b.Y0);
+    Add(b.X1, b.Y1);
+  }
+};
+
+int Root(std::vector<int>& parent, int i) {
+  while (parent[static_cast<std::size_t>(i)] != i) {
+    auto& p = parent[static_cast<std::size_t>(i)];
+    p = parent[static_cast<std::size_t>(p)];
+    i = p;
+  }
+  return i;
+}
+
+// Open cells bucketed into squares of `side` cells; buckets that touch (also at a
+// corner) join one group, and each group gets the ring round its cells.
+std::vector<HintRing> Group(const picture::PaintData& data, int side, float minRadius) {
+  const int w = data.Width, h = data.Height;
+  const int bw = (w + side - 1) / side, bh = (h + side - 1) / side;
+  const auto buckets = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bh);
+  std::vector<Box> boxes(buckets, Box{w, h, -1, -1});
+  std::vector<bool> used(buckets, false);
+  const auto& marks = *data.Process;
+  for (int y = 0; y < h; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
+    for (int x = 0; x < w; ++x) {
+      if (marks[row + static_cast<std::size_t>(x)] != 0) continue;
+      const auto b = static_cast<std::size_t>(y / side) * static_cast<std::size_t>(bw) +
+                     static_cast<std::size_t>(x / side);
+      boxes[b].Add(x, y);
+      used[b] = true;
+    }
+  }
+  std::vector<int> parent(buckets);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (int by = 0; by < bh; ++by) {
+    for (int bx = 0; bx < bw; ++bx) {
+      const int b = by * bw + bx;
+      if (!used[static_cast<std::size_t>(b)]) continue;
+      // The neighbours already visited: left, and the three below.
+      for (const auto& [dx, dy] : {std::pair{-1, 0}, {-1, -1}, {0, -1}, {1, -1}}) {
+        const int nx = bx + dx, ny = by + dy;
+        if (nx < 0 || ny < 0 || nx >= bw) continue;
+        const int n = ny * bw + nx;
+        if (!used[static_cast<std::size_t>(n)]) continue;
+        parent[static_cast<std::size_t>(Root(parent, b))] = Root(parent, n);
+      }
+    }
+  }
+  std::vector<int> ringOf(buckets, -1);
+  std::vector<Box> groups;
+  for (std::size_t b = 0; b < buckets; ++b) {
+    if (!used[b]) continue;
+    const auto r = static_cast<std::size_t>(Root(parent, static_cast<int>(b)));
+    if (ringOf[r] < 0) {
+      ringOf[r] = static_cast<int>(groups.size());
+      groups.push_back(boxes[b]);
+    } else {
+      groups[static_cast<std::size_t>(ringOf[r])].Add(boxes[b]);
+    }
+  }
+  std::vector<HintRing> rings;
+  rings.reserve(groups.size());
+  for (const Box& g : groups) {
+    const float cx = (static_cast<float>(g.X0) + static_cast<float>(g.X1) + 1) * 0.5f;
+    const float cy = (static_cast<float>(g.Y0) + static_cast<float>(g.Y1) + 1) * 0.5f;
+    // Half the box's diagonal reaches its corners; half a cell more leaves a margin.
+    const float half =
+        std::hypot(static_cast<float>(g.X1 - g.X0 + 1), static_cast<float>(g.Y1 - g.Y0 + 1)) * 0.5f;
+    rings.push_back({{cx, cy}, std::max(minRadius, half + 0.5f)});
+  }
+  return rings;
+}
+
+}  // namespace
+
+std::vector<HintRing> HintRings::For(const picture::PaintData& data, float minRadius,
+                                     std::size_t maxRings) {
+  if (!data.Process || data.Width <= 0 || data.Height <= 0 ||
+      data.Process->size() < static_cast<std::size_t>(data.CellCount())) {
+    return {};
+  }
+  // Cells nearer than a ring's radius would put overlapping rings side by side.
+  int side = std::max(1, static_cast<int>(std::ceil(minRadius)));
+  const int largest = std::max(data.Width, data.Height);
+  for (;;) {
+    auto rings = Group(data, side, minRadius);
+    if (rings.size() <= std::max<std::size_t>(maxRings, 1) || side >= largest) return rings;
+    side *= 2;
+  }
+}
+
+}  // namespace tinfold::game
