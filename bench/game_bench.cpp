@@ -19,7 +19,7 @@ picture::PaintData LargeRegionPicture() {
   data.Width = 440;
   data.Height = 440;
   for (int i = 0; i < 64; ++i) {
-    data.Palette.push_back(picture::Color{static_cast<float>(i) / 64.0f, 0.5f, 0.3f, 1.0f});
+    data.Palette.push_back(picture::PaletteColor{static_cast<float>(i) / 64.0f, 0.5f, 0.3f, 1.0f});
   }
   data.Indexs.resize(440 * 440);
   for (int y = 0; y < 440; ++y) {
@@ -58,7 +58,7 @@ struct NullPaintView final : IPaintView {
   // The upload reads the marks as they are: the mask texture takes Process as is.
   void PaintRefresh() override { uploaded = data->Process->data(); }
   void InputPoint(picture::Int2) override {}
-  void AreaHighlight(picture::Int2, picture::Color, int) override {}
+  void AreaHighlight(picture::Int2, picture::PaletteColor, int) override {}
   void ZoomInAnimation(platform::Vec2) override {}
 };
 

@@ -20,7 +20,7 @@ namespace tinfold::finished {
 struct ShareRequest {
   std::string Name;  // the picture's name: the kept copy is named after it
   ViewData View;
-  std::vector<picture::Color> Colors;
+  std::vector<picture::PaletteColor> Colors;
   ShapeKind Shape = ShapeKind::Square;
 };
 

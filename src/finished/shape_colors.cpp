@@ -4,15 +4,15 @@
 
 namespace tinfold::finished {
 
-float NumberLabel::Luminance(const picture::Color& c) {
+float NumberLabel::Luminance(const picture::PaletteColor& c) {
   float sum = 0.299f * c.R + 0.587f * c.G;
   return sum + 0.114f * c.B;
 }
 
-ShapeColors::ShapeColors(std::vector<picture::Color> palette)
+ShapeColors::ShapeColors(std::vector<picture::PaletteColor> palette)
     : original(std::move(palette)), current(original) {}
 
-bool ShapeColors::Recolor(std::size_t ix, const picture::Color& color) {
+bool ShapeColors::Recolor(std::size_t ix, const picture::PaletteColor& color) {
   if (ix >= current.size()) return false;
   current[ix] = color;
   return true;

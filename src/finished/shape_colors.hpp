@@ -13,13 +13,15 @@ namespace tinfold::finished {
 // The number buttons' label rule: a dark grey label on light colours, a light grey one
 // on dark colours.
 struct NumberLabel {
-  static constexpr picture::Color Dark{0.2f, 0.2f, 0.2f, 1.0f};
-  static constexpr picture::Color Light{0.8f, 0.8f, 0.8f, 1.0f};
+  static constexpr picture::PaletteColor Dark{0.2f, 0.2f, 0.2f, 1.0f};
+  static constexpr picture::PaletteColor Light{0.8f, 0.8f, 0.8f, 1.0f};
 
   // 0.299 r + 0.587 g + 0.114 b, in single precision, left to right.
-  static float Luminance(const picture::Color& c);
-  static picture::Color ForLuminance(float luminance) { return luminance >= 0.4f ? Dark : Light; }
-  static picture::Color For(const picture::Color& background) {
+  static float Luminance(const picture::PaletteColor& c);
+  static picture::PaletteColor ForLuminance(float luminance) {
+    return luminance >= 0.4f ? Dark : Light;
+  }
+  static picture::PaletteColor For(const picture::PaletteColor& background) {
     return ForLuminance(Luminance(background));
   }
   // The label of palette index ix: ix + 1.
@@ -35,15 +37,15 @@ class ShapeColors {
   static constexpr std::size_t PaletteTexels = 256;
   using PaletteImage = std::array<std::uint8_t, PaletteTexels * 3>;
 
-  explicit ShapeColors(std::vector<picture::Color> palette);
+  explicit ShapeColors(std::vector<picture::PaletteColor> palette);
 
   std::size_t Count() const { return original.size(); }
-  const picture::Color& Original(std::size_t ix) const { return original.at(ix); }
-  const picture::Color& Current(std::size_t ix) const { return current.at(ix); }
-  const std::vector<picture::Color>& Currents() const { return current; }
+  const picture::PaletteColor& Original(std::size_t ix) const { return original.at(ix); }
+  const picture::PaletteColor& Current(std::size_t ix) const { return current.at(ix); }
+  const std::vector<picture::PaletteColor>& Currents() const { return current; }
 
   // False for an index outside the palette, which changes nothing.
-  bool Recolor(std::size_t ix, const picture::Color& color);
+  bool Recolor(std::size_t ix, const picture::PaletteColor& color);
   void Reset();
 
   // Texel i holds current colour i below the palette count; the rest stay black, as a
@@ -51,8 +53,8 @@ class ShapeColors {
   PaletteImage Image() const;
 
  private:
-  std::vector<picture::Color> original;
-  std::vector<picture::Color> current;
+  std::vector<picture::PaletteColor> original;
+  std::vector<picture::PaletteColor> current;
 };
 
 }  // namespace tinfold::finished

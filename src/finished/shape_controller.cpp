@@ -9,11 +9,11 @@ namespace tinfold::finished {
 
 namespace {
 
-platform::Color ToPlatform(const picture::Color& c) {
+platform::Color ToPlatform(const picture::PaletteColor& c) {
   return platform::Color{c.R, c.G, c.B, c.A};
 }
-picture::Color ToPicture(const platform::Color& c) {
-  return picture::Color{c.R, c.G, c.B, c.A};
+picture::PaletteColor ToPicture(const platform::Color& c) {
+  return picture::PaletteColor{c.R, c.G, c.B, c.A};
 }
 
 }  // namespace
@@ -52,7 +52,7 @@ void ShapeController::OnNumberClick(std::size_t ix) {
   services.Screens.Open(std::move(params));
 }
 
-void ShapeController::Recolored(std::size_t ix, const picture::Color& color) {
+void ShapeController::Recolored(std::size_t ix, const picture::PaletteColor& color) {
   if (!colors || !colors->Recolor(ix, color)) return;
   view.UpdateNumber(ix, color);
   view.ApplyPalette(colors->Image());

@@ -26,7 +26,7 @@ class IShapeView {
   // The palette image changed: applied and set again as "_Palette".
   virtual void ApplyPalette(const ShapeColors::PaletteImage& texels) = 0;
   // Number button ix repaints itself in `color` (UpdateColor).
-  virtual void UpdateNumber(std::size_t ix, const picture::Color& color) = 0;
+  virtual void UpdateNumber(std::size_t ix, const picture::PaletteColor& color) = 0;
   virtual void ShowShareResult(const ShareOutcome& outcome) = 0;
 };
 
@@ -52,7 +52,7 @@ class ShapeController {
  private:
   // Loads the record, shows the body, and the picture on the next frame.
   platform::Task<void> Load();
-  void Recolored(std::size_t ix, const picture::Color& color);
+  void Recolored(std::size_t ix, const picture::PaletteColor& color);
 
   FinishedServices services;
   std::string pictureName;

@@ -16,7 +16,7 @@ int ShareImage::CellPixels(int width, int height) {
 }
 
 Result<imageutil::RgbImage> ShareImage::Render(const ViewData& view,
-                                               std::span<const picture::Color> colors,
+                                               std::span<const picture::PaletteColor> colors,
                                                ShapeKind shape) {
   if (view.Width <= 0 || view.Height <= 0) return Fail("nothing to share: an empty picture");
   if (static_cast<std::int64_t>(view.Indexs.size()) != view.CellCount()) {
@@ -60,7 +60,7 @@ Result<imageutil::RgbImage> ShareImage::Render(const ViewData& view,
 }
 
 Result<imageutil::RgbImage> ShareImage::Make(const ViewData& view,
-                                             std::span<const picture::Color> colors,
+                                             std::span<const picture::PaletteColor> colors,
                                              ShapeKind shape) {
   auto image = Render(view, colors, shape);
   if (!image) return image;

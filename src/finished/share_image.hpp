@@ -27,12 +27,13 @@ struct ShareImage {
   // Out = (c × m + background × (255 − m) + 127) / 255 per channel, with m the mask byte,
   // so a fully covered pixel is exactly the cell's colour.
   static Result<imageutil::RgbImage> Render(const ViewData& view,
-                                            std::span<const picture::Color> colors,
+                                            std::span<const picture::PaletteColor> colors,
                                             ShapeKind shape);
   // Render, then at k = 1 an image with a side of at most 300 pixels is scaled once to
   // twice its width and height (bilinear); larger k already gives a large image.
   static Result<imageutil::RgbImage> Make(const ViewData& view,
-                                          std::span<const picture::Color> colors, ShapeKind shape);
+                                          std::span<const picture::PaletteColor> colors,
+                                          ShapeKind shape);
 };
 
 }  // namespace tinfold::finished

@@ -19,7 +19,7 @@ namespace tinfold::finished {
 struct ViewData {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
-  std::vector<picture::Color> Palette;
+  std::vector<picture::PaletteColor> Palette;
   std::vector<std::uint8_t> Indexs;  // cell (x, y) at y * Width + x, row 0 at the bottom
 
   picture::Int2 Size() const { return picture::Int2{Width, Height}; }

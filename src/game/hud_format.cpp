@@ -31,10 +31,10 @@ std::string HudFormat::PaintInfo(int paintedCount, int pixelTotal,
   return Grouped(paintedCount, culture) + "/" + Grouped(pixelTotal, culture);
 }
 
-picture::Color HudFormat::TextColor(const picture::Color& color) {
+picture::PaletteColor HudFormat::TextColor(const picture::PaletteColor& color) {
   const float luminance = 0.299f * color.R + 0.587f * color.G + 0.114f * color.B;
   const float grey = luminance >= 0.4f ? 0.2f : 0.8f;
-  return picture::Color{grey, grey, grey, color.A};
+  return picture::PaletteColor{grey, grey, grey, color.A};
 }
 
 float HudFormat::ProgressRightInset(int paintedCount, int pixelTotal, float parentWidth) {

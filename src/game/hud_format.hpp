@@ -17,7 +17,7 @@ struct HudFormat {
   static std::string PaintInfo(int paintedCount, int pixelTotal,
                                const content::NumberCulture& culture = {});
   // Grey 0.2 on colours of luminance 0.4 or more, else grey 0.8; alpha kept.
-  static picture::Color TextColor(const picture::Color& color);
+  static picture::PaletteColor TextColor(const picture::PaletteColor& color);
   // The badge of a level: 1 easy, 2 normal, 3 hard, 0 none.
   static int LevelBadge(int level) { return level >= 1 && level <= 3 ? level : 0; }
   // Left edge of the painted-count text: 8 without a badge, 220 with one.

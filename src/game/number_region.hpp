@@ -12,8 +12,8 @@ namespace tinfold::game {
 // the two overlaid texts the view draws (four characters a cell, a line a row).
 class NumberRegion {
  public:
-  static constexpr picture::Color ShowColor{0.2f, 0.2f, 0.2f, 1.0f};
-  static constexpr picture::Color HideColor{0.2f, 0.2f, 0.2f, 0.0f};
+  static constexpr picture::PaletteColor ShowColor{0.2f, 0.2f, 0.2f, 1.0f};
+  static constexpr picture::PaletteColor HideColor{0.2f, 0.2f, 0.2f, 0.0f};
   static constexpr picture::Int2 NoRegion{-1, -1};
 
   explicit NumberRegion(picture::Int2 size = {1, 1}) : size(size) {}
@@ -28,7 +28,7 @@ class NumberRegion {
   const std::string& Text1() const { return text1; }
   const std::string& Text2() const { return text2; }
   // The colour of both texts: ShowColor while labels are on, HideColor off.
-  picture::Color TextColor() const { return color; }
+  picture::PaletteColor TextColor() const { return color; }
   bool Empty() const { return text1.empty() && text2.empty(); }
 
   void SetRegionId(picture::Int2 regionId) { RegionId = regionId; }
@@ -52,7 +52,7 @@ class NumberRegion {
   platform::Vec2 position;
   std::string text1;
   std::string text2;
-  picture::Color color = HideColor;
+  picture::PaletteColor color = HideColor;
 };
 
 }  // namespace tinfold::game

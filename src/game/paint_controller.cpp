@@ -87,7 +87,7 @@ void PaintController::ToolPaint(Int2 pixel) {
   if (Bomb) {
     paintTools->Area(pixel, BombStep);
     const auto& c = paintData->Palette[static_cast<std::size_t>(paintTools->PicIx(pixel))];
-    view.AreaHighlight(pixel, picture::Color{c.R + 0.2f, c.G + 0.2f, c.B + 0.2f, c.A + 1.0f},
+    view.AreaHighlight(pixel, picture::PaletteColor{c.R + 0.2f, c.G + 0.2f, c.B + 0.2f, c.A + 1.0f},
                        BombStep);
   }
   chest.EndPaint();

@@ -88,7 +88,7 @@ void PaintViewState::PaintRefresh() {
   if (surface) surface->PaintRefresh();
 }
 
-void PaintViewState::AreaHighlight(picture::Int2 pixel, picture::Color color, int step) {
+void PaintViewState::AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step) {
   if (surface) surface->AreaHighlight(pixel, color, step);
 }
 

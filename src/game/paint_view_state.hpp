@@ -25,7 +25,7 @@ class IPaintSurface {
   virtual void ShowMode(const PaintMode& mode) = 0;
   virtual void InputPoint(picture::Int2 pixel) = 0;
   virtual void PaintRefresh() = 0;
-  virtual void AreaHighlight(picture::Int2 pixel, picture::Color color, int step) = 0;
+  virtual void AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step) = 0;
 };
 
 // The paint view's logic: zoom state with its limits, the overview / paint mode
@@ -59,7 +59,7 @@ class PaintViewState final : public IPaintView, public VisibleArea {
   // IPaintView
   void InputPoint(picture::Int2 pixel) override;
   void PaintRefresh() override;
-  void AreaHighlight(picture::Int2 pixel, picture::Color color, int step) override;
+  void AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step) override;
   void ZoomInAnimation(platform::Vec2 position) override;
   // The same animation out to the whole picture (scaleMin, centred): the 0 key, the hint.
   void FitAnimation();

@@ -25,7 +25,7 @@ class IPaintView {
   virtual void PaintRefresh() = 0;
   // The bomb highlight: centred on the cell, `color` already lightened, 20 × step + 10
   // in size, playing its "active" animation.
-  virtual void AreaHighlight(picture::Int2 pixel, picture::Color color, int step) = 0;
+  virtual void AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step) = 0;
   // The animated zoom to a picture position (PaintViewState::ZoomInAnimation).
   virtual void ZoomInAnimation(platform::Vec2 position) = 0;
 };
@@ -67,7 +67,7 @@ class IGameView {
   // footer hide while it shows.
   virtual void ShowGift123Info(bool active, const std::string& text) = 0;
   // The colour gift notice, removing itself after 2 seconds.
-  virtual void ShowGift4Info(const std::string& text, picture::Color background) = 0;
+  virtual void ShowGift4Info(const std::string& text, picture::PaletteColor background) = 0;
 
   // Sets the like toggle without firing its change event.
   virtual void ShowLikeToggle(bool isOn) = 0;

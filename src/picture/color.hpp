@@ -6,14 +6,15 @@
 
 namespace tinfold::picture {
 
-// A colour as the game keeps it in memory: four floats in 0..1.
-struct Color {
+// A palette colour as the game keeps it in memory: four floats in 0..1, black unless set
+// (the screens' drawing colour, `platform::Color`, is white unless set).
+struct PaletteColor {
   float R = 0.0f;
   float G = 0.0f;
   float B = 0.0f;
   float A = 1.0f;
 
-  bool operator==(const Color&) const = default;
+  bool operator==(const PaletteColor&) const = default;
 };
 
 // A colour as the files and images store it.
@@ -38,11 +39,11 @@ inline std::uint8_t ChannelToByte(float v) {
   return static_cast<std::uint8_t>(std::nearbyint(clamped * 255.0f));
 }
 
-inline Color ToColor(ByteColor c) {
-  return Color{ByteToChannel(c.R), ByteToChannel(c.G), ByteToChannel(c.B), 1.0f};
+inline PaletteColor ToColor(ByteColor c) {
+  return PaletteColor{ByteToChannel(c.R), ByteToChannel(c.G), ByteToChannel(c.B), 1.0f};
 }
 
-inline ByteColor ToByteColor(const Color& c) {
+inline ByteColor ToByteColor(const PaletteColor& c) {
   return ByteColor{ChannelToByte(c.R), ChannelToByte(c.G), ChannelToByte(c.B)};
 }
 

@@ -14,7 +14,7 @@ namespace {
 struct RecordHeader {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
-  std::vector<Color> Palette;
+  std::vector<PaletteColor> Palette;
   std::span<const std::uint8_t> Block;
 };
 
@@ -51,7 +51,7 @@ Result<RecordHeader> ReadHeader(BinaryReader& reader) {
   return h;
 }
 
-Result<PaintData> Finish(std::int32_t width, std::int32_t height, std::vector<Color> palette,
+Result<PaintData> Finish(std::int32_t width, std::int32_t height, std::vector<PaletteColor> palette,
                          std::span<const std::uint8_t> block) {
   const auto cells = static_cast<std::size_t>(static_cast<std::int64_t>(width) * height);
   auto indexs = DecompressBlock(block, cells);
@@ -128,7 +128,7 @@ Result<void> PaintData::WriteTo(BinaryWriter& writer) const {
   auto block = CompressBlock(Indexs);
   if (!block) return std::unexpected(block.error());
   writer.WriteByte(static_cast<std::uint8_t>(Palette.size()));
-  for (const Color& c : Palette) {
+  for (const PaletteColor& c : Palette) {
     ByteColor b = ToByteColor(c);
     writer.WriteByte(b.R);
     writer.WriteByte(b.G);

@@ -29,7 +29,7 @@ Result<void> CheckPictureSize(std::int64_t width, std::int64_t height);
 struct PaintData {
   std::int32_t Width = 0;
   std::int32_t Height = 0;
-  std::vector<Color> Palette;
+  std::vector<PaletteColor> Palette;
   std::vector<std::uint8_t> Indexs;
   std::optional<std::vector<std::uint8_t>> Process;
 

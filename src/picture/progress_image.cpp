@@ -14,7 +14,7 @@ struct PaletteBytes {
   std::array<ByteColor, 256> Painted{};
   std::array<ByteColor, 256> Open{};
 
-  explicit PaletteBytes(const std::vector<Color>& palette) {
+  explicit PaletteBytes(const std::vector<PaletteColor>& palette) {
     for (std::size_t i = 0; i < palette.size() && i < 256; ++i) {
       Painted[i] = ToByteColor(palette[i]);
       const std::uint8_t grey = Grayscale(Painted[i]);

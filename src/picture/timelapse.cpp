@@ -5,14 +5,15 @@
 
 namespace tinfold::picture {
 
-std::uint8_t UnpaintedGrey(const Color& c) {
+std::uint8_t UnpaintedGrey(const PaletteColor& c) {
   // As the picture shader: mix(luminance, 1, 0.55).
   float luminance = 0.299f * c.R + 0.587f * c.G + 0.114f * c.B;
   float grey = luminance * 0.45f + 0.55f;
   return ChannelToByte(grey);
 }
 
-Timelapse MakeTimelapse(std::int32_t width, std::int32_t height, const std::vector<Color>& palette,
+Timelapse MakeTimelapse(std::int32_t width, std::int32_t height,
+                        const std::vector<PaletteColor>& palette,
                         const std::vector<std::uint8_t>& indices,
                         const std::vector<std::uint32_t>& order, const TimelapseOptions& options) {
   Timelapse t;

@@ -39,12 +39,13 @@ struct Timelapse {
 };
 
 // `palette` and `indices` are the picture's; `order` is PaintHistory::PaintOrder().
-Timelapse MakeTimelapse(std::int32_t width, std::int32_t height, const std::vector<Color>& palette,
+Timelapse MakeTimelapse(std::int32_t width, std::int32_t height,
+                        const std::vector<PaletteColor>& palette,
                         const std::vector<std::uint8_t>& indices,
                         const std::vector<std::uint32_t>& order,
                         const TimelapseOptions& options = {});
 
 // The grey an unpainted cell of this colour is drawn in: its luminance lifted towards white.
-std::uint8_t UnpaintedGrey(const Color& color);
+std::uint8_t UnpaintedGrey(const PaletteColor& color);
 
 }  // namespace tinfold::picture

@@ -65,7 +65,7 @@ Played Play(const std::vector<std::uint8_t>& bytes) {
 
 TEST(Timelapse, TheGifPaintsTheCellsInTheirOrderAndHoldsTheEnd) {
   // 3 × 2 cells of two colours, painted: the top row right to left, then the bottom row.
-  const std::vector<picture::Color> palette{{1, 0, 0, 1}, {0, 0, 1, 1}};
+  const std::vector<picture::PaletteColor> palette{{1, 0, 0, 1}, {0, 0, 1, 1}};
   const std::vector<std::uint8_t> indices{0, 1, 0, 1, 0, 1};
   picture::PaintHistory history(3, 2);
   history.Record({5});
@@ -163,7 +163,7 @@ TEST(Timelapse, TheGameHistorysGifTakesEightSecondsAndHoldsTheEnd) {
 }
 
 TEST(Timelapse, ALargePictureKeepsWholePixelsACellAndASmallFrame) {
-  const std::vector<picture::Color> palette{{0.5f, 0.5f, 0.5f, 1}};
+  const std::vector<picture::PaletteColor> palette{{0.5f, 0.5f, 0.5f, 1}};
   const std::vector<std::uint8_t> indices(440 * 440, 0);
   auto history = picture::PaintHistory::ByColor(440, 440, indices);
   auto t = picture::MakeTimelapse(440, 440, palette, indices, history.PaintOrder());

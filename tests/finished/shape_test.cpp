@@ -82,7 +82,7 @@ struct FakeShapeScreen final : IShapeView {
   std::vector<std::string> numberLabels;
   std::optional<ShapeKind> shape;
   std::optional<ShapeColors::PaletteImage> palette;
-  std::map<std::size_t, picture::Color> numberColors;
+  std::map<std::size_t, picture::PaletteColor> numberColors;
   void BodyActive() override {}
   void Show(const ViewData&, const ShapeColors& colors) override {
     ++shown;
@@ -94,7 +94,7 @@ struct FakeShapeScreen final : IShapeView {
   }
   void ApplyShape(ShapeKind s) override { shape = s; }
   void ApplyPalette(const ShapeColors::PaletteImage& texels) override { palette = texels; }
-  void UpdateNumber(std::size_t ix, const picture::Color& color) override {
+  void UpdateNumber(std::size_t ix, const picture::PaletteColor& color) override {
     numberColors[ix] = color;
   }
   void ShowShareResult(const ShareOutcome&) override {}
@@ -113,7 +113,7 @@ struct ShapeFixture : ::testing::Test {
     ASSERT_TRUE(h.Pump([&] { return screen.shown > 0; }));
   }
   // The colour picker as the player uses it: optionally picks a colour, then OK.
-  void PickAndOk(std::size_t ix, std::optional<picture::Color> pick) {
+  void PickAndOk(std::size_t ix, std::optional<picture::PaletteColor> pick) {
     h.opener.Given.clear();
     controller->OnNumberClick(ix);
     ASSERT_TRUE(h.opener.Last<screens::ColorPickerParameters>());
@@ -133,7 +133,7 @@ TEST_F(ShapeFixture, OneNumberButtonPerPaletteColourInOrder) {
 
 TEST_F(ShapeFixture, RecolourThenResetRestoresButtonAndPicture) {
   Open();
-  const picture::Color red{1, 0, 0, 1};
+  const picture::PaletteColor red{1, 0, 0, 1};
   PickAndOk(2, red);
   EXPECT_EQ(screen.numberColors[2], red);
   ASSERT_TRUE(screen.palette);
@@ -174,7 +174,7 @@ TEST_F(ShapeFixture, ColourPickerIsNotOpenedWhilePending) {
 
 TEST_F(ShapeFixture, ANewScreenStartsFromThePalette) {
   Open();
-  PickAndOk(0, picture::Color{0, 0, 0, 1});
+  PickAndOk(0, picture::PaletteColor{0, 0, 0, 1});
   controller.reset();
   FakeShapeScreen second;
   ShapeController again(h.Services(), "cat", second);
@@ -188,7 +188,7 @@ TEST_F(ShapeFixture, ShareUsesTheCurrentShapeAndColours) {
   picture = MakePicture(2, 1, 2);
   Open();
   controller->OnShapeClick(1);  // circle
-  PickAndOk(1, picture::Color{0, 0, 1, 1});
+  PickAndOk(1, picture::PaletteColor{0, 0, 1, 1});
   controller->OnShareClick();
   ASSERT_TRUE(h.Pump([&] { return !h.shareTarget.openedPaths.empty(); }));
   EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));

@@ -47,7 +47,7 @@ TEST(ShareImage, SizeAndTheEnlargementAtOnePixelACell) {
 TEST(ShareImage, EachCellIsItsColourThroughTheShapeOverTheBackground) {
   // 3 × 2 cells: k = 682. Cell (x, y) has index (x + y) % 3; row 0 is the bottom.
   auto view = View(3, 2);
-  std::vector<picture::Color> colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0.2f, 0.4f, 0.6f, 1}};
+  std::vector<picture::PaletteColor> colors = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0.2f, 0.4f, 0.6f, 1}};
   for (auto shape : {ShapeKind::Square, ShapeKind::Circle, ShapeKind::Star}) {
     SCOPED_TRACE(std::string(ShapeName(shape)));
     auto image = ShareImage::Render(view, colors, shape);
@@ -87,7 +87,7 @@ TEST(ShareImage, RefusesWhatCannotBeDrawn) {
   // An index without a colour is drawn black, as an unset palette texel.
   auto view = View(2, 2);
   auto image =
-      ShareImage::Render(view, std::vector<picture::Color>{{1, 1, 1, 1}}, ShapeKind::Square);
+      ShareImage::Render(view, std::vector<picture::PaletteColor>{{1, 1, 1, 1}}, ShapeKind::Square);
   ASSERT_TRUE(image);
   EXPECT_EQ(image->Pixels[(1024 * 2 + 1024) * 3], 0);  // cell (1, 0): index 1
 }

@@ -30,11 +30,11 @@ class ScriptedRandom final : public RandomSource {
 struct FakePaintView final : IPaintView {
   std::vector<picture::Int2> InputPoints;
   int PaintRefreshes = 0;
-  std::vector<std::pair<picture::Int2, picture::Color>> Highlights;
+  std::vector<std::pair<picture::Int2, picture::PaletteColor>> Highlights;
   std::vector<platform::Vec2> Zooms;
   void InputPoint(picture::Int2 pixel) override { InputPoints.push_back(pixel); }
   void PaintRefresh() override { ++PaintRefreshes; }
-  void AreaHighlight(picture::Int2 pixel, picture::Color color, int) override {
+  void AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int) override {
     Highlights.emplace_back(pixel, color);
   }
   void ZoomInAnimation(platform::Vec2 position) override { Zooms.push_back(position); }
@@ -94,7 +94,9 @@ struct FakeGameView final : IGameView {
   void ShowGift123Info(bool active, const std::string& text) override {
     Gift123 = active ? std::optional<std::string>(text) : std::nullopt;
   }
-  void ShowGift4Info(const std::string& text, picture::Color) override { Gift4.push_back(text); }
+  void ShowGift4Info(const std::string& text, picture::PaletteColor) override {
+    Gift4.push_back(text);
+  }
   void ShowLikeToggle(bool isOn) override { LikeToggle = isOn; }
   void ShowLikeCount(int likeCount) override { LikeCount = likeCount; }
 };
@@ -119,7 +121,7 @@ struct FakeSurface final : IPaintSurface {
   void ShowMode(const PaintMode& mode) override { Modes.push_back(mode); }
   void InputPoint(picture::Int2) override {}
   void PaintRefresh() override {}
-  void AreaHighlight(picture::Int2, picture::Color, int) override {}
+  void AreaHighlight(picture::Int2, picture::PaletteColor, int) override {}
 };
 
 }  // namespace tinfold::game::testing

@@ -8,8 +8,8 @@
 namespace tinfold::picture {
 namespace {
 
-TEST(Color, BytesReadAsCOver255AndComeBackUnchanged) {
-  const Color c = ToColor(ByteColor{255, 128, 0});
+TEST(PaletteColor, BytesReadAsCOver255AndComeBackUnchanged) {
+  const PaletteColor c = ToColor(ByteColor{255, 128, 0});
   EXPECT_EQ(c.R, 1.0f);
   EXPECT_EQ(c.G, 128.0f / 255.0f);
   EXPECT_NEAR(c.G, 0.50196f, 1e-5f);
@@ -21,7 +21,7 @@ TEST(Color, BytesReadAsCOver255AndComeBackUnchanged) {
   }
 }
 
-TEST(Color, ChannelToByteClampsAndRoundsHalvesToEven) {
+TEST(PaletteColor, ChannelToByteClampsAndRoundsHalvesToEven) {
   struct Case {
     float Value;
     int Byte;
@@ -40,7 +40,7 @@ TEST(Color, ChannelToByteClampsAndRoundsHalvesToEven) {
   for (const auto& c : cases) EXPECT_EQ(ChannelToByte(c.Value), c.Byte) << c.Value;
 }
 
-TEST(Color, GrayscaleIsSinglePrecisionInTheGivenOrder) {
+TEST(PaletteColor, GrayscaleIsSinglePrecisionInTheGivenOrder) {
   struct Case {
     ByteColor In;
     int Grey;

@@ -15,7 +15,7 @@ inline PaintData Picture(const std::vector<std::string>& rows, int paletteCount 
   data.Height = static_cast<int>(rows.size());
   data.Width = rows.empty() ? 0 : static_cast<int>(rows[0].size());
   for (int i = 0; i < paletteCount; ++i) {
-    data.Palette.push_back(Color{static_cast<float>(i) / 10.0f, 0.5f, 1.0f, 1.0f});
+    data.Palette.push_back(PaletteColor{static_cast<float>(i) / 10.0f, 0.5f, 1.0f, 1.0f});
   }
   for (const auto& row : rows) {
     for (char c : row) data.Indexs.push_back(static_cast<std::uint8_t>(c - '0'));

@@ -154,7 +154,8 @@ TEST_F(CatalogCommandTest, BuildWritesTheCatalogueAndItsContainerInManifestOrder
   EXPECT_EQ(banner->Width, 8);
   EXPECT_EQ(banner->Height, 4);
   // Green rows at the bottom: cell 0 is the bottom-left cell.
-  EXPECT_EQ(banner->Palette[banner->Indexs[0]], (tinfold::picture::Color{0.0f, 1.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(banner->Palette[banner->Indexs[0]],
+            (tinfold::picture::PaletteColor{0.0f, 1.0f, 0.0f, 1.0f}));
   EXPECT_EQ(reader.Position(), container.size());
 
   tinfold::picture::BinaryReader flagReader(container, static_cast<std::size_t>(offsets[0]));

@@ -84,8 +84,8 @@ TEST(MakePictureTest, GivesPaletteInOrderOfAppearanceAndIndicesPerCell) {
                           entry);
   ASSERT_TRUE(data.has_value()) << data.error().Message;
   ASSERT_EQ(data->Palette.size(), 2u);
-  EXPECT_EQ(data->Palette[0], (picture::Color{0.0f, 0.0f, 1.0f, 1.0f}));
-  EXPECT_EQ(data->Palette[1], (picture::Color{1.0f, 0.0f, 0.0f, 1.0f}));
+  EXPECT_EQ(data->Palette[0], (picture::PaletteColor{0.0f, 0.0f, 1.0f, 1.0f}));
+  EXPECT_EQ(data->Palette[1], (picture::PaletteColor{1.0f, 0.0f, 0.0f, 1.0f}));
   EXPECT_EQ(data->Indexs, (std::vector<std::uint8_t>{0, 1}));
 }
 

@@ -17,7 +17,7 @@ namespace {
 constexpr float NumberSize = 130;
 constexpr float NumberGap = 16;
 
-ui::Color ToUi(const picture::Color& c) {
+ui::Color ToUi(const picture::PaletteColor& c) {
   return ui::Color{c.R, c.G, c.B, c.A};
 }
 
@@ -165,7 +165,7 @@ void ShapeView::ApplyPalette(const ShapeColors::PaletteImage& texels) {
   area->Picture().Material = material->Material;
 }
 
-void ShapeView::UpdateNumber(std::size_t ix, const picture::Color& color) {
+void ShapeView::UpdateNumber(std::size_t ix, const picture::PaletteColor& color) {
   if (ix >= numberButtons.size()) return;
   auto& button = numberButtons[ix];
   if (button.Background) button.Background->Tint = ToUi(color);

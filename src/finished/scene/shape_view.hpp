@@ -54,7 +54,7 @@ class ShapeView final : public ui::Component, private IShapeView, private IRepla
   void Show(const ViewData& view, const ShapeColors& colors) override;
   void ApplyShape(ShapeKind shape) override;
   void ApplyPalette(const ShapeColors::PaletteImage& texels) override;
-  void UpdateNumber(std::size_t ix, const picture::Color& color) override;
+  void UpdateNumber(std::size_t ix, const picture::PaletteColor& color) override;
   void ShowShareResult(const ShareOutcome& outcome) override;
   void ShowReplayReady(const ReplayOrder& order) override;
   void ShowReplayStep(std::uint32_t step, float position) override;

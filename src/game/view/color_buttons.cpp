@@ -11,7 +11,7 @@
 
 namespace tinfold::game::view {
 
-void Numbers::Init(const std::vector<picture::Color>& palette) {
+void Numbers::Init(const std::vector<picture::PaletteColor>& palette) {
   if (!scroll) {
     ui::SceneObject& viewport = Owner().CreateChild("Viewport");
     viewport.Rect().Stretch();
@@ -30,7 +30,7 @@ void Numbers::Init(const std::vector<picture::Color>& palette) {
     scroll->Movement = ui::ScrollRect::MovementType::Clamped;
   }
   for (std::size_t i = 0; i < palette.size(); ++i) {
-    const picture::Color& c = palette[i];
+    const picture::PaletteColor& c = palette[i];
     const std::string number = std::to_string(i + 1);
     // The ring of the selected colour lies under the button's face.
     ui::SceneObject& o = content->CreateChild("ColorButton" + number);
@@ -45,7 +45,8 @@ void Numbers::Init(const std::vector<picture::Color>& palette) {
     }
     ui::Image& face = hud::Plate(o, "Face", {ButtonSize, ButtonSize}, ui::Color{c.R, c.G, c.B, 1},
                                  ButtonSize * 0.5f, true);
-    const picture::Color grey = HudFormat::TextColor(picture::Color{c.R, c.G, c.B, 1});
+    const picture::PaletteColor grey =
+        HudFormat::TextColor(picture::PaletteColor{c.R, c.G, c.B, 1});
     ui::Text& label = hud::AddText(face.Owner(), "Label", number, number.size() > 2 ? 44 : 54,
                                    {grey.R, grey.G, grey.B, 1}, {ButtonSize, ButtonSize});
     label.Face = platform::Font::Numbers;

@@ -14,7 +14,7 @@ namespace tinfold::game::view {
 class NumberButton final : public ui::Component {
  public:
   int ColorIx = 0;
-  picture::Color Color;
+  picture::PaletteColor Color;
   ui::Button* button = nullptr;
   ui::SceneObject* selectedGO = nullptr;  // the ring of the selected colour
 };
@@ -32,7 +32,7 @@ class Numbers final : public ui::Component {
   std::function<void(int colorIx)> OnSelect;
 
   // Builds the scroll area (the object's rectangle is its viewport) and the buttons.
-  void Init(const std::vector<picture::Color>& palette);
+  void Init(const std::vector<picture::PaletteColor>& palette);
   void HideNumber(int colorIx);
   // The ring round the selected colour's button (none for -1).
   void Select(int colorIx);

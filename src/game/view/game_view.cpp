@@ -204,7 +204,7 @@ void GameView::Update(double) {
   if (stage && !(stage->ScreenSize() == laidOutFor)) Layout();
 }
 
-void GameView::SetPalette(const std::vector<picture::Color>& colors) {
+void GameView::SetPalette(const std::vector<picture::PaletteColor>& colors) {
   palette = colors;
   numbers->Init(palette);
 }
@@ -242,8 +242,9 @@ void GameView::UpdatePaintInfo(int paintedCount, int pixelTotal) {
 
 void GameView::UpdateColorInfo(int colorIx, int colorCount) {
   const bool known = colorIx >= 0 && colorIx < static_cast<int>(palette.size());
-  statePanel->ShowColorInfo(colorIx, known ? colorCount : 0,
-                            known ? palette[static_cast<std::size_t>(colorIx)] : picture::Color{});
+  statePanel->ShowColorInfo(
+      colorIx, known ? colorCount : 0,
+      known ? palette[static_cast<std::size_t>(colorIx)] : picture::PaletteColor{});
   numbers->Select(known && colorCount > 0 ? colorIx : -1);
   if (OnColorShown) OnColorShown(colorIx, known ? colorCount : 0);
   if (known) numbers->Reveal(colorIx);
@@ -353,7 +354,7 @@ void GameView::ShowGift123Info(bool active, const std::string& text) {
   });
 }
 
-void GameView::ShowGift4Info(const std::string& text, picture::Color background) {
+void GameView::ShowGift4Info(const std::string& text, picture::PaletteColor background) {
   if (auto* old = gift4Info.Get()) old->Destroy();
   ui::SceneObject& panel = overlayRT->CreateChild("Gift4Info");
   auto& info = panel.AddComponent<Gift4Info>();

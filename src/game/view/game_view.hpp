@@ -49,7 +49,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   void Build();
   ui::SceneObject& Body() { return *bodyRT; }
   // The palette of the open picture: colour buttons and the selected colour.
-  void SetPalette(const std::vector<picture::Color>& palette);
+  void SetPalette(const std::vector<picture::PaletteColor>& palette);
   // A message in the middle of the screen (a picture that cannot be opened).
   void ShowMessage(const std::string& text);
   // Overview mode shows the info panel, paint mode the state panel.
@@ -67,7 +67,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   void UpdateGifts(const std::array<std::int32_t, 4>& gifts) override;
   void ShowGiftCollecting(int giftId) override;
   void ShowGift123Info(bool active, const std::string& text) override;
-  void ShowGift4Info(const std::string& text, picture::Color background) override;
+  void ShowGift4Info(const std::string& text, picture::PaletteColor background) override;
   void ShowLikeToggle(bool isOn) override;
   void ShowLikeCount(int likeCount) override;
 
@@ -126,7 +126,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   float scaleFactor = 1;
   ui::Vec2 laidOutFor;
   bool gameActive = false;
-  std::vector<picture::Color> palette;
+  std::vector<picture::PaletteColor> palette;
   ui::ObjectRef gift123Info, gift4Info;
 };
 

@@ -42,7 +42,7 @@ void Gift123Info::Build(const std::string& content, std::function<void()> onClos
   PlayActive(*this);
 }
 
-void Gift4Info::Build(const std::string& content, picture::Color background) {
+void Gift4Info::Build(const std::string& content, picture::PaletteColor background) {
   ui::SceneObject& o = Owner();
   o.Rect().SizeDelta = Size;
   auto& bg = o.AddComponent<ui::Image>();
@@ -50,7 +50,8 @@ void Gift4Info::Build(const std::string& content, picture::Color background) {
   bg.CornerRadius = 60;
   bg.Shadow = true;
   bg.RaycastTarget = false;
-  const picture::Color grey = HudFormat::TextColor({background.R, background.G, background.B, 1});
+  const picture::PaletteColor grey =
+      HudFormat::TextColor({background.R, background.G, background.B, 1});
   const ui::Color ink{grey.R, grey.G, grey.B, 1};
   auto& mark = hud::AddText(o, "Mark", "\xE2\x9C\x93", 80, ink, {140, 140}, true);  // check mark
   mark.Face = platform::Font::Numbers;  // the screen font has no check mark

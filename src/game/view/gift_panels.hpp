@@ -29,7 +29,7 @@ class Gift4Info final : public ui::Component {
   static constexpr ui::Vec2 Size{1000, 200};
   static constexpr double LifeSeconds = 2.0;
 
-  void Build(const std::string& text, picture::Color background);
+  void Build(const std::string& text, picture::PaletteColor background);
   ui::Text* text = nullptr;
 
  private:

@@ -18,7 +18,7 @@ ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* la
   return plate.Owner();
 }
 
-ui::Color ToUi(const picture::Color& c) {
+ui::Color ToUi(const picture::PaletteColor& c) {
   return {c.R, c.G, c.B, c.A};
 }
 
@@ -106,7 +106,7 @@ void StatePanel::ShowProcess(int paintedCount, int pixelTotal) {
   remainingHintButton->Interactable = remaining > 0 && remaining <= HintCells;
 }
 
-void StatePanel::ShowColorInfo(int colorIx, int colorCount, picture::Color color) {
+void StatePanel::ShowColorInfo(int colorIx, int colorCount, picture::PaletteColor color) {
   const bool show = colorCount > 0 && colorIx >= 0;
   colorGO->SetActive(show);
   if (!show) return;

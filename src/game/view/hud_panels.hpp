@@ -48,7 +48,7 @@ class StatePanel final : public ui::Component {
   // parent's width in from the parent's right edge.
   void ShowProcess(int paintedCount, int pixelTotal);
   // The colour group only for a colour with open cells.
-  void ShowColorInfo(int colorIx, int colorCount, picture::Color color);
+  void ShowColorInfo(int colorIx, int colorCount, picture::PaletteColor color);
 
   ui::SceneObject* colorGO = nullptr;
   ui::Image* colorBg = nullptr;

@@ -61,7 +61,7 @@ void NumberLabels::Draw(const ui::DrawContext& ctx, const NumberRenderer& render
       cache.Origin = origin;
       cache.Labels = Parse(cache.Text1, cache.Text2, origin, region.Size());
     }
-    const picture::Color ink = region.TextColor();
+    const picture::PaletteColor ink = region.TextColor();
     const ui::Color tint{ink.R, ink.G, ink.B, ink.A * alpha};
     if (tint.A <= 0) continue;
     for (const Label& label : cache.Labels) {

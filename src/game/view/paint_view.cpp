@@ -104,7 +104,7 @@ void PaintView::PaintRefresh() {
   }
 }
 
-void PaintView::AreaHighlight(picture::Int2 pixel, picture::Color color, int step) {
+void PaintView::AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step) {
   overlays.AreaHighlight(pixel, color, step);
 }
 

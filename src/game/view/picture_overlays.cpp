@@ -22,7 +22,7 @@ void PictureOverlays::InputPoint(picture::Int2 pixel) {
   markerElapsed = 0;
 }
 
-void PictureOverlays::AreaHighlight(picture::Int2 pixel, picture::Color color, int step) {
+void PictureOverlays::AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step) {
   highlight =
       Highlight{pixel, color, (20.0f * static_cast<float>(step) + 10.0f) * HighlightUnit, 0};
 }

@@ -31,7 +31,7 @@ class PictureOverlays final : public IChestView {
   void Draw(const ui::DrawContext& ctx, float cellPixels);
 
   void InputPoint(picture::Int2 pixel);
-  void AreaHighlight(picture::Int2 pixel, picture::Color color, int step);
+  void AreaHighlight(picture::Int2 pixel, picture::PaletteColor color, int step);
 
   // IChestView
   void SetVisible(bool visible) override;
@@ -51,7 +51,7 @@ class PictureOverlays final : public IChestView {
  private:
   struct Highlight {
     picture::Int2 Pixel;
-    picture::Color Color;
+    picture::PaletteColor Color;
     float Size = 0;  // picture units
     float Elapsed = 0;
   };

@@ -67,7 +67,7 @@ TEST_F(GameViewTest, TheSelectedColourShowsOnlyWithOpenCells) {
 
 // The chip's number and count keep to slots that do not overlap, whatever their length.
 TEST_F(GameViewTest, TheSelectedColourChipKeepsNumberAndCountApart) {
-  hud->SetPalette(std::vector<picture::Color>(256, {0.5f, 0.6f, 0.7f, 1}));
+  hud->SetPalette(std::vector<picture::PaletteColor>(256, {0.5f, 0.6f, 0.7f, 1}));
   hud->ShowMode(true);
   Frame();
   ui::Text& number = *hud->State().colorIxText;
