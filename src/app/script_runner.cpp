@@ -39,6 +39,33 @@ Vec2 Lerp(Vec2 a, Vec2 b, float t) {
   return {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
 }
 
+// "X1 Y1 X2 Y2 SECONDS" of the drag commands.
+Result<void> CheckStroke(const std::vector<std::string>& a) {
+  auto ok = CheckNumbers(a, {"X1", "Y1", "X2", "Y2", "SECONDS"});
+  if (ok && Number(a[4]) < 0) return Fail("SECONDS must not be negative");
+  return ok;
+}
+
+// Down, even movement over the frames of SECONDS, then up where it arrived; with the
+// mouse the pointer follows too, as a real mouse's does.
+void Stroke(ScriptRunner& r, const std::vector<std::string>& a, int finger, bool mouse) {
+  Vec2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
+  int steps = std::max(1, FramesFor(Number(a[4])));
+  r.Frames(steps + 2, [&](int frame, InputState& input) {
+    const Vec2 p = frame == 0       ? from
+                   : frame <= steps ? Lerp(from, to, static_cast<float>(frame) / steps)
+                                    : to;
+    if (mouse) input.SetPointer(p);
+    if (frame == 0) {
+      input.PointerDown(finger, p);
+    } else if (frame <= steps) {
+      input.PointerMove(finger, p);
+    } else {
+      input.PointerUp(finger, p);
+    }
+  });
+}
+
 }  // namespace
 
 Result<float> ParseNumber(const std::string& text, const char* what) {
@@ -116,52 +143,16 @@ void ScriptRunner::AddBuiltins() {
          return {};
        }});
 
-  Add({"drag", "drag X1 Y1 X2 Y2 SECONDS", 5, 5, false,
-       [](const auto& a) -> Result<void> {
-         auto ok = CheckNumbers(a, {"X1", "Y1", "X2", "Y2", "SECONDS"});
-         if (ok && Number(a[4]) < 0) return Fail("SECONDS must not be negative");
-         return ok;
-       },
+  Add({"drag", "drag X1 Y1 X2 Y2 SECONDS", 5, 5, false, CheckStroke,
        [](ScriptRunner& r, const auto& a) -> Result<void> {
-         Vec2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
-         int steps = std::max(1, FramesFor(Number(a[4])));
-         // Down, `steps` frames of even movement, then up where it arrived.
-         r.Frames(steps + 2, [&](int frame, InputState& input) {
-           if (frame == 0) {
-             input.PointerDown(FirstFinger, from);
-           } else if (frame <= steps) {
-             input.PointerMove(
-                 FirstFinger,
-                 Lerp(from, to, static_cast<float>(frame) / static_cast<float>(steps)));
-           } else {
-             input.PointerUp(FirstFinger, to);
-           }
-         });
+         Stroke(r, a, FirstFinger, false);
          return {};
        }});
 
-  Add({"mouse-drag", "mouse-drag X1 Y1 X2 Y2 SECONDS", 5, 5, false,
-       [](const auto& a) -> Result<void> {
-         auto ok = CheckNumbers(a, {"X1", "Y1", "X2", "Y2", "SECONDS"});
-         if (ok && Number(a[4]) < 0) return Fail("SECONDS must not be negative");
-         return ok;
-       },
+  // The mouse's left button.
+  Add({"mouse-drag", "mouse-drag X1 Y1 X2 Y2 SECONDS", 5, 5, false, CheckStroke,
        [](ScriptRunner& r, const auto& a) -> Result<void> {
-         Vec2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
-         int steps = std::max(1, FramesFor(Number(a[4])));
-         // The mouse's left button: pointer over `from`, down, even movement, up.
-         r.Frames(steps + 2, [&](int frame, InputState& input) {
-           if (frame == 0) {
-             input.SetPointer(from);
-             input.PointerDown(platform::MouseFinger, from);
-           } else if (frame <= steps) {
-             const Vec2 p = Lerp(from, to, static_cast<float>(frame) / static_cast<float>(steps));
-             input.SetPointer(p);
-             input.PointerMove(platform::MouseFinger, p);
-           } else {
-             input.PointerUp(platform::MouseFinger, to);
-           }
-         });
+         Stroke(r, a, platform::MouseFinger, true);
          return {};
        }});
 

@@ -1,7 +1,6 @@
 #include "import/scene/import_view.hpp"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "content/loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
@@ -161,7 +160,7 @@ void ImportView::BuildPhotoList() {
       files.empty() ? "No photos in your Pictures or home folder." : "Choose a photo", 56);
   title.Owner().Rect().Place({0.5f, 1}, {0, -20}, {1100, 120});
   for (std::size_t i = 0; i < files.size(); ++i) {
-    auto name = std::filesystem::path(files[i]).filename().string();
+    auto name = files[i].substr(files[i].rfind('/') + 1);  // rfind npos + 1 is 0
     auto& button = ui::widgets::TextButton(*content, "PhotoButton" + std::to_string(i), name,
                                            {1100, rowHeight}, ui::Skin::Panel);
     button.Owner().Rect().Place({0.5f, 1}, {0, -160 - static_cast<float>(i) * (rowHeight + 20)},
