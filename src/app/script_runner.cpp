@@ -52,9 +52,10 @@ void Stroke(ScriptRunner& r, const std::vector<std::string>& a, int finger, bool
   Vec2 from{Number(a[0]), Number(a[1])}, to{Number(a[2]), Number(a[3])};
   int steps = std::max(1, FramesFor(Number(a[4])));
   r.Frames(steps + 2, [&](int frame, InputState& input) {
-    const Vec2 p = frame == 0       ? from
-                   : frame <= steps ? Lerp(from, to, static_cast<float>(frame) / steps)
-                                    : to;
+    const Vec2 p = frame == 0 ? from
+                   : frame <= steps
+                       ? Lerp(from, to, static_cast<float>(frame) / static_cast<float>(steps))
+                       : to;
     if (mouse) input.SetPointer(p);
     if (frame == 0) {
       input.PointerDown(finger, p);
