@@ -9,7 +9,9 @@ function(tinfold_add_subdirectories)
 endfunction()
 
 # tinfold_add_test(NAME LABEL unit|scene|render|integration SOURCES ... LIBS ...)
-# One GoogleTest executable; each test case is registered with ctest under LABEL.
+# One GoogleTest executable; each test case is registered with ctest under LABEL, and the
+# executable is built by the target tinfold_tests_LABEL, so a run of one label (the
+# sanitizer builds) builds no more than it runs.
 function(tinfold_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
@@ -19,6 +21,10 @@ function(tinfold_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} PROPERTIES LABELS ${T_LABEL} DISCOVERY_TIMEOUT 60)
+  if(NOT TARGET tinfold_tests_${T_LABEL})
+    add_custom_target(tinfold_tests_${T_LABEL})
+  endif()
+  add_dependencies(tinfold_tests_${T_LABEL} ${name})
 endfunction()
 
 # tinfold_add_bench(NAME SOURCES ... LIBS ...)
