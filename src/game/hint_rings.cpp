@@ -31,8 +31,10 @@ int Root(std::vector<int>& parent, int i) {
   return i;
 }
 
-// Open cells bucketed into squares of `side` cells; buckets that touch (also at a
-// corner) join one group, and each group gets the ring round its cells.
+// Open cells bucketed into squares of `side` cells. Buckets that touch (also at a
+// corner) join one group while the group stays within two buckets each way: a cluster
+// across a bucket's edge gets one ring, but scattered cells never chain into one ring
+// round the whole picture.
 std::vector<HintRing> Group(const picture::PaintData& data, int side, float minRadius) {
   const int w = data.Width, h = data.Height;
   const int bw = (w + side - 1) / side, bh = (h + side - 1) / side;
@@ -52,6 +54,8 @@ std::vector<HintRing> Group(const picture::PaintData& data, int side, float minR
   }
   std::vector<int> parent(buckets);
   std::iota(parent.begin(), parent.end(), 0);
+  // boxes[root] is its group's box from here on.
+  const int widest = 2 * side;
   for (int by = 0; by < bh; ++by) {
     for (int bx = 0; bx < bw; ++bx) {
       const int b = by * bw + bx;
@@ -62,20 +66,21 @@ std::vector<HintRing> Group(const picture::PaintData& data, int side, float minR
         if (nx < 0 || ny < 0 || nx >= bw) continue;
         const int n = ny * bw + nx;
         if (!used[static_cast<std::size_t>(n)]) continue;
-        parent[static_cast<std::size_t>(Root(parent, b))] = Root(parent, n);
+        const auto rb = static_cast<std::size_t>(Root(parent, b));
+        const auto rn = static_cast<std::size_t>(Root(parent, n));
+        if (rb == rn) continue;
+        Box joined = boxes[rn];
+        joined.Add(boxes[rb]);
+        if (joined.X1 - joined.X0 >= widest || joined.Y1 - joined.Y0 >= widest) continue;
+        parent[rb] = static_cast<int>(rn);
+        boxes[rn] = joined;
       }
     }
   }
-  std::vector<int> ringOf(buckets, -1);
   std::vector<Box> groups;
   for (std::size_t b = 0; b < buckets; ++b) {
-    if (!used[b]) continue;
-    const auto r = static_cast<std::size_t>(Root(parent, static_cast<int>(b)));
-    if (ringOf[r] < 0) {
-      ringOf[r] = static_cast<int>(groups.size());
+    if (used[b] && Root(parent, static_cast<int>(b)) == static_cast<int>(b)) {
       groups.push_back(boxes[b]);
-    } else {
-      groups[static_cast<std::size_t>(ringOf[r])].Add(boxes[b]);
     }
   }
   std::vector<HintRing> rings;

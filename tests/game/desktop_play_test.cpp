@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -293,6 +294,29 @@ TEST(HintRingsTest, ManyOpenCellsGroupCoarserUntilTheRingsAreFewAndNoneIsMissed)
         << cell.X << "," << cell.Y;
   }
   EXPECT_TRUE(HintRings::For(Painted(10, 10, {}), 4, 48).empty());
+}
+
+TEST(HintRingsTest, ScatteredLastCellsGetRingsOfTheirOwnNotOneRoundThePicture) {
+  // The end of a 200 x 200 photo: a few hundred single cells all over it. Buckets that
+  // touch must not chain into a ring round the whole picture, which points at nothing
+  // (the view drops rings wider than 0.4 of the picture).
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coordinate(0, 199);
+  auto data = Painted(200, 200, {});
+  std::vector<Int2> open;
+  for (int i = 0; i < 260; ++i) {
+    const Int2 c{coordinate(random), coordinate(random)};
+    open.push_back(c);
+    (*data.Process)[static_cast<std::size_t>(c.Y * 200 + c.X)] = 0;
+  }
+  const auto rings = HintRings::For(data, 7.4f, 48);
+  EXPECT_LE(rings.size(), 48u);
+  for (const auto& r : rings) EXPECT_LT(r.Radius, 0.4f * 200);
+  for (const Int2 cell : open) {
+    EXPECT_TRUE(
+        std::any_of(rings.begin(), rings.end(), [&](const HintRing& r) { return Inside(r, cell); }))
+        << cell.X << "," << cell.Y;
+  }
 }
 
 }  // namespace
