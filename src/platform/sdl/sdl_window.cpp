@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/log.hpp"
 #include "platform/sdl/gl.hpp"
 
 namespace tinfold::platform::sdl {
@@ -76,9 +77,8 @@ Placement Place(const WindowOptions& options) {
   SDL_Rect usable;
   if (options.FitToDisplay && SDL_GetDisplayUsableBounds(index, &usable) == 0 && usable.w > 0 &&
       usable.h > 0) {
-    // Room for the title bar and the panel's edge.
-    const float fit = std::min(
-        {1.0f, static_cast<float>(usable.w) * 0.96f / w, static_cast<float>(usable.h) * 0.92f / h});
+    const float fit = FitScale(w, h, static_cast<float>(usable.w), static_cast<float>(usable.h),
+                               options.Position.has_value());
     w *= fit;
     h *= fit;
   }
@@ -94,6 +94,14 @@ Placement Place(const WindowOptions& options) {
 }
 
 }  // namespace
+
+float FitScale(float w, float h, float usableW, float usableH, bool remembered) {
+  if (!(w > 0) || !(h > 0)) return 1.0f;
+  // A first window leaves room for the title bar and the panel's edge; a remembered
+  // one was placed by the player and fitted then.
+  const float marginW = remembered ? 1.0f : 0.96f, marginH = remembered ? 1.0f : 0.92f;
+  return std::min({1.0f, usableW * marginW / w, usableH * marginH / h});
+}
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& options) {
   if (options.Width <= 0 || options.Height <= 0) return Fail("window size must be positive");
@@ -145,7 +153,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
                              std::min(MinimumSide, place.Height));
   }
   self->NoteWindowedGeometry();
-  if (options.Fullscreen && !options.Headless) self->SetFullscreen(true);
+  self->fullscreenAtStart = options.Fullscreen && !options.Headless;
   return self;
 }
 
@@ -162,11 +170,14 @@ Vec2 SdlWindow::ScreenSize() const {
 }
 
 void SdlWindow::SetFullscreen(bool on) {
+  fullscreenAtStart = false;
   if (headless || on == fullscreen) return;
   if (on) NoteWindowedGeometry();
   // The desktop's own mode: no mode switch, the drawable simply grows.
   if (SDL_SetWindowFullscreen(window.get(), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen = on;
+  } else {
+    LogWarning("window: full screen stays ", fullscreen ? "on: " : "off: ", SDL_GetError());
   }
 }
 
@@ -178,6 +189,13 @@ void SdlWindow::NoteWindowedGeometry() {
   int w = 0, h = 0, x = 0, y = 0;
   SDL_GetWindowSize(window.get(), &w, &h);
   SDL_GetWindowPosition(window.get(), &x, &y);
+  // X11 reports where the client area is but places a new window's frame there, so a
+  // window kept as reported would come back lower by its title bar on each start.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window.get(), &top, &left, &bottom, &right) == 0) {
+    x -= left;
+    y -= top;
+  }
   if (w > 0 && h > 0) {
     windowed.Width = w;
     windowed.Height = h;
@@ -200,7 +218,7 @@ Result<void> SdlWindow::Resize(int width, int height) {
 
 WindowState SdlWindow::State() const {
   WindowState state = windowed;
-  state.Fullscreen = fullscreen;
+  state.Fullscreen = fullscreen || fullscreenAtStart;
   return state;
 }
 
@@ -236,6 +254,7 @@ void SdlWindow::Swap() {
 }
 
 int SdlWindow::PumpEvents(double time) {
+  if (fullscreenAtStart && ++framesPumped > 1) SetFullscreen(true);
   input.NextFrame(time);
   SDL_Event event;
   int count = 0;

@@ -24,7 +24,9 @@ struct WindowOptions {
   // The size is the design's, for a display of 96 dots per inch: it grows by the
   // display's scale on a high-density one.
   bool ScaleToDisplay = false;
-  // Shrinks the window (keeping its shape) to the display's usable area.
+  // Shrinks the window (keeping its shape) to the display's usable area: a first
+  // window with room for the title bar and a panel, a remembered one (Position
+  // set) only when it no longer fits, so it opens at the size it was left.
   bool FitToDisplay = false;
   std::string Title = "Tinfold";
   // Draws off screen (SDL's offscreen video driver, which the caller selects
@@ -33,6 +35,10 @@ struct WindowOptions {
   // Which GL: Auto chooses as described below; the others insist (tests of both).
   enum class GlApi { Auto, Gles, Desktop } Api = GlApi::Auto;
 };
+
+// The factor (at most 1) by which FitToDisplay shrinks a window of w × h on a usable
+// area of usableW × usableH.
+float FitScale(float w, float h, float usableW, float usableH, bool remembered);
 
 // The SDL window with its GL context: GLES 3.0 through EGL when forced
 // (SDL_VIDEO_X11_FORCE_EGL=1) or on the offscreen driver, else desktop GL 3.3 core
@@ -53,7 +59,7 @@ class SdlWindow final : public Window {
   int TargetFrameRate() const override { return targetFrameRate; }
   void SetMultiTouch(bool enabled) override { input.SetMultiTouch(enabled); }
   void SetFullscreen(bool fullscreen) override;
-  bool IsFullscreen() const override { return fullscreen; }
+  bool IsFullscreen() const override { return fullscreen || fullscreenAtStart; }
   // The size and place of the window when not full screen, and whether it is.
   WindowState State() const;
   // A new size in pixels (scripted runs; a player drags the edges).
@@ -96,6 +102,10 @@ class SdlWindow final : public Window {
   bool quitRequested = false;
   bool quitListenersRan = false;
   bool fullscreen = false;
+  // Full screen asked for at the start, made once the window has drawn a frame: a
+  // window manager may ignore the request while it is still taking the new window on.
+  bool fullscreenAtStart = false;
+  int framesPumped = 0;
   WindowState windowed;
   bool redrawRequested = true;
   int targetFrameRate = 60;
