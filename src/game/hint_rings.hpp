@@ -18,6 +18,9 @@ struct HintRing {
 // Where the hint puts its rings: every open cell lies inside one. Open cells closer
 // than about a ring's size share one, so the rings stay apart and few.
 struct HintRings {
+  // A ring wider than this share of the picture's larger side points at nothing.
+  static constexpr float MaxRingShare = 0.4f;
+
   // `minRadius`: the smallest ring, in cells (a ring easy to see at the zoom it is
   // shown at); at most `maxRings` rings, grouping coarser until they fit.
   static std::vector<HintRing> For(const picture::PaintData& data, float minRadius,

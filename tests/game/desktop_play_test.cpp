@@ -270,6 +270,14 @@ TEST(HintRingsTest, FarCellsGetARingEachAndNearOnesShareOne) {
         << cell.X << "," << cell.Y;
   }
   for (const auto& r : rings) EXPECT_GE(r.Radius, 8.0f);
+  // A block of open cells wider than the smallest ring is still one group.
+  std::vector<Int2> block;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 7; x < 12; ++x) block.push_back({x, y});
+  }
+  auto small = Painted(12, 12, {});
+  for (const Int2 c : block) (*small.Process)[static_cast<std::size_t>(c.Y * 12 + c.X)] = 0;
+  EXPECT_EQ(HintRings::For(small, 2, 48).size(), 1u);
   // A ring round one cell sits on that cell's centre.
   EXPECT_TRUE(std::any_of(rings.begin(), rings.end(), [](const HintRing& r) {
     return r.Center == Vec2{0.5f, 0.5f} && r.Radius == 8.0f;

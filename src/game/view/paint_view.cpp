@@ -121,7 +121,8 @@ void PaintView::ShowHint() {
   hintRings = game::HintRings::For(*paintData, HintRingRadius / std::max(fit, 1e-6f), MaxHintRings);
   if (hintRings.empty()) return;
   // A ring round most of the picture says nothing the glowing cells do not.
-  const float largest = 0.4f * static_cast<float>(std::max(paintData->Width, paintData->Height));
+  const float largest = game::HintRings::MaxRingShare *
+                        static_cast<float>(std::max(paintData->Width, paintData->Height));
   std::erase_if(hintRings, [&](const game::HintRing& r) { return r.Radius > largest; });
   hintElapsed = 0;
   state.FitAnimation();
