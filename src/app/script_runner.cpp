@@ -35,15 +35,22 @@ float Number(const std::string& text) {
   return *ParseNumber(text, "");
 }
 
+// The argument at `at` is a time in seconds: a number, not negative.
+Result<void> CheckSeconds(const std::vector<std::string>& args, std::size_t at) {
+  auto s = ParseNumber(args[at], "SECONDS");
+  if (!s) return std::unexpected(s.error());
+  if (*s < 0) return Fail("SECONDS must not be negative");
+  return {};
+}
+
 Vec2 Lerp(Vec2 a, Vec2 b, float t) {
   return {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
 }
 
 // "X1 Y1 X2 Y2 SECONDS" of the drag commands.
 Result<void> CheckStroke(const std::vector<std::string>& a) {
-  auto ok = CheckNumbers(a, {"X1", "Y1", "X2", "Y2", "SECONDS"});
-  if (ok && Number(a[4]) < 0) return Fail("SECONDS must not be negative");
-  return ok;
+  auto ok = CheckNumbers(a, {"X1", "Y1", "X2", "Y2"});
+  return ok ? CheckSeconds(a, 4) : ok;
 }
 
 // Down, even movement over the frames of SECONDS, then up where it arrived; with the
@@ -109,13 +116,7 @@ void ScriptRunner::Tap(Vec2 point) {
 void ScriptRunner::AddBuiltins() {
   auto noCheck = [](const std::vector<std::string>&) -> Result<void> { return {}; };
 
-  Add({"wait", "wait SECONDS", 1, 1, false,
-       [](const auto& a) -> Result<void> {
-         auto s = ParseNumber(a[0], "SECONDS");
-         if (!s) return std::unexpected(s.error());
-         if (*s < 0) return Fail("SECONDS must not be negative");
-         return {};
-       },
+  Add({"wait", "wait SECONDS", 1, 1, false, [](const auto& a) { return CheckSeconds(a, 0); },
        [](ScriptRunner& r, const auto& a) -> Result<void> {
          r.Frames(FramesFor(Number(a[0])));
          return {};
@@ -178,10 +179,9 @@ void ScriptRunner::AddBuiltins() {
 
   Add({"pinch", "pinch X Y FACTOR SECONDS", 4, 4, false,
        [](const auto& a) -> Result<void> {
-         auto ok = CheckNumbers(a, {"X", "Y", "FACTOR", "SECONDS"});
+         auto ok = CheckNumbers(a, {"X", "Y", "FACTOR"});
          if (ok && Number(a[2]) <= 0) return Fail("FACTOR must be above 0");
-         if (ok && Number(a[3]) < 0) return Fail("SECONDS must not be negative");
-         return ok;
+         return ok ? CheckSeconds(a, 3) : ok;
        },
        [](ScriptRunner& r, const auto& a) -> Result<void> {
          Vec2 centre{Number(a[0]), Number(a[1])};
@@ -264,13 +264,7 @@ void ScriptRunner::AddBuiltins() {
                      "' is active");
        }});
 
-  Add({"run", "run SECONDS", 1, 1, false,
-       [](const auto& a) -> Result<void> {
-         auto s = ParseNumber(a[0], "SECONDS");
-         if (!s) return std::unexpected(s.error());
-         if (*s < 0) return Fail("SECONDS must not be negative");
-         return {};
-       },
+  Add({"run", "run SECONDS", 1, 1, false, [](const auto& a) { return CheckSeconds(a, 0); },
        [](ScriptRunner& r, const auto& a) -> Result<void> {
          r.Out() << "run: the real-time loop for " << a[0] << " s\n";
          r.Out().flush();
