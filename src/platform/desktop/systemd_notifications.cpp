@@ -199,35 +199,28 @@ Result<SystemdNotifications::Units> SystemdNotifications::MakeUnits(
   std::string description = shownOn.Name.empty() ? std::string(ApplicationName) : shownOn.Name;
   if (!shownOn.Description.empty()) description += ": " + shownOn.Description;
 
-  Units units;
-  units.Service =
+  const std::string head =
       "# Written by Tinfold at every start; \"tinfold --no-reminder\" removes it.\n"
       "[Unit]\n"
       "Description=" +
-      LineValue(description) +
-      "\n"
-      "\n"
-      "[Service]\n"
-      "Type=oneshot\n" +
-      exec +
-      "\n"
-      // The id notify-send prints, so the next start can close the reminder.
-      "StandardOutput=truncate:" +
-      *idFile +
-      "\n"
-      "StandardError=null\n";
+      LineValue(description) + "\n\n";
+  Units units;
+  units.Service = head +
+                  "[Service]\n"
+                  "Type=oneshot\n" +
+                  exec +
+                  "\n"
+                  // The id notify-send prints, so the next start can close the reminder.
+                  "StandardOutput=truncate:" +
+                  *idFile +
+                  "\n"
+                  "StandardError=null\n";
 
   auto at = CalendarTime(notification.FireTime);
-  units.Timer =
-      "# Written by Tinfold at every start; \"tinfold --no-reminder\" removes it.\n"
-      "[Unit]\n"
-      "Description=" +
-      LineValue(description) +
-      "\n"
-      "\n"
-      "[Timer]\n"
-      "OnCalendar=" +
-      at + "\n";
+  units.Timer = head +
+                "[Timer]\n"
+                "OnCalendar=" +
+                at + "\n";
   if (notification.RepeatDaily) units.Timer += "OnCalendar=*-*-* " + at.substr(11) + "\n";
   units.Timer += std::string("Unit=") + ServiceUnit +
                  "\n"
