@@ -2,7 +2,12 @@
 // on docs/database.rules.json: both must decide every case alike.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "content/shared_counters.hpp"
 #include "database_rules.hpp"

@@ -26,8 +26,8 @@ namespace tinfold::fakes {
 // A loopback stand-in for the identity service, the token service and the realtime
 // database, speaking their REST protocol: anonymous sign-up, token refresh and expiry,
 // GET of a node, multi-path PATCH with server-side increments applied all or nothing,
-// and the access rules of docs/database.rules.json (database_rules.hpp). Faults can be injected per
-// request. It listens on 127.0.0.1 only.
+// and the access rules of docs/database.rules.json (database_rules.hpp). Faults can be
+// injected per request. It listens on 127.0.0.1 only.
 class FakeServices {
  public:
   struct Options {
