@@ -1,9 +1,12 @@
 #include "content/shared_counters.hpp"
 
+#include <charconv>
 #include <limits>
+#include <set>
 #include <utility>
 
 #include "content/json_fields.hpp"
+#include "platform/log.hpp"
 
 namespace tinfold::content {
 
@@ -14,6 +17,29 @@ IdentityEndpoints Endpoints(const platform::Settings& settings, std::chrono::mil
                            timeout};
 }
 
+// The database refuses an update as a whole when one of its pictures is not in its catalogue
+// node, which would hold every later change back: such changes are dropped before they are
+// sent, as an imported picture's are (the database counts neither). Returns how many names.
+std::size_t DropUncounted(DatabaseTmp& pending, const std::set<std::string>& listed) {
+  std::set<std::string> dropped;
+  auto uncounted = [&](const std::string& name) {
+    if (!IsSharedPictureName(name) || listed.contains(name)) return false;
+    dropped.insert(name);
+    return true;
+  };
+  for (auto* list : {&pending.likes, &pending.paints, &pending.painteds}) {
+    std::erase_if(*list, uncounted);
+  }
+  pending.times.EraseIf([&](const std::string& name, std::int32_t) { return uncounted(name); });
+  if (pending.batch) {
+    pending.batch->steps.EraseIf(
+        [&](const std::string& name, const PictureSocial&) { return uncounted(name); });
+    // Never applied (that was checked), so its number can go unused.
+    if (pending.batch->steps.Empty()) pending.batch.reset();
+  }
+  return dropped.size();
+}
+
 }  // namespace
 
 SharedCounters::SharedCounters(platform::WebClient& web, platform::Preferences& preferences,
@@ -21,7 +47,26 @@ SharedCounters::SharedCounters(platform::WebClient& web, platform::Preferences& 
                                std::chrono::milliseconds timeout)
     : Session(web, preferences, clock, Endpoints(settings, timeout)),
       Database(web, Session, settings.DatabaseUrl, timeout),
-      Clock(clock) {}
+      Clock(clock),
+      preferences(preferences),
+      // An update that waited out the timeout may reach the server that much later.
+      sendGap(std::chrono::duration_cast<std::chrono::seconds>(MinUpdateGap + timeout) +
+              std::chrono::seconds(1)) {}
+
+bool SharedCounters::SentRecently() const {
+  auto text = preferences.GetString(SentAtKey, "");
+  std::int64_t last = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), last);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return false;
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(Clock.Now().Utc.time_since_epoch());
+  // A clock that went back says nothing about the gap; the database judges by its own.
+  return now.count() >= last && now < std::chrono::seconds(last) + sendGap;
+}
+
+void SharedCounters::NoteSent() {
+  auto now = std::chrono::duration_cast<std::chrono::seconds>(Clock.Now().Utc.time_since_epoch());
+  preferences.SetString(SentAtKey, std::to_string(now.count()));
+}
 
 std::string SharedCounters::BatchUpdate(const SocialBatch& batch) {
   json::Json update = json::Json::object();
@@ -40,6 +85,10 @@ std::string SharedCounters::BatchUpdate(const SocialBatch& batch) {
     increment(name, PictureSocial::TimeKey, step.time);
   }
   update["devices/" + batch.user + "/batch"] = batch.number;
+  // The server's time of this update: the rules take the next one a minute later.
+  json::Json now = json::Json::object();
+  now[".sv"] = "timestamp";
+  update["devices/" + batch.user + "/at"] = std::move(now);
   return json::Dump(update);
 }
 
@@ -53,6 +102,19 @@ platform::Task<Result<std::int32_t>> SharedCounters::AppliedBatch(std::string us
     co_return Fail("the device's batch number is not a number");
   }
   co_return static_cast<std::int32_t>(value.get<std::int64_t>());
+}
+
+platform::Task<Result<std::set<std::string>>> SharedCounters::CountedPictures() {
+  auto text = co_await Database.Get("catalog", MaxNodeBytes);
+  if (!text) co_return std::unexpected(text.error());
+  auto node = json::Json::parse(*text, nullptr, false);
+  std::set<std::string> names;
+  if (node.is_object()) {
+    for (const auto& [name, value] : node.items()) names.insert(name);
+  }
+  // Without it the database counts nothing; an operator's omission must not cost changes.
+  if (names.empty()) co_return Fail("the database lists no catalogue");
+  co_return names;
 }
 
 platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePending save) {
@@ -79,12 +141,25 @@ platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePen
       applied = *last;
     }
   }
+  if (!pending.batch && !pending.HasSharedChanges()) {
+    // Nothing to send; a batch found applied above leaves the file.
+    co_await save();
+    co_return Result<void>{};
+  }
+  if (SentRecently()) {
+    // The database takes one update a minute from a device and would refuse this one:
+    // everything stays pending, numbered or not, for the next flush.
+    platform::LogInfo("shared counters: sent less than a minute ago; the changes wait");
+    co_await save();
+    co_return Result<void>{};
+  }
+  auto listed = co_await CountedPictures();
+  if (!listed) co_return std::unexpected(listed.error());
+  if (auto dropped = DropUncounted(pending, *listed)) {
+    platform::LogInfo("shared counters: ", dropped,
+                      " pictures are not in the database's catalogue; their changes are dropped");
+  }
   if (!pending.batch) {
-    if (!pending.HasSharedChanges()) {
-      // Nothing to send; a batch found applied above leaves the file.
-      co_await save();
-      co_return Result<void>{};
-    }
     if (!applied) {
       auto mine = co_await AppliedBatch(user);
       if (!mine) co_return std::unexpected(mine.error());
@@ -96,6 +171,7 @@ platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePen
   if (!co_await save()) co_return Fail("the pending changes cannot be stored");
   if (!pending.batch) co_return Result<void>{};
 
+  NoteSent();  // before it leaves: a run killed meanwhile still spaces the next one
   auto sent = co_await Database.Patch(BatchUpdate(*pending.batch));
   if (!sent) co_return std::unexpected(sent.error());
   pending.batch.reset();

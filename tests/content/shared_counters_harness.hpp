@@ -40,9 +40,26 @@ struct SharedCountersHarness {
   platform::PooledTaskRunner runner{2};
   platform::CurlWebClient web{runner, 8};
   platform::VirtualClock clock;
-  FakeServices services;
+  // The server keeps the game's time, so tests move both by days.
+  FakeServices services{ServerOptions(clock)};
   // Short, so a delayed answer is a timeout without making the tests slow.
   std::chrono::milliseconds timeout{400};
+
+  static FakeServices::Options ServerOptions(const platform::VirtualClock& clock) {
+    FakeServices::Options options;
+    options.Now = [&clock] { return clock.Now().Utc; };
+    return options;
+  }
+  // The pictures the tests count, as the operator lists a catalogue release.
+  SharedCountersHarness() {
+    Json catalog = Json::object();
+    for (const char* name : {"a", "b", "c", "cat", "dog", "fox", "owl", "sun", "tea"}) {
+      catalog[name] = true;
+    }
+    services.SetValue("catalog", catalog);
+  }
+  // Past the time the game leaves between two updates of one device.
+  void NextMinutes() { clock.Advance(std::chrono::minutes(2)); }
 
   // One start of the game on a device: the service, created as the loading scene does.
   struct Run {

@@ -270,6 +270,7 @@ TEST_P(Failures, KeepEverythingForALaterRun) {
   h.WaitForServer();
 
   // Whether or not the failed run's write arrived, the changes count once.
+  h.NextMinutes();
   h.RunOnce(device);
   EXPECT_EQ(h.services.Value("pictures"),
             (Json{{"a", {{"like", 4}, {"paint", 1}}},
@@ -373,10 +374,99 @@ TEST(SharedCounters, AKilledRunLosesNothingAndCountsNothingTwice) {
   }  // killed
   h.WaitForServer();
 
+  h.NextMinutes();
   h.RunOnce(device);
   EXPECT_EQ(h.services.Value("pictures"), (Json{{"a", {{"like", 1}}}, {"b", {{"paint", 1}}}}));
   EXPECT_FALSE(SharedCountersHarness::Pending(device).batch);
   EXPECT_TRUE(SharedCountersHarness::Pending(device).paints.empty());
+}
+
+// The database takes one update a minute from a device: a flush that comes sooner (the
+// last run sent, then its read failed) sends nothing, and the changes go with a later one.
+TEST(SharedCounters, AFlushWithinAMinuteOfTheLastSendsNothingAndLosesNothing) {
+  SharedCountersHarness h;
+  Device device(h.runner);
+  DatabaseTmp pending;
+  pending.Like("a");
+  SharedCountersHarness::WritePending(device, pending);
+  h.services.FailNext("GET", "/db/pictures", Fault{FaultKind::Status, 500});
+  h.RunOnce(device);
+  ASSERT_EQ(h.services.Value("pictures/a/like"), 1);
+  ASSERT_FALSE(device.prefs.Has(RemoteDataService::FetchSocialDateKey));
+
+  pending = SharedCountersHarness::Pending(device);
+  pending.AddPaint("b");
+  SharedCountersHarness::WritePending(device, pending);
+  h.clock.Advance(std::chrono::seconds(30));
+  auto run = h.Start(device);
+  ASSERT_TRUE(h.Pump([&] { return run->finished; }));
+  EXPECT_EQ(h.services.Requests("PATCH", "/db/"), 1);
+  // The merge goes on; the waiting start shows as it would once sent.
+  EXPECT_EQ(Shown(run->service, "b"), (PictureSocial{0, 1, 0, 0}));
+  h.Quit(*run);
+  EXPECT_EQ(SharedCountersHarness::Pending(device).paints, (std::vector<std::string>{"b"}));
+
+  h.NextDay();
+  h.RunOnce(device);
+  EXPECT_EQ(h.services.Value("pictures"), (Json{{"a", {{"like", 1}}}, {"b", {{"paint", 1}}}}));
+  EXPECT_EQ(h.services.Requests("PATCH", "/db/"), 2);
+}
+
+// Sent too soon anyway (the time of the last update was lost with the preferences), the
+// update is refused and its batch stays pending until the database takes it.
+TEST(SharedCounters, AnUpdateTheDatabaseRefusesAsTooSoonIsSentAgainLater) {
+  SharedCountersHarness h;
+  Device device(h.runner);
+  DatabaseTmp pending;
+  pending.Like("a");
+  SharedCountersHarness::WritePending(device, pending);
+  h.RunOnce(device);
+  pending = SharedCountersHarness::Pending(device);
+  pending.AddPaint("a");
+  SharedCountersHarness::WritePending(device, pending);
+  device.prefs.Delete(SharedCounters::SentAtKey);
+  device.prefs.Delete(RemoteDataService::FetchSocialDateKey);
+  h.clock.Advance(std::chrono::seconds(10));
+  {
+    platform::LogCapture quiet;
+    h.RunOnce(device);
+  }
+  EXPECT_EQ(h.services.Value("pictures/a/paint"), nullptr);
+  ASSERT_TRUE(SharedCountersHarness::Pending(device).batch);
+
+  h.NextMinutes();
+  h.RunOnce(device);
+  EXPECT_EQ(h.services.Value("pictures/a"), (Json{{"like", 1}, {"paint", 1}}));
+  EXPECT_FALSE(SharedCountersHarness::Pending(device).batch);
+}
+
+// Only the pictures of the database's catalogue node are counted; one outside it would get
+// the whole update refused, again and again.
+TEST(SharedCounters, ChangesOfPicturesOutsideTheDatabasesCatalogueAreNotSent) {
+  SharedCountersHarness h;
+  Device device(h.runner);
+  DatabaseTmp pending;
+  pending.Like("a");
+  pending.AddPaint("gone");
+  pending.AddPainted("gone", 90);
+  SharedCountersHarness::WritePending(device, pending);
+
+  // No catalogue written yet: nothing is sent and nothing dropped.
+  h.services.SetValue("catalog", nullptr);
+  {
+    platform::LogCapture quiet;
+    h.RunOnce(device);
+  }
+  EXPECT_EQ(h.services.Requests("PATCH", "/db/"), 0);
+  EXPECT_EQ(SharedCountersHarness::Pending(device).paints, (std::vector<std::string>{"gone"}));
+
+  h.services.SetValue("catalog", {{"a", true}});
+  h.NextDay();
+  h.RunOnce(device);
+  EXPECT_EQ(h.services.Value("pictures"), (Json{{"a", {{"like", 1}}}}));
+  auto left = SharedCountersHarness::Pending(device);
+  EXPECT_FALSE(left.batch);
+  EXPECT_TRUE(left.paints.empty() && left.painteds.empty() && left.times.Empty());
 }
 
 TEST(SharedCounters, QuittingStopsTheRequestsAndKeepsTheChanges) {

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <variant>
 
-#include "content/social_records.hpp"
+#include "database_rules.hpp"
 
 namespace tinfold::fakes {
 
@@ -79,15 +79,6 @@ void Put(Json& root, const std::vector<std::string>& path, Json value) {
     node = &(*node)[part];
   }
   *node = std::move(value);
-}
-
-std::int64_t NumberAt(const Json& root, const std::vector<std::string>& path) {
-  const Json* node = Find(root, path);
-  return node && node->is_number_integer() ? node->get<std::int64_t>() : 0;
-}
-
-bool IsCounter(const std::string& key) {
-  return key == "like" || key == "paint" || key == "painted" || key == "time";
 }
 
 }  // namespace
@@ -343,11 +334,11 @@ FakeServices::Outcome FakeServices::Read(const httplib::Request& request, const 
   std::lock_guard lock(mutex);
   auto user = Authorise(request);
   if (auto* refused = std::get_if<Outcome>(&user)) return *refused;
-  // The rules: signed-in users read the counters and the devices' batch numbers.
+  // The rules: signed-in users read the catalogue, the counters and the devices' batch
+  // numbers and times.
   auto parts = Segments(path);
-  bool readable = (!parts.empty() && parts[0] == "pictures") ||
-                  (parts.size() >= 2 && parts[0] == "devices" &&
-                   (parts.size() == 2 || (parts.size() == 3 && parts[2] == "batch")));
+  bool readable = (!parts.empty() && (parts[0] == "catalog" || parts[0] == "pictures")) ||
+                  (parts.size() >= 2 && parts[0] == "devices");
   if (!readable) return {401, DatabaseError("Permission denied")};
   const Json* node = Find(root, parts);
   return {200, node ? node->dump() : "null"};
@@ -361,53 +352,19 @@ FakeServices::Outcome FakeServices::Update(const httplib::Request& request) {
   std::lock_guard lock(mutex);
   auto authorised = Authorise(request);
   if (auto* refused = std::get_if<Outcome>(&authorised)) return *refused;
-  const auto& user = std::get<std::string>(authorised);
-
-  std::vector<std::pair<std::vector<std::string>, std::int64_t>> writes;
-  std::vector<std::string> paths;
-  for (const auto& [key, value] : update.items()) {
-    auto parts = Segments(key);
-    for (const auto& part : parts) {
-      if (!content::IsDatabaseKey(part)) return {400, DatabaseError("Invalid key in path")};
-    }
-    std::string joined;
-    for (const auto& part : parts) joined += part + "/";
-    for (const auto& other : paths) {
-      if (joined.starts_with(other) || other.starts_with(joined)) {
-        return {400, DatabaseError("Path overlaps another in the update")};
-      }
-    }
-    paths.push_back(joined);
-
-    std::int64_t old = NumberAt(root, parts);
-    std::int64_t next = 0;
-    if (value.is_number_integer()) {
-      next = value.get<std::int64_t>();
-    } else if (value.is_object() && value.contains(".sv") && value[".sv"].is_object() &&
-               value[".sv"].contains("increment") && value[".sv"]["increment"].is_number()) {
-      next = old + value[".sv"]["increment"].get<std::int64_t>();
-    } else {
-      return {401, DatabaseError("Permission denied")};
-    }
-    // The access rules: counters grow by a bounded step, a device numbers only its own
-    // batches, each larger than the last.
-    bool allowed = false;
-    if (parts.size() == 3 && parts[0] == "pictures" && IsCounter(parts[2])) {
-      std::int64_t bound = parts[2] == "time" ? content::SocialBatch::MaxTimeStep
-                                              : content::SocialBatch::MaxCountStep;
-      allowed = next >= old && next <= old + bound;
-    } else if (parts.size() == 3 && parts[0] == "devices" && parts[2] == "batch") {
-      allowed = parts[1] == user && next > old;
-    }
-    if (!allowed) return {401, DatabaseError("Permission denied")};
-    writes.emplace_back(std::move(parts), next);
-  }
+  auto nowMs =
+      std::chrono::duration_cast<std::chrono::milliseconds>(options.Now().time_since_epoch())
+          .count();
+  auto writes = rules::CheckUpdate(root, std::get<std::string>(authorised), update, nowMs);
+  if (!writes) return {writes.error().Status, DatabaseError(writes.error().Message.c_str())};
   Json echo = Json::object();
-  for (auto& [parts, value] : writes) {
-    Put(root, parts, value);
+  for (auto& write : *writes) {
+    // Whole numbers are kept as integers, as the game reads them.
+    if (write.Value.is_number_float()) write.Value = write.Value.get<std::int64_t>();
+    Put(root, write.Path, write.Value);
     std::string joined;
-    for (const auto& part : parts) joined += (joined.empty() ? "" : "/") + part;
-    echo[joined] = value;
+    for (const auto& part : write.Path) joined += (joined.empty() ? "" : "/") + part;
+    echo[joined] = write.Value;
   }
   Store();
   if (request.get_param_value("print") == "silent") return {204, ""};

@@ -26,8 +26,8 @@ namespace tinfold::fakes {
 // A loopback stand-in for the identity service, the token service and the realtime
 // database, speaking their REST protocol: anonymous sign-up, token refresh and expiry,
 // GET of a node, multi-path PATCH with server-side increments applied all or nothing,
-// and the access rules of docs/database.rules.json. Faults can be injected per request.
-// It listens on 127.0.0.1 only.
+// and the access rules of docs/database.rules.json (database_rules.hpp). Faults can be
+// injected per request. It listens on 127.0.0.1 only.
 class FakeServices {
  public:
   struct Options {
@@ -35,6 +35,10 @@ class FakeServices {
     std::string ApiKey = "fake-api-key";
     std::chrono::seconds TokenLifetime{3600};
     std::string StateFile;  // when set, the database is loaded from and kept in this file
+    // The server's clock, which fills in {".sv": "timestamp"} and spaces a device's updates.
+    std::function<std::chrono::system_clock::time_point()> Now = [] {
+      return std::chrono::system_clock::now();
+    };
   };
 
   enum class FaultKind {

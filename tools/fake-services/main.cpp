@@ -14,10 +14,12 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void Usage(std::ostream& out) {
   out << "usage: tinfold-fake-services [--port N] [--state FILE] [--settings FILE]\n"
-         "                             [--token-lifetime SECONDS]\n"
+         "                             [--catalog FILE] [--token-lifetime SECONDS]\n"
          "Serves the identity service, the token service and the realtime database on\n"
          "127.0.0.1 until interrupted. --state keeps the database and the accounts in FILE\n"
-         "across restarts; --settings writes the settings that point the game here.\n";
+         "across restarts; --settings writes the settings that point the game here;\n"
+         "--catalog puts FILE (what 'tinfold-tool counters catalog DIR' prints) at the node\n"
+         "\"catalog\": only the pictures listed there are counted.\n";
 }
 
 }  // namespace
@@ -26,6 +28,7 @@ int main(int argc, char** argv) {
   tinfold::fakes::FakeServices::Options options;
   options.Port = 8931;
   std::string settingsFile;
+  std::string catalogFile;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -42,6 +45,8 @@ int main(int argc, char** argv) {
         options.StateFile = value();
       } else if (arg == "--settings") {
         settingsFile = value();
+      } else if (arg == "--catalog") {
+        catalogFile = value();
       } else if (arg == "--token-lifetime") {
         options.TokenLifetime = std::chrono::seconds(std::stoi(value()));
       } else if (arg == "--help") {
@@ -61,6 +66,15 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, [](int) { stopRequested = 1; });
   try {
     tinfold::fakes::FakeServices services(options);
+    if (!catalogFile.empty()) {
+      std::ifstream in(catalogFile);
+      auto catalog = nlohmann::json::parse(in, nullptr, false);
+      if (!catalog.is_object()) {
+        std::cerr << catalogFile << ": not a JSON object\n";
+        return 1;
+      }
+      services.SetValue("catalog", std::move(catalog));
+    }
     auto settings = services.SettingsJson();
     if (!settingsFile.empty()) {
       std::ofstream out(settingsFile, std::ios::trunc);
