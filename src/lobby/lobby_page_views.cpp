@@ -168,6 +168,7 @@ void SettingsPageView::Awake() {
     void (SettingsController::*Handler)();
   };
   const Entry entries[] = {{"MusicButton", "", &SettingsController::OnMusicClick},
+                           {"ColorAidButton", "", &SettingsController::OnColorAidClick},
                            {"HelpButton", "How to play", &SettingsController::OnHelpClick},
                            {"RateButton", "Rate the game", &SettingsController::OnRateClick},
                            {"TermsButton", "Terms of service", &SettingsController::OnTOSClick}};
@@ -176,8 +177,12 @@ void SettingsPageView::Awake() {
     ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});
     button.Owner().Rect().Place({0.5f, 1}, {0, y}, {820, 170});
     button.OnClick.AddListener([this, handler = entry.Handler] { (controller.*handler)(); });
-    if (entry.Handler == &SettingsController::OnMusicClick) {
-      if (auto* label = button.Owner().Find("Label")) musicText = label->GetComponent<ui::Text>();
+    if (auto* label = button.Owner().Find("Label")) {
+      if (entry.Handler == &SettingsController::OnMusicClick) {
+        musicText = label->GetComponent<ui::Text>();
+      } else if (entry.Handler == &SettingsController::OnColorAidClick) {
+        colorAidText = label->GetComponent<ui::Text>();
+      }
     }
     y -= 230;
   }
@@ -186,6 +191,7 @@ void SettingsPageView::Awake() {
 
 void SettingsPageView::Refresh() {
   if (musicText) musicText->SetText(controller.MusicText());
+  if (colorAidText) colorAidText->SetText(controller.ColorAidText());
 }
 
 }  // namespace tinfold::lobby

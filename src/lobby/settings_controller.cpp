@@ -36,6 +36,17 @@ void SettingsController::OnMusicClick() {
   if (refresh) refresh();
 }
 
+std::string SettingsController::ColorAidText() const {
+  return std::string("Color symbols: ") + (services.Player.ColorAid ? "On" : "Off");
+}
+
+void SettingsController::OnColorAidClick() {
+  services.Player.SetColorAid(!services.Player.ColorAid);
+  services.Analytics.LogEvent(engagement::events::Settings, "color_aid",
+                              services.Player.ColorAid ? 1 : 0);
+  if (refresh) refresh();
+}
+
 void SettingsController::OnHelpClick() {
   services.Analytics.LogEvent(engagement::events::Settings, "help", 1);
   services.Screens.ShowPopup(screens::ScreenNames::GameHelpPopup);

@@ -7,8 +7,8 @@
 
 namespace tinfold::lobby {
 
-// The settings page's logic: the music switch, and the buttons that open help, the
-// store page and the terms page.
+// The settings page's logic: the music switch, the colour aid switch, and the buttons that open
+// help, the store page and the terms page.
 class SettingsController {
  public:
   explicit SettingsController(LobbyServices& services) : services(services) {}
@@ -21,8 +21,11 @@ class SettingsController {
   void Start(std::function<void()> refresh);
   // The music button's label now.
   std::string MusicText() const;
+  // The colour aid button's label now: its state, "Color symbols: On" or "Off".
+  std::string ColorAidText() const;
 
   void OnMusicClick();
+  void OnColorAidClick();
   void OnHelpClick();
   void OnRateClick();
   void OnTOSClick();

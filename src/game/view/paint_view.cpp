@@ -219,7 +219,8 @@ void PaintView::Draw(ui::DrawContext& ctx) {
       .SetTexture("_Palette", paletteTexture)
       .SetTexture("_Process", processTexture)
       .SetFloat("_Selected", static_cast<float>(markedColor))
-      .SetFloat("_Mark", MarkStrength());
+      .SetFloat("_Mark", MarkStrength())
+      .SetFloat("_Pattern", colorAid ? 1.0f : 0.0f);
   if (HintShowing()) {
     // The open cells glow with the rings, beating twice a second.
     const double fade = std::min({1.0, hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3});

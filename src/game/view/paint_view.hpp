@@ -57,6 +57,9 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   std::function<game::ColorChoice()> Colors;
   // Off: the mouse's left drag moves the picture, as a finger does.
   void SetMouseDragPaints(bool paints) { input.MouseDragPaints = paints; }
+  // The colour aid: the marked colour's open cells are striped, so they stand out by
+  // lightness alone, whatever colours the player can tell apart.
+  void SetColorAid(bool on) { colorAid = on; }
 
   // The open cells of this colour are marked in paint mode; -1 marks none.
   void SetMarkedColor(int colorIx);
@@ -121,6 +124,7 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   platform::RectF laidOutFor;  // the body on screen the view was last sized for
   int markedColor = -1;
   double markElapsed = MarkPulseSeconds;
+  bool colorAid = false;
   std::vector<game::HintRing> hintRings;
   double hintElapsed = HintSeconds;
   std::shared_ptr<platform::Texture> indexTexture, paletteTexture, processTexture;

@@ -119,11 +119,12 @@ void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
 )"},
       {shaders::Picture,
        {"_MainTex", "_Palette", "_Process"},
-       {"_Selected", "_Mark", "_Hint"},
+       {"_Selected", "_Mark", "_Hint", "_Pattern"},
        std::string(PictureCommon) + R"(
 uniform float _Selected;
 uniform float _Mark;
 uniform float _Hint;
+uniform float _Pattern;
 void main() {
   int index = CellIndex();
   vec3 color = texelFetch(_Palette, ivec2(index, 0), 0).rgb;
@@ -137,6 +138,16 @@ void main() {
   // enough that the dark numbers on them stay easy to read.
   if (_Mark > 0.0 && index == int(floor(_Selected + 0.5))) {
     open = mix(open, mix(open * 0.74, color, 0.38), _Mark);
+    if (_Pattern > 0.0) {
+      // Dark diagonal stripes across each cell: a mark of lightness alone, which no
+      // kind of colour blindness hides, thin enough to leave the number readable. They
+      // are drawn opaque over the paint mode's faded greys, so they keep their contrast.
+      vec2 inCell = fract(vUv * vec2(textureSize(_MainTex, 0)));
+      if (fract((inCell.x + inCell.y) * 1.5) < 0.18) {
+        fragColor = vec4(mix(open, vec3(0.3), _Mark) * vTint.rgb, mix(vTint.a, 1.0, _Mark));
+        return;
+      }
+    }
   }
   open = mix(open, vec3(0.36, 0.42, 0.96), 0.85 * clamp(_Hint, 0.0, 1.0));
   fragColor = vec4(open, 1.0) * vTint;
