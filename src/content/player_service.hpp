@@ -33,7 +33,10 @@ class PlayerService {
   std::int32_t MusicVersion = 0;   // "muv"
   // Play without telling colours apart: symbols on the colour buttons, a pattern on the
   // selected colour's open cells, finished colours kept in their place.
-  bool ColorAid = false;          // "cva"
+  bool ColorAid = false;  // "cva"
+  // The look: 0 the desktop's, 1 light, 2 dark.
+  std::int32_t Theme = 0;  // "thm"
+  static constexpr const char* ThemeKey = "thm";
   bool ToolAmountInited = false;  // "tai1"
   DateTime StartGameDate;         // "sgd", stored once at the first start
   // Held for the running process only.
@@ -47,6 +50,7 @@ class PlayerService {
   void SetMusicOnOff(bool isOn);
   void SetMusicVersion(std::int32_t version);
   void SetColorAid(bool isOn);
+  void SetTheme(std::int32_t theme);
   void ToolAmountInit(std::int32_t bucketAmount, std::int32_t bombAmount);
 
   // The catalogue checksum and the screen size the unpacked files were made for.

@@ -169,6 +169,7 @@ void SettingsPageView::Awake() {
   };
   const Entry entries[] = {{"MusicButton", "", &SettingsController::OnMusicClick},
                            {"ColorAidButton", "", &SettingsController::OnColorAidClick},
+                           {"ThemeButton", "", &SettingsController::OnThemeClick},
                            {"HelpButton", "How to play", &SettingsController::OnHelpClick},
                            {"RateButton", "Rate the game", &SettingsController::OnRateClick},
                            {"TermsButton", "Terms of service", &SettingsController::OnTOSClick}};
@@ -182,16 +183,20 @@ void SettingsPageView::Awake() {
         musicText = label->GetComponent<ui::Text>();
       } else if (entry.Handler == &SettingsController::OnColorAidClick) {
         colorAidText = label->GetComponent<ui::Text>();
+      } else if (entry.Handler == &SettingsController::OnThemeClick) {
+        themeText = label->GetComponent<ui::Text>();
       }
     }
     y -= 230;
   }
+  controller.ThemeChanged = [](int theme) { ui::Skin::Use(static_cast<ui::ThemeChoice>(theme)); };
   controller.Start([this] { Refresh(); });
 }
 
 void SettingsPageView::Refresh() {
   if (musicText) musicText->SetText(controller.MusicText());
   if (colorAidText) colorAidText->SetText(controller.ColorAidText());
+  if (themeText) themeText->SetText(controller.ThemeText());
 }
 
 }  // namespace tinfold::lobby

@@ -105,6 +105,7 @@ class SettingsPageView final : public ui::Component {
   SettingsController& controller;
   ui::Text* musicText = nullptr;
   ui::Text* colorAidText = nullptr;
+  ui::Text* themeText = nullptr;
 };
 
 }  // namespace tinfold::lobby

@@ -23,9 +23,15 @@ class SettingsController {
   std::string MusicText() const;
   // The colour aid button's label now: its state, "Color symbols: On" or "Off".
   std::string ColorAidText() const;
+  // The theme button's label: "Theme: System", "Theme: Light" or "Theme: Dark".
+  std::string ThemeText() const;
+  // Called with the new choice (0 system, 1 light, 2 dark) before the lobby is built
+  // again in the new look.
+  std::function<void(int theme)> ThemeChanged;
 
   void OnMusicClick();
   void OnColorAidClick();
+  void OnThemeClick();
   void OnHelpClick();
   void OnRateClick();
   void OnTOSClick();

@@ -119,7 +119,9 @@ inline constexpr const char* HueBar = "HueBar";
 // cells show their colour, unpainted ones a light grey of it. Tinted. Optional:
 // "_Mark" (0..1) darkens the unpainted cells of palette index "_Selected" towards
 // their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour;
-// "_Pattern" (0 or 1) stripes the marked cells in dark grey (the colour aid).
+// "_Pattern" (0 or 1) stripes the marked cells in dark grey (the colour aid); "_Dark"
+// (0 or 1) marks in the dark look's way, and "_OpenBase" + "_OpenRange" × luminance is
+// an unpainted cell's grey (0.55 + 0.45 × luminance while "_OpenRange" is 0).
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";

@@ -44,7 +44,7 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette, bool aid) 
     ring.Owner().SetActive(false);
     // Very light colours get a soft rim, so they stand out from the white footer.
     if (0.299f * c.R + 0.587f * c.G + 0.114f * c.B > 0.88f) {
-      hud::Plate(o, "Rim", {ButtonSize + 6, ButtonSize + 6}, {0.82f, 0.83f, 0.88f, 1},
+      hud::Plate(o, "Rim", {ButtonSize + 6, ButtonSize + 6}, ui::Skin::Current.Quiet,
                  (ButtonSize + 6) * 0.5f);
     }
     ui::Image& face = hud::Plate(o, "Face", {ButtonSize, ButtonSize}, ui::Color{c.R, c.G, c.B, 1},
@@ -74,9 +74,10 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette, bool aid) 
     nb.selectedGO = &ring.Owner();
     if (colorAid) {
       // A finished colour: its face veiled and a check mark over it.
-      ui::Image& veil = hud::Plate(face.Owner(), "Done", {ButtonSize, ButtonSize}, {1, 1, 1, 0.72f},
+      ui::Image& veil = hud::Plate(face.Owner(), "Done", {ButtonSize, ButtonSize},
+                                   {ui::Skin::Panel.R, ui::Skin::Panel.G, ui::Skin::Panel.B, 0.72f},
                                    ButtonSize * 0.5f);
-      hud::AddText(veil.Owner(), "Check", "\u2714", 64, {0.2f, 0.2f, 0.25f, 1},
+      hud::AddText(veil.Owner(), "Check", "\u2714", 64, ui::Skin::TextColor,
                    {ButtonSize, ButtonSize})
           .Face = platform::Font::Numbers;
       veil.Owner().SetActive(false);

@@ -31,7 +31,6 @@ namespace tinfold::game::view {
 class PaintView final : public ui::Component, public ui::PointerHandler, public IPaintSurface {
  public:
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
-  static constexpr picture::PaletteColor GridColor{0.2f, 0.2f, 0.2f, 0.28f};
   static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
   // The open cells of the shown colour pulse this long after it changes, then stay
   // marked in a steady darker grey (an idle game draws nothing new).
