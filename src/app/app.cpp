@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -9,9 +10,11 @@
 #include "app/screen_host.hpp"
 #include "app/script_runner.hpp"
 #include "codec/png_encoder.hpp"
+#include "content/player_service.hpp"
 #include "platform/desktop/atomic_file.hpp"
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/data_folder_lock.hpp"
+#include "platform/desktop/desktop_appearance.hpp"
 #include "platform/desktop/folder_locator.hpp"
 #include "platform/desktop/network_reachability.hpp"
 #include "platform/desktop/posix_file_system.hpp"
@@ -22,6 +25,7 @@
 #include "platform/desktop/window_state_file.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/text_renderer.hpp"
+#include "ui/skin.hpp"
 
 namespace tinfold::app {
 
@@ -58,6 +62,13 @@ Result<void> App::Init(const AppOptions& opts) {
   preferences =
       platform::OpenPreferencesOrMemory(folders->Data + "/" + platform::PreferencesFileName);
   files = std::make_unique<platform::PosixFileSystem>(folders->Data, *tasks);
+  // The look, before any screen is built: the player's choice, else the desktop's. A
+  // scripted run asks no session bus, so it looks the same on every machine.
+  const char* gtkTheme = std::getenv("GTK_THEME");
+  ui::Skin::SystemPrefersDark = options.Headless ? gtkTheme && platform::GtkThemeIsDark(gtkTheme)
+                                                 : platform::DesktopPrefersDark();
+  ui::Skin::Use(static_cast<ui::ThemeChoice>(
+      std::clamp(preferences->GetInt(content::PlayerService::ThemeKey, 0), 0, 2)));
   curl = std::make_unique<platform::CurlWebClient>(tasks->WebRunner());
   reachability = std::make_unique<platform::NetworkReachability>();
   reachable = std::make_unique<platform::ReachabilityWebClient>(*curl, *reachability);

@@ -9,6 +9,7 @@
 
 #include "platform/log.hpp"
 #include "platform/sdl/gl.hpp"
+#include "ui/skin.hpp"
 
 namespace tinfold::app {
 namespace {
@@ -50,7 +51,7 @@ void FrameLoop::Draw() {
   auto size = window.ScreenSize();
   graphics.SetScreenSize(static_cast<int>(size.X), static_cast<int>(size.Y));
   graphics.SetTarget(nullptr);
-  graphics.Clear({0.97f, 0.96f, 0.94f, 1});
+  graphics.Clear(ui::Skin::Background);
   if (host) host->Draw(graphics);
   graphics.Flush();
   // Nothing swaps a headless frame: without this the driver keeps queueing them (about a

@@ -1,5 +1,7 @@
 #include "content/player_service.hpp"
 
+#include <algorithm>
+
 #include <limits>
 
 #include "platform/log.hpp"
@@ -20,6 +22,8 @@ PlayerService::PlayerService(platform::Preferences& preferences, const platform:
   TutorialDisplayed = preferences.GetInt("ttd", 0) > 0;
   MusicOn = preferences.GetInt("moo", 1) > 0;
   MusicVersion = preferences.GetInt("muv", 0);
+  ColorAid = preferences.GetInt("cva", 0) > 0;
+  Theme = std::clamp(preferences.GetInt(ThemeKey, 0), 0, 2);
   GiftUsedCount = preferences.GetInt("guc", 0);
   PictureOpenedCount = preferences.GetInt("poc", 0);
   RateCount = preferences.GetInt("rtc", 0);
@@ -93,6 +97,16 @@ void PlayerService::SetMusicOnOff(bool isOn) {
 void PlayerService::SetMusicVersion(std::int32_t version) {
   MusicVersion = version;
   Store("muv", version);
+}
+
+void PlayerService::SetColorAid(bool isOn) {
+  ColorAid = isOn;
+  Store("cva", isOn ? 1 : 0);
+}
+
+void PlayerService::SetTheme(std::int32_t theme) {
+  Theme = std::clamp(theme, 0, 2);
+  Store(ThemeKey, Theme);
 }
 
 void PlayerService::ToolAmountInit(std::int32_t bucketAmount, std::int32_t bombAmount) {

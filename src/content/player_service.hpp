@@ -31,8 +31,14 @@ class PlayerService {
   bool TutorialDisplayed = false;  // "ttd"
   bool MusicOn = true;             // "moo"
   std::int32_t MusicVersion = 0;   // "muv"
-  bool ToolAmountInited = false;   // "tai1"
-  DateTime StartGameDate;          // "sgd", stored once at the first start
+  // Play without telling colours apart: symbols on the colour buttons, a pattern on the
+  // selected colour's open cells, finished colours kept in their place.
+  bool ColorAid = false;  // "cva"
+  // The look: 0 the desktop's, 1 light, 2 dark.
+  std::int32_t Theme = 0;  // "thm"
+  static constexpr const char* ThemeKey = "thm";
+  bool ToolAmountInited = false;  // "tai1"
+  DateTime StartGameDate;         // "sgd", stored once at the first start
   // Held for the running process only.
   std::int32_t LobbyStartingScreen = -1;
   bool IsFilterCompleted = true;
@@ -43,6 +49,8 @@ class PlayerService {
   void TutorialDisplay();
   void SetMusicOnOff(bool isOn);
   void SetMusicVersion(std::int32_t version);
+  void SetColorAid(bool isOn);
+  void SetTheme(std::int32_t theme);
   void ToolAmountInit(std::int32_t bucketAmount, std::int32_t bombAmount);
 
   // The catalogue checksum and the screen size the unpacked files were made for.

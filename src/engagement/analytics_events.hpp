@@ -13,8 +13,9 @@ inline constexpr const char* Ingame = "ingame";  // "select_color", "color_splas
 inline constexpr const char* Gifts = "gifts";    // GiftParameter(kind)
 inline constexpr const char* FinishImage = "finish_image";  // FinishParameter(...)
 inline constexpr const char* RateGame = "rate_game";  // "like_game_yes", ... with the picture name
-inline constexpr const char* Settings = "settings";   // "help", "rate_game", "term_of_services"
-inline constexpr const char* Import = "import";       // "import_done"
+inline constexpr const char* Settings =
+    "settings";  // "help", "rate_game", "term_of_services", "color_aid" (1 on, 0 off)
+inline constexpr const char* Import = "import";  // "import_done"
 
 // "gift_" followed by the gift kind 1 to 4.
 inline std::string GiftParameter(int kind) {

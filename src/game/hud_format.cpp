@@ -1,6 +1,7 @@
 #include "game/hud_format.hpp"
 
 #include <cstdio>
+#include <iterator>
 
 namespace tinfold::game {
 
@@ -35,6 +36,27 @@ picture::PaletteColor HudFormat::TextColor(const picture::PaletteColor& color) {
   const float luminance = 0.299f * color.R + 0.587f * color.G + 0.114f * color.B;
   const float grey = luminance >= 0.4f ? 0.2f : 0.8f;
   return picture::PaletteColor{grey, grey, grey, color.A};
+}
+
+std::string HudFormat::ColorSymbol(int colorIx) {
+  // Shapes that differ in outline, not in colour or in small detail, so they read at
+  // the size of a button's corner; each filled one is followed by its outline below.
+  static constexpr const char* Filled[] = {"\u25CF", "\u25A0", "\u25B2", "\u25C6", "\u2605",
+                                           "\u2665", "\u2663", "\u2660", "\u271A", "\u2716",
+                                           "\u25BC", "\u25C0", "\u25B6", "\u2600", "\u263E",
+                                           "\u266A", "\u2B1F", "\u2B22", "\u273F", "\u2602"};
+  static constexpr const char* Outline[] = {"\u25CB", "\u25A1", "\u25B3", "\u25C7", "\u2606",
+                                            "\u2661", "\u2667", "\u2664", "\u271B", "\u2715",
+                                            "\u25BD", "\u25C1", "\u25B7", "\u263C", "\u263D",
+                                            "\u266B", "\u2B20", "\u2B21", "\u2740", "\u2601"};
+  constexpr int Shapes = static_cast<int>(std::size(Filled));
+  static_assert(Shapes * 2 == DistinctSymbols);
+  if (colorIx < 0) return {};
+  const int shape = colorIx % Shapes;
+  const int round = colorIx / Shapes;
+  std::string symbol = round % 2 == 0 ? Filled[shape] : Outline[shape];
+  if (round >= 2) symbol += "\u00B7";
+  return symbol;
 }
 
 float HudFormat::ProgressRightInset(int paintedCount, int pixelTotal, float parentWidth) {

@@ -18,6 +18,11 @@ struct HudFormat {
                                const content::NumberCulture& culture = {});
   // Grey 0.2 on colours of luminance 0.4 or more, else grey 0.8; alpha kept.
   static picture::PaletteColor TextColor(const picture::PaletteColor& color);
+  // The colour aid's symbol of a colour index: 20 shapes filled, then the same 20 as
+  // outlines, so up to 40 colours each have their own; beyond that the shapes repeat
+  // with a dot. Every one is a glyph of the numbers' font.
+  static std::string ColorSymbol(int colorIx);
+  static constexpr int DistinctSymbols = 40;
   // The badge of a level: 1 easy, 2 normal, 3 hard, 0 none.
   static int LevelBadge(int level) { return level >= 1 && level <= 3 ? level : 0; }
   // Left edge of the painted-count text: 8 without a badge, 220 with one.

@@ -168,6 +168,8 @@ void SettingsPageView::Awake() {
     void (SettingsController::*Handler)();
   };
   const Entry entries[] = {{"MusicButton", "", &SettingsController::OnMusicClick},
+                           {"ColorAidButton", "", &SettingsController::OnColorAidClick},
+                           {"ThemeButton", "", &SettingsController::OnThemeClick},
                            {"HelpButton", "How to play", &SettingsController::OnHelpClick},
                            {"RateButton", "Rate the game", &SettingsController::OnRateClick},
                            {"TermsButton", "Terms of service", &SettingsController::OnTOSClick}};
@@ -176,16 +178,25 @@ void SettingsPageView::Awake() {
     ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});
     button.Owner().Rect().Place({0.5f, 1}, {0, y}, {820, 170});
     button.OnClick.AddListener([this, handler = entry.Handler] { (controller.*handler)(); });
-    if (entry.Handler == &SettingsController::OnMusicClick) {
-      if (auto* label = button.Owner().Find("Label")) musicText = label->GetComponent<ui::Text>();
+    if (auto* label = button.Owner().Find("Label")) {
+      if (entry.Handler == &SettingsController::OnMusicClick) {
+        musicText = label->GetComponent<ui::Text>();
+      } else if (entry.Handler == &SettingsController::OnColorAidClick) {
+        colorAidText = label->GetComponent<ui::Text>();
+      } else if (entry.Handler == &SettingsController::OnThemeClick) {
+        themeText = label->GetComponent<ui::Text>();
+      }
     }
     y -= 230;
   }
+  controller.ThemeChanged = [](int theme) { ui::Skin::Use(static_cast<ui::ThemeChoice>(theme)); };
   controller.Start([this] { Refresh(); });
 }
 
 void SettingsPageView::Refresh() {
   if (musicText) musicText->SetText(controller.MusicText());
+  if (colorAidText) colorAidText->SetText(controller.ColorAidText());
+  if (themeText) themeText->SetText(controller.ThemeText());
 }
 
 }  // namespace tinfold::lobby

@@ -89,12 +89,13 @@ class ListPageView final : public ui::Component {
   ui::SceneObject* note = nullptr;
 };
 
-// The settings page: the music switch, help, rating and the terms page.
+// The settings page: the music switch, the colour aid switch, help, rating and the terms
+// page.
 class SettingsPageView final : public ui::Component {
  public:
   explicit SettingsPageView(SettingsController& controller) : controller(controller) {}
 
-  // Shows the music button's label as it is now.
+  // Shows the switches' labels as they are now.
   void Refresh();
 
  protected:
@@ -103,6 +104,8 @@ class SettingsPageView final : public ui::Component {
  private:
   SettingsController& controller;
   ui::Text* musicText = nullptr;
+  ui::Text* colorAidText = nullptr;
+  ui::Text* themeText = nullptr;
 };
 
 }  // namespace tinfold::lobby

@@ -52,8 +52,9 @@ void PictureButtonView::Awake() {
   newBadge = &Pill(root, "New", "NEW", {0, 1}, {24, -24}, 120, ui::Skin::Accent);
   doneBadge = &Pill(root, "Done", "DONE", {1, 1}, {-24, -24}, 140, {0.30f, 0.74f, 0.46f, 1});
 
-  ui::Image& infoPanel =
-      ui::widgets::Panel(root, "Information", {190, 64}, {1, 1, 1, 0.92f}, 32, false);
+  ui::Image& infoPanel = ui::widgets::Panel(
+      root, "Information", {190, 64},
+      {ui::Skin::Panel.R, ui::Skin::Panel.G, ui::Skin::Panel.B, 0.92f}, 32, false);
   infoPanel.RaycastTarget = false;
   infoPanel.Owner().Rect().Place({1, 0}, {-24, 24}, {190, 64});
   info = &infoPanel.Owner();
@@ -64,8 +65,9 @@ void PictureButtonView::Awake() {
   paintedText->Owner().Rect().Place({1, 0.5f}, {-16, 0}, {110, 56});
   paintedText->Anchor = ui::TextAnchor::MiddleRight;
 
-  ui::Image& remove =
-      ui::widgets::Panel(root, "DeleteButton", {120, 120}, {1, 1, 1, 0.95f}, 60, true);
+  ui::Image& remove = ui::widgets::Panel(
+      root, "DeleteButton", {120, 120},
+      {ui::Skin::Panel.R, ui::Skin::Panel.G, ui::Skin::Panel.B, 0.95f}, 60, true);
   remove.Owner().Rect().Place({1, 1}, {-16, -16}, {120, 120});
   ui::Text& bin = ui::widgets::Label(remove.Owner(), "Icon", "\xF0\x9F\x97\x91", 56, {1, 1, 1, 1});
   bin.Face = platform::Font::Emoji;

@@ -1,5 +1,7 @@
 #include "lobby/settings_controller.hpp"
 
+#include <algorithm>
+
 #include "engagement/analytics_events.hpp"
 
 namespace tinfold::lobby {
@@ -34,6 +36,30 @@ void SettingsController::OnMusicClick() {
     }
   }
   if (refresh) refresh();
+}
+
+std::string SettingsController::ColorAidText() const {
+  return std::string("Color symbols: ") + (services.Player.ColorAid ? "On" : "Off");
+}
+
+void SettingsController::OnColorAidClick() {
+  services.Player.SetColorAid(!services.Player.ColorAid);
+  services.Analytics.LogEvent(engagement::events::Settings, "color_aid",
+                              services.Player.ColorAid ? 1 : 0);
+  if (refresh) refresh();
+}
+
+std::string SettingsController::ThemeText() const {
+  static constexpr const char* Names[] = {"System", "Light", "Dark"};
+  return std::string("Theme: ") + Names[std::clamp(services.Player.Theme, 0, 2)];
+}
+
+void SettingsController::OnThemeClick() {
+  services.Player.SetTheme((services.Player.Theme + 1) % 3);
+  services.Analytics.LogEvent(engagement::events::Settings, "theme", services.Player.Theme);
+  if (ThemeChanged) ThemeChanged(services.Player.Theme);
+  // Every screen reads the look as it is built: the lobby opens again on this page.
+  services.Screens.LoadScene(screens::ScreenNames::LobbyScene);
 }
 
 void SettingsController::OnHelpClick() {

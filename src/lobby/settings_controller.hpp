@@ -7,8 +7,8 @@
 
 namespace tinfold::lobby {
 
-// The settings page's logic: the music switch, and the buttons that open help, the
-// store page and the terms page.
+// The settings page's logic: the music switch, the colour aid switch, and the buttons that open
+// help, the store page and the terms page.
 class SettingsController {
  public:
   explicit SettingsController(LobbyServices& services) : services(services) {}
@@ -21,8 +21,17 @@ class SettingsController {
   void Start(std::function<void()> refresh);
   // The music button's label now.
   std::string MusicText() const;
+  // The colour aid button's label now: its state, "Color symbols: On" or "Off".
+  std::string ColorAidText() const;
+  // The theme button's label: "Theme: System", "Theme: Light" or "Theme: Dark".
+  std::string ThemeText() const;
+  // Called with the new choice (0 system, 1 light, 2 dark) before the lobby is built
+  // again in the new look.
+  std::function<void(int theme)> ThemeChanged;
 
   void OnMusicClick();
+  void OnColorAidClick();
+  void OnThemeClick();
   void OnHelpClick();
   void OnRateClick();
   void OnTOSClick();

@@ -118,7 +118,10 @@ inline constexpr const char* HueBar = "HueBar";
 // (256 × 1 Rgb8) and "_Process" (Alpha8 paint mask, 255 = painted). Painted
 // cells show their colour, unpainted ones a light grey of it. Tinted. Optional:
 // "_Mark" (0..1) darkens the unpainted cells of palette index "_Selected" towards
-// their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour.
+// their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour;
+// "_Pattern" (0 or 1) stripes the marked cells in dark grey (the colour aid); "_Dark"
+// (0 or 1) marks in the dark look's way, and "_OpenBase" + "_OpenRange" × luminance is
+// an unpainted cell's grey (0.55 + 0.45 × luminance while "_OpenRange" is 0).
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";

@@ -7,6 +7,7 @@
 #include "platform/graphics.hpp"
 #include "ui/component.hpp"
 #include "ui/geometry.hpp"
+#include "ui/skin.hpp"
 
 namespace tinfold::ui {
 
@@ -36,7 +37,7 @@ class Image : public Graphic {
   bool Shadow = false;
   Vec2 ShadowOffset{0, -10};
   float ShadowBlur = 28;
-  Color ShadowTint{0.10f, 0.10f, 0.25f, 0.16f};
+  Color ShadowTint = Skin::ShadowColor;
   bool PreserveAspect = false;
 
   void Draw(DrawContext& ctx) override;

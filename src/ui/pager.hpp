@@ -4,6 +4,7 @@
 #include "ui/event.hpp"
 #include "ui/geometry.hpp"
 #include "ui/pointer_events.hpp"
+#include "ui/skin.hpp"
 
 namespace tinfold::ui {
 
@@ -76,8 +77,8 @@ class PageIndicator : public Component, public PointerHandler {
   Pager* Target = nullptr;
   float DotSize = 24;
   float Spacing = 48;
-  Color DotColor{0.78f, 0.79f, 0.86f, 1};
-  Color CurrentColor{0.36f, 0.42f, 0.96f, 1};
+  Color DotColor = Skin::Current.Dot;
+  Color CurrentColor = Skin::Accent;
 
   void Draw(DrawContext& ctx) override;
   bool HitTest(float x, float y) const override;

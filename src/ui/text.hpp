@@ -5,6 +5,7 @@
 
 #include "platform/graphics.hpp"
 #include "ui/graphic.hpp"
+#include "ui/skin.hpp"
 
 namespace tinfold::ui {
 
@@ -30,7 +31,7 @@ class Text : public Graphic {
   std::string Content;
   float FontSize = 56;  // local units
   platform::Font Face = platform::Font::Screen;
-  Color TextColor{0.20f, 0.20f, 0.25f, 1};
+  Color TextColor = Skin::TextColor;
   bool Bold = false;
   bool Wrap = false;  // wrap at the rectangle's width
   // A line wider than the rectangle is set smaller until it fits (not with Wrap), so a

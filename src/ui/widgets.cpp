@@ -37,7 +37,7 @@ Button& TextButton(SceneObject& parent, std::string name, std::string label, Vec
 
 Button& IconButton(SceneObject& parent, std::string name, IconRole role, float size) {
   const bool close = role == IconRole::Close;
-  const Color plate = close ? Color{0.90f, 0.92f, 1.0f, 1} : Skin::Panel;
+  const Color plate = close ? Skin::Current.SoftAccent : Skin::Panel;
   Image& bg = Panel(parent, std::move(name), {size, size}, plate, size * 0.5f, !close);
   const char* glyph = role == IconRole::Back    ? "\xE2\x80\xB9"  // single guillemet
                       : role == IconRole::Close ? "\xC3\x97"      // multiplication sign
@@ -67,7 +67,7 @@ Toggle& HeartToggle(SceneObject& parent, std::string name, float size) {
 }
 
 Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size) {
-  Image& bg = Panel(parent, std::move(name), size, {0.86f, 0.87f, 0.92f, 1}, size.Y * 0.5f, false);
+  Image& bg = Panel(parent, std::move(name), size, Skin::Current.Quiet, size.Y * 0.5f, false);
   Image& on = Panel(bg.Owner(), "On", size, Skin::Accent, size.Y * 0.5f, false);
   on.RaycastTarget = false;
   on.Owner().Rect().Stretch();
@@ -83,7 +83,7 @@ Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size) {
 Slider& TrackSlider(SceneObject& parent, std::string name, Vec2 size) {
   SceneObject& o = parent.CreateChild(std::move(name));
   o.Rect().SizeDelta = size;
-  Image& track = Panel(o, "Track", {0, 24}, {0.86f, 0.87f, 0.92f, 1}, 12, false);
+  Image& track = Panel(o, "Track", {0, 24}, Skin::Current.Quiet, 12, false);
   track.RaycastTarget = false;
   track.Owner().Rect().AnchorMin = {0, 0.5f};
   track.Owner().Rect().AnchorMax = {1, 0.5f};

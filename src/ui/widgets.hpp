@@ -17,13 +17,13 @@ namespace tinfold::ui {
 // accent colour), so every screen shares one style. Sizes are local units.
 namespace widgets {
 
-Image& Panel(SceneObject& parent, std::string name, Vec2 size, Color color = {1, 1, 1, 1},
+Image& Panel(SceneObject& parent, std::string name, Vec2 size, Color color = Skin::Panel,
              float radius = 48, bool shadow = true);
 Text& Label(SceneObject& parent, std::string name, std::string text, float fontSize = 56,
-            Color color = {0.20f, 0.20f, 0.25f, 1});
+            Color color = Skin::TextColor);
 // A rounded accent button with a centred label (the child "Label").
 Button& TextButton(SceneObject& parent, std::string name, std::string label, Vec2 size = {520, 160},
-                   Color color = {0.36f, 0.42f, 0.96f, 1});
+                   Color color = Skin::Accent);
 // The round icon buttons, one look per role on every screen: back ("‹") and help ("?")
 // and information ("i") on a white plate with a shadow, close ("×") on a soft accent
 // plate. The glyph is the child "Icon".

@@ -61,7 +61,7 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
     ASSERT_TRUE(Press("Shape", button));
   EXPECT_EQ(shape->Material()->Material.GetTexture("_Shape")->ReadBack(),
             ShapeMask(ShapeKind::Circle, ShapeTextureSize));
-  EXPECT_EQ(shape->ShapeButton(1)->Tint, ShapeView::ChosenShapeColor) << "the chosen one shows";
+  EXPECT_EQ(shape->ShapeButton(1)->Tint, ui::Skin::Current.SoftAccent) << "the chosen one shows";
   EXPECT_EQ(shape->ShapeButton(4)->Tint, ui::Skin::Panel);
 
   auto recolour = [&](ui::Hsv hsv) {

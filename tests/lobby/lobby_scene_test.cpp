@@ -321,7 +321,8 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   }
   Screen()->GetPager()->SetStartingScreen(SettingsPage);
   Frames(2);
-  for (const char* name : {"MusicButton", "HelpButton", "RateButton", "TermsButton"}) {
+  for (const char* name :
+       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton"}) {
     ui::SceneObject* found = Screen()->Owner().FindDescendant(name);
     ASSERT_NE(found, nullptr) << name;
     EXPECT_NE(found->GetComponent<ui::Button>(), nullptr) << name;

@@ -22,6 +22,22 @@ TEST(SettingsTest, ButtonsLogAndOpen) {
   EXPECT_EQ(h.opener.Opened, std::vector<std::string>{"Game Help"});
 }
 
+TEST(SettingsTest, TheColourAidSwitchIsStoredAtOnceAndShowsItsState) {
+  testing::LobbyHarness h;
+  SettingsController settings(h.services);
+  int refreshed = 0;
+  settings.Start([&] { ++refreshed; });
+  EXPECT_EQ(settings.ColorAidText(), "Color symbols: Off");
+  settings.OnColorAidClick();
+  EXPECT_EQ(settings.ColorAidText(), "Color symbols: On");
+  EXPECT_EQ(h.prefs.GetInt("cva", 0), 1);
+  EXPECT_EQ(refreshed, 2);
+  settings.OnColorAidClick();
+  EXPECT_EQ(h.prefs.GetInt("cva", 1), 0);
+  EXPECT_EQ(h.analytics.Events(),
+            (std::vector<Event>{{"settings", "color_aid", 1}, {"settings", "color_aid", 0}}));
+}
+
 TEST(SettingsTest, MusicLabelNamesWhatATapSwitchesTo) {
   EXPECT_EQ(MusicLabel(true, true), "Music: OFF");
   EXPECT_EQ(MusicLabel(false, true), "Music: ON");

@@ -64,7 +64,7 @@ void LoadingView::Awake() {
   statusText = &AddText(status, "", 56, ui::Skin::MutedText);
   auto& track = footerObject.CreateChild("ProgressBar");
   track.Rect().Place({0.5f, 0.5f}, {0, -40}, {BarLength, BarHeight});
-  AddPanel(track, {0.88f, 0.89f, 0.97f, 1}, BarHeight / 2, false);
+  AddPanel(track, ui::Skin::Current.Quiet, BarHeight / 2, false);
   // The moving element: its right edge sits percent × BarLength from the left end.
   auto& fill = track.CreateChild("Bar");
   fill.Rect().AnchorMin = {0, 0};

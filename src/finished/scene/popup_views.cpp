@@ -20,7 +20,7 @@ ui::SceneObject& PopupPanel(ui::SceneObject& root, ui::Stage& stage, ui::Vec2 si
   auto& dim = root.CreateChild("Dim");
   dim.Rect().Stretch();
   auto& shade = dim.AddComponent<ui::Image>();
-  shade.Tint = {0.1f, 0.1f, 0.2f, 0.45f};  // takes the touches meant for the screen below
+  shade.Tint = ui::Skin::Current.Backdrop;  // takes the touches meant for the screen below
   auto& panel = ui::widgets::Panel(root, "Popup", size).Owner();
   panel.Rect().Place({0.5f, 0.5f}, {0, 0}, size);
   (void)stage;
@@ -96,8 +96,8 @@ void RateGameView::ShowStars() {
   // Active stars in gold, the rest in a pale grey; the rate button waits for a star.
   for (std::size_t i = 0; i < stars.size(); ++i) {
     if (stars[i]) {
-      stars[i]->TextColor = controller->Stars()[i] ? ui::Color{0.99f, 0.75f, 0.15f, 1}
-                                                   : ui::Color{0.82f, 0.82f, 0.88f, 1};
+      stars[i]->TextColor =
+          controller->Stars()[i] ? ui::Color{0.99f, 0.75f, 0.15f, 1} : ui::Skin::Current.Dot;
     }
   }
   rate->Interactable = controller->RateUsable();

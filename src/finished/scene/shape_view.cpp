@@ -143,7 +143,8 @@ void ShapeView::Show(const ViewData& view, const ShapeColors& colors) {
 
 void ShapeView::ShowChosenShape(std::size_t chosen) {
   for (std::size_t i = 0; i < shapeButtons.size(); ++i) {
-    if (shapeButtons[i]) shapeButtons[i]->Tint = i == chosen ? ChosenShapeColor : ui::Skin::Panel;
+    if (shapeButtons[i])
+      shapeButtons[i]->Tint = i == chosen ? ui::Skin::Current.SoftAccent : ui::Skin::Panel;
   }
 }
 

@@ -28,7 +28,6 @@ class ShapeView final : public ui::Component, private IShapeView, private IRepla
   static constexpr float FooterHeight = 400;
   // The background of the chosen shape's button: a pale accent, so the player sees
   // which shape the picture is drawn with.
-  static constexpr ui::Color ChosenShapeColor{0.80f, 0.83f, 1.0f, 1};
 
   struct NumberButton {
     ui::Image* Background = nullptr;

@@ -11,7 +11,8 @@
 
 namespace tinfold::game::view {
 
-void Numbers::Init(const std::vector<picture::PaletteColor>& palette) {
+void Numbers::Init(const std::vector<picture::PaletteColor>& palette, bool aid) {
+  colorAid = aid;
   if (!scroll) {
     ui::SceneObject& viewport = Owner().CreateChild("Viewport");
     viewport.Rect().Stretch();
@@ -29,6 +30,9 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette) {
     scroll->Vertical = false;
     scroll->Movement = ui::ScrollRect::MovementType::Clamped;
   }
+  // A second palette replaces the buttons of the first.
+  for (NumberButton* b : buttons) b->Owner().Destroy();
+  buttons.clear();
   for (std::size_t i = 0; i < palette.size(); ++i) {
     const picture::PaletteColor& c = palette[i];
     const std::string number = std::to_string(i + 1);
@@ -40,16 +44,27 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette) {
     ring.Owner().SetActive(false);
     // Very light colours get a soft rim, so they stand out from the white footer.
     if (0.299f * c.R + 0.587f * c.G + 0.114f * c.B > 0.88f) {
-      hud::Plate(o, "Rim", {ButtonSize + 6, ButtonSize + 6}, {0.82f, 0.83f, 0.88f, 1},
+      hud::Plate(o, "Rim", {ButtonSize + 6, ButtonSize + 6}, ui::Skin::Current.Quiet,
                  (ButtonSize + 6) * 0.5f);
     }
     ui::Image& face = hud::Plate(o, "Face", {ButtonSize, ButtonSize}, ui::Color{c.R, c.G, c.B, 1},
                                  ButtonSize * 0.5f, true);
     const picture::PaletteColor grey =
         HudFormat::TextColor(picture::PaletteColor{c.R, c.G, c.B, 1});
-    ui::Text& label = hud::AddText(face.Owner(), "Label", number, number.size() > 2 ? 44 : 54,
-                                   {grey.R, grey.G, grey.B, 1}, {ButtonSize, ButtonSize});
+    const ui::Color ink{grey.R, grey.G, grey.B, 1};
+    ui::Text& label =
+        hud::AddText(face.Owner(), "Label", number, number.size() > 2 || colorAid ? 44 : 54, ink,
+                     {ButtonSize, ButtonSize});
     label.Face = platform::Font::Numbers;
+    if (colorAid) {
+      // The symbol above, the number below: both read without telling colours apart.
+      label.Owner().Rect().AnchoredPosition = {0, -20};
+      ui::Text& symbol =
+          hud::AddText(face.Owner(), "Symbol", HudFormat::ColorSymbol(static_cast<int>(i)), 40, ink,
+                       {ButtonSize, 56});
+      symbol.Face = platform::Font::Numbers;
+      symbol.Owner().Rect().AnchoredPosition = {0, 30};
+    }
     auto& button = o.AddComponent<ui::Button>();
     button.TargetGraphic = &face;
     auto& nb = o.AddComponent<NumberButton>();
@@ -57,6 +72,17 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette) {
     nb.Color = c;
     nb.button = &button;
     nb.selectedGO = &ring.Owner();
+    if (colorAid) {
+      // A finished colour: its face veiled and a check mark over it.
+      ui::Image& veil = hud::Plate(face.Owner(), "Done", {ButtonSize, ButtonSize},
+                                   {ui::Skin::Panel.R, ui::Skin::Panel.G, ui::Skin::Panel.B, 0.72f},
+                                   ButtonSize * 0.5f);
+      hud::AddText(veil.Owner(), "Check", "\u2714", 64, ui::Skin::TextColor,
+                   {ButtonSize, ButtonSize})
+          .Face = platform::Font::Numbers;
+      veil.Owner().SetActive(false);
+      nb.doneGO = &veil.Owner();
+    }
     const int colorIx = static_cast<int>(i);
     button.OnClick.AddListener([this, colorIx] {
       if (OnSelect) OnSelect(colorIx);
@@ -81,7 +107,13 @@ void Numbers::LayoutButtons() {
 
 void Numbers::HideNumber(int colorIx) {
   if (colorIx < 0 || colorIx >= static_cast<int>(buttons.size())) return;
-  ui::SceneObject& o = buttons[static_cast<std::size_t>(colorIx)]->Owner();
+  NumberButton& b = *buttons[static_cast<std::size_t>(colorIx)];
+  if (b.doneGO) {
+    b.doneGO->SetActive(true);
+    b.button->Interactable = false;
+    return;
+  }
+  ui::SceneObject& o = b.Owner();
   if (!o.ActiveSelf()) return;
   o.SetActive(false);
   LayoutButtons();

@@ -17,11 +17,14 @@ class NumberButton final : public ui::Component {
   picture::PaletteColor Color;
   ui::Button* button = nullptr;
   ui::SceneObject* selectedGO = nullptr;  // the ring of the selected colour
+  ui::SceneObject* doneGO = nullptr;      // the colour aid's mark of a finished colour
 };
 
 // The footer's row of colour buttons, one per palette colour in index order, named
 // "ColorButton" + the colour's number (index + 1). A row longer than the footer
 // scrolls sideways; buttons of finished colours are hidden and the row closes up.
+// With the colour aid, each button also carries its colour's symbol, and a finished
+// colour's button stays in its place, marked done, so the others do not move.
 class Numbers final : public ui::Component {
  public:
   static constexpr float ButtonSize = 128;
@@ -32,7 +35,7 @@ class Numbers final : public ui::Component {
   std::function<void(int colorIx)> OnSelect;
 
   // Builds the scroll area (the object's rectangle is its viewport) and the buttons.
-  void Init(const std::vector<picture::PaletteColor>& palette);
+  void Init(const std::vector<picture::PaletteColor>& palette, bool colorAid = false);
   void HideNumber(int colorIx);
   // The ring round the selected colour's button (none for -1).
   void Select(int colorIx);
@@ -45,6 +48,7 @@ class Numbers final : public ui::Component {
  private:
   void LayoutButtons();
 
+  bool colorAid = false;
   std::vector<NumberButton*> buttons;
   ui::ScrollRect* scroll = nullptr;
   ui::SceneObject* content = nullptr;

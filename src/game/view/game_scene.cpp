@@ -89,7 +89,9 @@ void GameScene::Wire() {
   paintView->OnModeChanged = [this](bool paintMode) { hud->ShowMode(paintMode); };
   hud->OnGameActive = [this] {
     if (!controller->PaintData) return;
-    hud->SetPalette(controller->PaintData->Palette);
+    const bool colorAid = controller->PlayerService && controller->PlayerService->ColorAid;
+    hud->SetPalette(controller->PaintData->Palette, colorAid);
+    paintView->SetColorAid(colorAid);
     paintView->StartPicture(*controller->PaintData);
   };
 }

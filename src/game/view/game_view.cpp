@@ -204,9 +204,9 @@ void GameView::Update(double) {
   if (stage && !(stage->ScreenSize() == laidOutFor)) Layout();
 }
 
-void GameView::SetPalette(const std::vector<picture::PaletteColor>& colors) {
+void GameView::SetPalette(const std::vector<picture::PaletteColor>& colors, bool colorAid) {
   palette = colors;
-  numbers->Init(palette);
+  numbers->Init(palette, colorAid);
 }
 
 void GameView::ShowMessage(const std::string& text) {

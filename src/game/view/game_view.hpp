@@ -49,7 +49,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   void Build();
   ui::SceneObject& Body() { return *bodyRT; }
   // The palette of the open picture: colour buttons and the selected colour.
-  void SetPalette(const std::vector<picture::PaletteColor>& palette);
+  void SetPalette(const std::vector<picture::PaletteColor>& palette, bool colorAid = false);
   // A message in the middle of the screen (a picture that cannot be opened).
   void ShowMessage(const std::string& text);
   // Overview mode shows the info panel, paint mode the state panel.

@@ -44,12 +44,12 @@ ui::Button& IconButton(ui::SceneObject& parent, std::string name, std::string ic
 }
 
 ui::Toggle& IconToggle(ui::SceneObject& parent, std::string name, std::string icon, float size) {
-  ui::Image& bg = Plate(parent, std::move(name), {size, size}, ButtonColor, size * 0.5f, true);
+  ui::Image& bg = Plate(parent, std::move(name), {size, size}, ui::Skin::Panel, size * 0.5f, true);
   bg.RaycastTarget = true;
   ui::Image& ring = Plate(bg.Owner(), "On", {size, size}, ui::Skin::Accent, size * 0.5f);
   ring.Owner().Rect().Stretch();
-  ui::Image& fill =
-      Plate(ring.Owner(), "Fill", {size - 16, size - 16}, SoftAccent, size * 0.5f - 8);
+  ui::Image& fill = Plate(ring.Owner(), "Fill", {size - 16, size - 16},
+                          ui::Skin::Current.SoftAccent, size * 0.5f - 8);
   (void)fill;
   ui::Text& glyph =
       AddText(bg.Owner(), "Icon", std::move(icon), size * 0.5f, {1, 1, 1, 1}, {size, size});

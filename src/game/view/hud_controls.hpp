@@ -5,6 +5,7 @@
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
+#include "ui/skin.hpp"
 #include "ui/text.hpp"
 #include "ui/toggle.hpp"
 
@@ -14,8 +15,6 @@ namespace tinfold::game::view {
 // light background; icons are colour emoji or Quicksand glyphs.
 namespace hud {
 
-inline constexpr ui::Color ButtonColor{1, 1, 1, 1};
-inline constexpr ui::Color SoftAccent{0.90f, 0.92f, 1.0f, 1};
 inline constexpr float ButtonSize = 132;  // design units; touch targets stay >= 120
 
 // A text in a rectangle of its own.
@@ -23,7 +22,7 @@ ui::Text& AddText(ui::SceneObject& parent, std::string name, std::string content
                   ui::Color color, ui::Vec2 size, bool bold = false);
 // A round button with a glyph (Quicksand) or an emoji icon in the middle.
 ui::Button& IconButton(ui::SceneObject& parent, std::string name, std::string icon, bool emoji,
-                       float size = ButtonSize, ui::Color color = ButtonColor);
+                       float size = ButtonSize, ui::Color color = ui::Skin::Panel);
 // A round toggle: white when off, a soft accent ring and fill ("On") when on.
 ui::Toggle& IconToggle(ui::SceneObject& parent, std::string name, std::string icon,
                        float size = ButtonSize);

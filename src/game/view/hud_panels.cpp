@@ -79,7 +79,7 @@ void StatePanel::Build() {
   colorGO->SetActive(false);
 
   // The bar's parent is the track; the bar is stretched in it with a right inset.
-  ui::Image& track = hud::Plate(o, "ProgressTrack", {BarWidth, 36}, {0.90f, 0.91f, 0.96f, 1}, 18);
+  ui::Image& track = hud::Plate(o, "ProgressTrack", {BarWidth, 36}, ui::Skin::Current.Quiet, 18);
   track.Owner().Rect().Place({1, 0.5f}, {-8, 22}, {BarWidth, 36});
   ui::Image& bar = hud::Plate(track.Owner(), "ProgressBar", {0, 0}, ui::Skin::Accent, 18);
   bar.Owner().Rect().Stretch();

@@ -1,4 +1,5 @@
 #include "game/view/number_labels.hpp"
+#include "ui/skin.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -62,7 +63,9 @@ void NumberLabels::Draw(const ui::DrawContext& ctx, const NumberRenderer& render
       cache.Labels = Parse(cache.Text1, cache.Text2, origin, region.Size());
     }
     const picture::PaletteColor ink = region.TextColor();
-    const ui::Color tint{ink.R, ink.G, ink.B, ink.A * alpha};
+    // The region decides whether numbers show; the look decides their ink.
+    const ui::Color& themed = ui::Skin::Current.CellInk;
+    const ui::Color tint{themed.R, themed.G, themed.B, ink.A * alpha};
     if (tint.A <= 0) continue;
     for (const Label& label : cache.Labels) {
       const auto [x, y] = label.Cell;

@@ -219,7 +219,11 @@ void PaintView::Draw(ui::DrawContext& ctx) {
       .SetTexture("_Palette", paletteTexture)
       .SetTexture("_Process", processTexture)
       .SetFloat("_Selected", static_cast<float>(markedColor))
-      .SetFloat("_Mark", MarkStrength());
+      .SetFloat("_Mark", MarkStrength())
+      .SetFloat("_Pattern", colorAid ? 1.0f : 0.0f)
+      .SetFloat("_Dark", ui::Skin::Current.Dark ? 1.0f : 0.0f)
+      .SetFloat("_OpenBase", ui::Skin::Current.OpenBase)
+      .SetFloat("_OpenRange", ui::Skin::Current.OpenRange);
   if (HintShowing()) {
     // The open cells glow with the rings, beating twice a second.
     const double fade = std::min({1.0, hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3});
@@ -249,13 +253,14 @@ void PaintView::Draw(ui::DrawContext& ctx) {
     const int x1 = std::min(mode.GridPosition.X + grid.X, paintData->Width);
     const int y1 = std::min(mode.GridPosition.Y + grid.Y, paintData->Height);
     if (x1 > x0 && y1 > y0) {
+      const ui::Color& grid = ui::Skin::Current.Grid;
       platform::Material lines(platform::shaders::Grid);
       lines.SetFloat("_Width", static_cast<float>(x1 - x0))
           .SetFloat("_Height", static_cast<float>(y1 - y0));
       pic.DrawRect(lines,
                    ui::Rect{static_cast<float>(x0), static_cast<float>(y0),
                             static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)},
-                   ui::Color{GridColor.R, GridColor.G, GridColor.B, GridColor.A * overlayAlpha});
+                   ui::Color{grid.R, grid.G, grid.B, grid.A * overlayAlpha});
     }
   }
   overlays.Draw(pic, cellPixels);

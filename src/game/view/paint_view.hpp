@@ -31,7 +31,6 @@ namespace tinfold::game::view {
 class PaintView final : public ui::Component, public ui::PointerHandler, public IPaintSurface {
  public:
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
-  static constexpr picture::PaletteColor GridColor{0.2f, 0.2f, 0.2f, 0.28f};
   static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
   // The open cells of the shown colour pulse this long after it changes, then stay
   // marked in a steady darker grey (an idle game draws nothing new).
@@ -57,6 +56,9 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   std::function<game::ColorChoice()> Colors;
   // Off: the mouse's left drag moves the picture, as a finger does.
   void SetMouseDragPaints(bool paints) { input.MouseDragPaints = paints; }
+  // The colour aid: the marked colour's open cells are striped, so they stand out by
+  // lightness alone, whatever colours the player can tell apart.
+  void SetColorAid(bool on) { colorAid = on; }
 
   // The open cells of this colour are marked in paint mode; -1 marks none.
   void SetMarkedColor(int colorIx);
@@ -121,6 +123,7 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   platform::RectF laidOutFor;  // the body on screen the view was last sized for
   int markedColor = -1;
   double markElapsed = MarkPulseSeconds;
+  bool colorAid = false;
   std::vector<game::HintRing> hintRings;
   double hintElapsed = HintSeconds;
   std::shared_ptr<platform::Texture> indexTexture, paletteTexture, processTexture;

@@ -119,11 +119,15 @@ void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
 )"},
       {shaders::Picture,
        {"_MainTex", "_Palette", "_Process"},
-       {"_Selected", "_Mark", "_Hint"},
+       {"_Selected", "_Mark", "_Hint", "_Pattern", "_Dark", "_OpenBase", "_OpenRange"},
        std::string(PictureCommon) + R"(
 uniform float _Selected;
 uniform float _Mark;
 uniform float _Hint;
+uniform float _Pattern;
+uniform float _Dark;
+uniform float _OpenBase;
+uniform float _OpenRange;
 void main() {
   int index = CellIndex();
   vec3 color = texelFetch(_Palette, ivec2(index, 0), 0).rgb;
@@ -132,11 +136,30 @@ void main() {
     return;
   }
   // Unpainted: a light grey of the cell's colour, so the picture's shapes show.
-  vec3 open = vec3(mix(dot(color, vec3(0.299, 0.587, 0.114)), 1.0, 0.55));
+  // The look's light or dark greys, which keep the picture's shapes; without a look
+  // given, the light one.
+  float base = _OpenRange > 0.0 ? _OpenBase : 0.55;
+  float range = _OpenRange > 0.0 ? _OpenRange : 0.45;
+  vec3 open = vec3(base + range * dot(color, vec3(0.299, 0.587, 0.114)));
   // The selected colour's open cells: a darker grey with a touch of the colour, light
   // enough that the dark numbers on them stay easy to read.
   if (_Mark > 0.0 && index == int(floor(_Selected + 0.5))) {
-    open = mix(open, mix(open * 0.74, color, 0.38), _Mark);
+    if (_Dark > 0.5) {
+      // Tinted with the colour but as dark as the greys, so the light numbers stay clear.
+      open = mix(open, vec3(0.05) + color * 0.33, 0.75 * _Mark);
+    } else {
+      open = mix(open, mix(open * 0.74, color, 0.38), _Mark);
+    }
+    if (_Pattern > 0.0) {
+      // Dark diagonal stripes across each cell: a mark of lightness alone, which no
+      // kind of colour blindness hides, thin enough to leave the number readable. They
+      // are drawn opaque over the paint mode's faded greys, so they keep their contrast.
+      vec2 inCell = fract(vUv * vec2(textureSize(_MainTex, 0)));
+      if (fract((inCell.x + inCell.y) * 1.5) < 0.18) {
+        fragColor = vec4(mix(open, vec3(0.3), _Mark) * vTint.rgb, mix(vTint.a, 1.0, _Mark));
+        return;
+      }
+    }
   }
   open = mix(open, vec3(0.36, 0.42, 0.96), 0.85 * clamp(_Hint, 0.0, 1.0));
   fragColor = vec4(open, 1.0) * vTint;

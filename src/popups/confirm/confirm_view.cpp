@@ -14,9 +14,7 @@ namespace {
 
 // The screen below shows through, a little darker, so the question stands out
 // without the player losing their place.
-constexpr ui::Color BackdropTint{0.12f, 0.12f, 0.22f, 0.30f};
 // The quiet answer: a pale accent with accent text, beside the solid accent of Yes.
-constexpr ui::Color QuietButton{0.90f, 0.92f, 1.0f, 1};
 constexpr ui::Vec2 AnswerSize{440, 160};
 
 }  // namespace
@@ -26,7 +24,8 @@ void ConfirmView::Build() {
   root.Rect().Stretch();
   ui::SceneObject& backdrop = root.CreateChild("Backdrop");
   backdrop.Rect().Stretch();
-  backdrop.AddComponent<ui::Image>().Tint = BackdropTint;  // and it takes the stray taps
+  backdrop.AddComponent<ui::Image>().Tint =
+      ui::Skin::Current.Backdrop;  // and it takes the stray taps
 
   ui::Image& panel = ui::widgets::Panel(root, "Popup", PanelSize, ui::Skin::Panel, 72, true);
   panel.ShadowOffset = {0, -16};
@@ -45,7 +44,8 @@ void ConfirmView::Build() {
   closeButton = &ui::widgets::IconButton(*popupRT, "CloseButton", ui::widgets::IconRole::Close);
   closeButton->Owner().Rect().Place({1, 1}, {-40, -40}, closeButton->Owner().Rect().SizeDelta);
 
-  noButton = &ui::widgets::TextButton(*popupRT, "NoButton", "No", AnswerSize, QuietButton);
+  noButton = &ui::widgets::TextButton(*popupRT, "NoButton", "No", AnswerSize,
+                                      ui::Skin::Current.SoftAccent);
   noButton->Owner().Rect().Place({0.5f, 0}, {-250, 80}, AnswerSize);
   if (auto* label = noButton->Owner().Find("Label")) {
     label->GetComponent<ui::Text>()->TextColor = ui::Skin::Accent;

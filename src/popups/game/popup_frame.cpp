@@ -12,7 +12,7 @@ PopupFrame PopupFrame::Build(ui::SceneObject& root, ui::Vec2 panelSize, const st
   ui::SceneObject& backdrop = root.CreateChild("Backdrop");
   backdrop.Rect().Stretch();
   auto& dim = backdrop.AddComponent<ui::Image>();
-  dim.Tint = {0.12f, 0.12f, 0.22f, 0.35f};
+  dim.Tint = ui::Skin::Current.Backdrop;
 
   PopupFrame frame;
   ui::Image& panel = ui::widgets::Panel(root, "Popup", panelSize, ui::Skin::Panel, 72, true);

@@ -149,7 +149,7 @@ void TutorialView::Build() {
   imageGroup->Rect().Place({0.5f, 0.5f}, {0, 0}, {PictureSize, PictureSize});
   auto& frame = ui::widgets::Panel(
       *imageGroup, "Frame", {PictureSize + 24, PictureSize * PictureHeight / PictureWidth + 24},
-      {1, 1, 1, 1}, 28, true);
+      ui::Skin::Panel, 28, true);
   frame.RaycastTarget = false;
   const ui::Vec2 pictureBox{PictureSize, PictureSize * PictureHeight / PictureWidth};
   image = &ui::widgets::Panel(*imageGroup, "Image", pictureBox, {0.96f, 0.96f, 0.97f, 1}, 0, false);
@@ -264,7 +264,7 @@ void TutorialView::BuildFooter() {
                                   ToolSize * 0.5f, false);
     on.RaycastTarget = false;
     on.Owner().Rect().Stretch();
-    auto& inner = ui::widgets::Panel(on.Owner(), "Fill", {0, 0}, {0.90f, 0.92f, 1.0f, 1},
+    auto& inner = ui::widgets::Panel(on.Owner(), "Fill", {0, 0}, ui::Skin::Current.SoftAccent,
                                      ToolSize * 0.5f - 12, false);
     inner.RaycastTarget = false;
     inner.Owner().Rect().Stretch(12);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ui/control_query.hpp"
 #include "ui/stage_fixture.hpp"
 #include "ui/text.hpp"
@@ -110,6 +112,28 @@ TEST_F(GameViewTest, ColourButtonsSearchAndHideWhenTheirColourIsDone) {
   // The row closes up: the second button takes the first place.
   EXPECT_LT(Button("ColorButton2")->Rect().AnchoredPosition.X, second);
   EXPECT_FALSE(ui::FindControl(stage, "ColorButton1"));
+}
+
+TEST_F(GameViewTest, WithTheColourAidButtonsCarrySymbolsAndFinishedOnesStayInPlace) {
+  hud->SetPalette({{0.9f, 0.9f, 0.2f, 1}, {0.1f, 0.1f, 0.4f, 1}, {0.5f, 0.8f, 0.5f, 1}}, true);
+  Frame();
+  auto part = [&](const char* button, const char* name) {
+    return Button(button)->Find("Face")->Find(name);
+  };
+  std::set<std::string> symbols;
+  for (const char* b : {"ColorButton1", "ColorButton2", "ColorButton3"}) {
+    symbols.insert(part(b, "Symbol")->GetComponent<ui::Text>()->Content);
+  }
+  EXPECT_EQ(symbols.size(), 3u);
+  const float third = Button("ColorButton3")->Rect().AnchoredPosition.X;
+  hud->HideNumbers({0});
+  // Marked done, not hidden: the others keep their places under the finger.
+  EXPECT_TRUE(Button("ColorButton1")->ActiveSelf());
+  EXPECT_TRUE(part("ColorButton1", "Done")->ActiveSelf());
+  EXPECT_FALSE(part("ColorButton2", "Done")->ActiveSelf());
+  EXPECT_FLOAT_EQ(Button("ColorButton3")->Rect().AnchoredPosition.X, third);
+  EXPECT_FALSE(ui::PressControl(stage, "ColorButton1"));
+  EXPECT_TRUE(ui::PressControl(stage, "ColorButton2"));
 }
 
 TEST_F(GameViewTest, GiftButtonsAreUsableOnlyWithAnAmount) {
