@@ -63,8 +63,11 @@ class ColorAidRun : public ProgramRunTest {
     if (colorAid) {
       auto preferences = platform::SqlitePreferences::Open(
           (root / "data" / platform::PreferencesFileName).string());
-      EXPECT_TRUE(preferences.has_value());
-      if (preferences) EXPECT_TRUE((*preferences)->SetInt("cva", 1).has_value());
+      if (!preferences) {
+        ADD_FAILURE() << preferences.error().Message;
+        return {};
+      }
+      EXPECT_TRUE((*preferences)->SetInt("cva", 1).has_value());
     }
     const fs::path shot = root / (colorAid ? "aid.png" : "plain.png");
     const int status =

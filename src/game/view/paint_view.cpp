@@ -253,14 +253,14 @@ void PaintView::Draw(ui::DrawContext& ctx) {
     const int x1 = std::min(mode.GridPosition.X + grid.X, paintData->Width);
     const int y1 = std::min(mode.GridPosition.Y + grid.Y, paintData->Height);
     if (x1 > x0 && y1 > y0) {
-      const ui::Color& grid = ui::Skin::Current.Grid;
+      const ui::Color& lineColor = ui::Skin::Current.Grid;
       platform::Material lines(platform::shaders::Grid);
       lines.SetFloat("_Width", static_cast<float>(x1 - x0))
           .SetFloat("_Height", static_cast<float>(y1 - y0));
       pic.DrawRect(lines,
                    ui::Rect{static_cast<float>(x0), static_cast<float>(y0),
                             static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)},
-                   ui::Color{grid.R, grid.G, grid.B, grid.A * overlayAlpha});
+                   ui::Color{lineColor.R, lineColor.G, lineColor.B, lineColor.A * overlayAlpha});
     }
   }
   overlays.Draw(pic, cellPixels);
