@@ -17,5 +17,6 @@ int RunImageCommand(ArgList& args);      // scale, quantize, thumbnail (args sta
 int RunCatalogCommand(ArgList& args);    // catalog build|info|render
 int RunImportCommand(ArgList& args);     // import PHOTO
 int RunTimelapseCommand(ArgList& args);  // timelapse DIR NAME
+int RunCountersSnapshot(ArgList& args);  // counters snapshot --database URL ...
 
 }  // namespace tinfold::tool

@@ -10,6 +10,17 @@
 namespace tinfold::tool {
 namespace {
 
+// counters: the shared counters' operator commands.
+int RunCountersCommand(ArgList& args) {
+  auto sub = args.TakeFront();
+  if (sub && *sub == "snapshot") return RunCountersSnapshot(args);
+  if (sub && (*sub == "--help" || *sub == "-h")) {
+    std::cout << "usage: tinfold-tool counters snapshot ... (see 'counters snapshot --help')\n";
+    return 0;
+  }
+  throw ToolError("counters needs snapshot (see 'tinfold-tool counters --help')");
+}
+
 // Command groups register here as they are built.
 const Command Commands[] = {
     {"record", "decode or encode a picture record", RunRecordCommand},
@@ -20,6 +31,7 @@ const Command Commands[] = {
     {"catalog", "build, inspect and render a picture catalogue", RunCatalogCommand},
     {"import", "turn a photo into a paintable picture record", RunImportCommand},
     {"timelapse", "write a picture's time-lapse as an animated GIF", RunTimelapseCommand},
+    {"counters", "publish the shared counters as a snapshot", RunCountersCommand},
 };
 
 void PrintHelp(std::ostream& out) {
