@@ -100,7 +100,9 @@ struct Options {
 
 int Run(const Options& o) {
   platform::PooledTaskRunner runner{2};
-  platform::CurlWebClient curl{runner, 16};
+  // Few transfers at once: the fake accepts connections from a short listen queue, and a
+  // connection it drops costs the client a second before it tries again.
+  platform::CurlWebClient curl{runner, 4};
   CountingWebClient web{curl};
   platform::VirtualClock clock;
   fakes::FakeServices services;
@@ -300,7 +302,10 @@ int main(int argc, char** argv) {
   if (o.devices <= 0 || o.days <= 0 || o.pictures <= 0 || o.parallel <= 0) return 2;
   // The per-run log lines of thousands of devices say nothing here.
   tinfold::platform::SetLogSink([](tinfold::platform::LogLevel level, const std::string& line) {
-    if (level == tinfold::platform::LogLevel::Error) std::cerr << "counters_sim: " << line << '\n';
+    // Each simulated run has no tuning values to fetch; that line says nothing here.
+    if (level == tinfold::platform::LogLevel::Error && !line.starts_with("remote services")) {
+      std::cerr << "counters_sim: " << line << '\n';
+    }
   });
   return tinfold::content::Run(o);
 }

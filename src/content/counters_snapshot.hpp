@@ -18,7 +18,8 @@ namespace tinfold::content {
 //   {"format":1,"taken":"2027-01-02T17:00:00Z","pictures":["cat","dog"],
 //    "like":[4,0],"paint":[9,2],"painted":[3,1],"time":[5400,900]}
 //
-// with one entry of each array per picture, in the catalogue's order. An operator's
+// (members in any order) with one entry of each array per picture, in the catalogue's
+// order: the names once, not once per counter as the node has them. An operator's
 // command reads the database node once and writes it; a CDN or static host serves it.
 struct CountersSnapshot {
   static constexpr int Format = 1;
