@@ -36,9 +36,9 @@ namespace {
 using Json = nlohmann::json;
 
 enum Kind { SignIn, BatchNumber, Patch, SnapshotRead, NodeRead, Other, KindCount };
-constexpr std::array<const char*, KindCount> KindNames{
-    "sign-in/token", "send: batch number read", "send: PATCH", "snapshot read", "node read",
-    "other"};
+constexpr std::array<const char*, KindCount> KindNames{"sign-in/token", "send: batch number read",
+                                                       "send: PATCH",   "snapshot read",
+                                                       "node read",     "other"};
 
 struct Tally {
   std::int64_t requests = 0;
@@ -148,11 +148,11 @@ int Run(const Options& o) {
     Session(platform::MemoryFileSystem& fs, platform::Preferences& prefs, platform::WebClient& web,
             const platform::Clock& clock, const platform::Settings& settings, bool snapshot)
         : files(fs, web, "file:///packaged/"),
-          service(prefs, files, nullptr,
-                  std::make_unique<SharedCounters>(web, prefs, clock, settings),
-                  snapshot ? std::make_unique<SnapshotSource>(web, prefs, files,
-                                                              settings.ContentServerUrl)
-                           : nullptr),
+          service(
+              prefs, files, nullptr, std::make_unique<SharedCounters>(web, prefs, clock, settings),
+              snapshot
+                  ? std::make_unique<SnapshotSource>(web, prefs, files, settings.ContentServerUrl)
+                  : nullptr),
           done(service.OnSocialDone.Subscribe([this] { finished = true; })) {}
     FileHelpers files;
     RemoteDataService service;
@@ -173,8 +173,7 @@ int Run(const Options& o) {
       std::vector<std::unique_ptr<Session>> runs;
       for (int i = first; i < last; ++i) {
         auto& d = *devices[i];
-        runs.push_back(
-            std::make_unique<Session>(d.fs, d.prefs, web, clock, settings, o.snapshot));
+        runs.push_back(std::make_unique<Session>(d.fs, d.prefs, web, clock, settings, o.snapshot));
       }
       if (!pump([&] {
             return std::ranges::all_of(runs, [](const auto& r) { return r->finished; });
@@ -228,8 +227,7 @@ int Run(const Options& o) {
     }
     clock.Advance(std::chrono::hours(25));
   }
-  auto seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   // The totals: every device's changes counted exactly once, on top of the seed.
   Json node = services.Value("pictures");
@@ -256,12 +254,13 @@ int Run(const Options& o) {
   double deviceDays = static_cast<double>(o.devices) * (o.days + 1);
   std::printf("devices %d, days %d (+1 to send the last), pictures %d, snapshot %s, %.1f s\n",
               o.devices, o.days, o.pictures, o.snapshot ? "on" : "off", seconds);
-  std::printf("totals: %s (%d counters wrong, %lld devices with changes left, %lld runs "
-              "without a merge); like %lld paint %lld painted %lld time %lld\n",
-              wrong == 0 && left == 0 ? "exact" : "WRONG", wrong, static_cast<long long>(left),
-              static_cast<long long>(failedMerges), static_cast<long long>(sums[0]),
-              static_cast<long long>(sums[1]), static_cast<long long>(sums[2]),
-              static_cast<long long>(sums[3]));
+  std::printf(
+      "totals: %s (%d counters wrong, %lld devices with changes left, %lld runs "
+      "without a merge); like %lld paint %lld painted %lld time %lld\n",
+      wrong == 0 && left == 0 ? "exact" : "WRONG", wrong, static_cast<long long>(left),
+      static_cast<long long>(failedMerges), static_cast<long long>(sums[0]),
+      static_cast<long long>(sums[1]), static_cast<long long>(sums[2]),
+      static_cast<long long>(sums[3]));
   std::printf("%-26s %14s %14s %14s %10s\n", "per device per day", "requests", "bytes sent",
               "bytes received", "304s");
   for (int k = 0; k < KindCount; ++k) {

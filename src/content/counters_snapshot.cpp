@@ -14,7 +14,7 @@ using Json = nlohmann::json;
 
 struct Column {
   const char* key;
-  std::int32_t PictureSocial::* field;
+  std::int32_t PictureSocial::*field;
 };
 constexpr std::array<Column, 4> Columns{{
     {PictureSocial::LikeKey, &PictureSocial::like},

@@ -28,13 +28,12 @@ platform::Task<std::optional<platform::Bytes>> SnapshotSource::ReadCopy() {
 }
 
 platform::Task<bool> SnapshotSource::WriteCopy(platform::Bytes bytes) {
-  co_return co_await platform::FromCallback<bool>(
-      [this, &bytes](std::function<void(bool)> done) {
-        auto stored = std::make_shared<bool>(true);
-        files.PersistentWriteAsync(
-            CountersSnapshot::FileName, std::move(bytes), [stored] { *stored = false; },
-            [stored, done = std::move(done)] { done(*stored); });
-      });
+  co_return co_await platform::FromCallback<bool>([this, &bytes](std::function<void(bool)> done) {
+    auto stored = std::make_shared<bool>(true);
+    files.PersistentWriteAsync(
+        CountersSnapshot::FileName, std::move(bytes), [stored] { *stored = false; },
+        [stored, done = std::move(done)] { done(*stored); });
+  });
 }
 
 platform::Task<Result<std::optional<OrderedMap<PictureSocial>>>> SnapshotSource::Fetch() {

@@ -10,7 +10,8 @@ namespace tinfold::content {
 namespace {
 
 std::vector<std::uint8_t> Gzip(const std::string& text) {
-  return *codec::GzipCompress(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  return *codec::GzipCompress(
+      std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 TEST(CountersSnapshot, KeepsTheCatalogueOrderAndFillsWhatTheNodeLacks) {
@@ -63,17 +64,23 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"AnotherFormat", R"({"format":2,"pictures":["a"],)" + Arrays + "}"},
         Refused{"NoFormat", R"({"pictures":["a"],)" + Arrays + "}"},
         Refused{"NoPictures", R"({"format":1,)" + Arrays + "}"},
-        Refused{"ShortColumn",
-                R"({"format":1,"pictures":["a","b"],"like":[1,2],"paint":[1,2],"painted":[1],"time":[1,2]})"},
-        Refused{"MissingColumn", R"({"format":1,"pictures":["a"],"like":[1],"paint":[1],"painted":[1]})"},
-        Refused{"Negative",
-                R"({"format":1,"pictures":["a"],"like":[-1],"paint":[1],"painted":[1],"time":[1]})"},
-        Refused{"Fraction",
-                R"({"format":1,"pictures":["a"],"like":[1.5],"paint":[1],"painted":[1],"time":[1]})"},
-        Refused{"Beyond32Bits",
-                R"({"format":1,"pictures":["a"],"like":[2147483648],"paint":[1],"painted":[1],"time":[1]})"},
-        Refused{"RepeatedName",
-                R"({"format":1,"pictures":["a","a"],"like":[1,1],"paint":[1,1],"painted":[1,1],"time":[1,1]})"},
+        Refused{
+            "ShortColumn",
+            R"({"format":1,"pictures":["a","b"],"like":[1,2],"paint":[1,2],"painted":[1],"time":[1,2]})"},
+        Refused{"MissingColumn",
+                R"({"format":1,"pictures":["a"],"like":[1],"paint":[1],"painted":[1]})"},
+        Refused{
+            "Negative",
+            R"({"format":1,"pictures":["a"],"like":[-1],"paint":[1],"painted":[1],"time":[1]})"},
+        Refused{
+            "Fraction",
+            R"({"format":1,"pictures":["a"],"like":[1.5],"paint":[1],"painted":[1],"time":[1]})"},
+        Refused{
+            "Beyond32Bits",
+            R"({"format":1,"pictures":["a"],"like":[2147483648],"paint":[1],"painted":[1],"time":[1]})"},
+        Refused{
+            "RepeatedName",
+            R"({"format":1,"pictures":["a","a"],"like":[1,1],"paint":[1,1],"painted":[1,1],"time":[1,1]})"},
         Refused{"NotAKey", R"({"format":1,"pictures":["a/b"],)" + Arrays + "}"}),
     [](const auto& param) { return std::string(param.param.Name); });
 

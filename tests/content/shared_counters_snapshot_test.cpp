@@ -71,7 +71,9 @@ TEST_F(SnapshotRuns, TheSnapshotIsShownWithTheOwnChangesAndNoNodeIsRead) {
 TEST_F(SnapshotRuns, AnUnchangedSnapshotCostsA304AndAChangedOneReplacesTheCounters) {
   h.services.SetValue("pictures", Json{{"a", {{"like", 4}, {"time", 60}}}});
   h.services.PublishSnapshot();
-  RunWith(content, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{4, 0, 0, 60})); });
+  RunWith(content, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{4, 0, 0, 60}));
+  });
   ASSERT_EQ(h.services.SnapshotBodiesSent(), 1);
   ASSERT_TRUE(device.prefs.Has(SnapshotSource::EtagKey));
 
@@ -79,20 +81,26 @@ TEST_F(SnapshotRuns, AnUnchangedSnapshotCostsA304AndAChangedOneReplacesTheCounte
   h.services.SetValue("pictures/a/like", 40);
   auto before = device.prefs.GetString(RemoteDataService::FetchSocialDateKey, "");
   h.NextDay();
-  RunWith(content, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{4, 0, 0, 60})); });
+  RunWith(content, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{4, 0, 0, 60}));
+  });
   EXPECT_EQ(h.services.SnapshotBodiesSent(), 1);
   EXPECT_EQ(h.services.Requests("GET", "/content/counters.json.gz"), 2);
   EXPECT_NE(device.prefs.GetString(RemoteDataService::FetchSocialDateKey, ""), before);
 
   h.services.PublishSnapshot();
   h.NextDay();
-  RunWith(content, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{40, 0, 0, 60})); });
+  RunWith(content, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{40, 0, 0, 60}));
+  });
   EXPECT_EQ(h.services.SnapshotBodiesSent(), 2);
 
   // Without its copy in the data folder the device asks for the whole file again.
   device.fs.Files().erase(CountersSnapshot::FileName);
   h.NextDay();
-  RunWith(content, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{40, 0, 0, 60})); });
+  RunWith(content, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{40, 0, 0, 60}));
+  });
   EXPECT_EQ(h.services.SnapshotBodiesSent(), 3);
   EXPECT_EQ(NodeReads(), 0);
 }
@@ -107,13 +115,17 @@ TEST_F(SnapshotRuns, OnlyAServerWithoutASnapshotSendsTheReadToTheDatabase) {
   h.services.FailNext("GET", "/content/", Fault{FaultKind::Status, 503});
   auto before = device.prefs.GetString(RemoteDataService::FetchSocialDateKey, "");
   h.NextDay();
-  RunWith(content, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{4, 0, 0, 0})); });
+  RunWith(content, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{4, 0, 0, 0}));
+  });
   EXPECT_EQ(NodeReads(), 0);
   EXPECT_EQ(device.prefs.GetString(RemoteDataService::FetchSocialDateKey, ""), before);
 
   // It has no snapshot (404): the node is read.
   h.services.WithdrawSnapshot();
-  RunWith(content, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{9, 0, 0, 0})); });
+  RunWith(content, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{9, 0, 0, 0}));
+  });
   EXPECT_EQ(NodeReads(), 1);
 }
 
@@ -125,7 +137,8 @@ TEST_F(SnapshotRuns, AFileContentFolderServesItTooAndItsAbsenceFallsBackToTheNod
   ASSERT_TRUE(file);
   {
     std::ofstream out(folder / CountersSnapshot::FileName, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file->data()), static_cast<std::streamsize>(file->size()));
+    out.write(reinterpret_cast<const char*>(file->data()),
+              static_cast<std::streamsize>(file->size()));
   }
   h.services.SetValue("pictures", Json{{"a", {{"like", 2}}}});
   const std::string url = platform::FileUrl(folder.Path()) + "/";
@@ -137,7 +150,9 @@ TEST_F(SnapshotRuns, AFileContentFolderServesItTooAndItsAbsenceFallsBackToTheNod
 
   std::filesystem::remove(folder / CountersSnapshot::FileName);
   h.NextDay();
-  RunWith(url, [&](RemoteDataService& s) { EXPECT_EQ(Shown(s, "a"), (PictureSocial{2, 0, 0, 0})); });
+  RunWith(url, [&](RemoteDataService& s) {
+    EXPECT_EQ(Shown(s, "a"), (PictureSocial{2, 0, 0, 0}));
+  });
   EXPECT_EQ(NodeReads(), 1);
 }
 

@@ -28,8 +28,8 @@ struct SnapshotCommand : ::testing::Test {
     std::ofstream(dir / "catalog/gamedata.json")
         << R"({"Checksum":"c","Categories":[],"CategoriesPictures":{},"Pictures":{)"
            R"("cat":{"Width":2,"Height":2},"dog":{"Width":2,"Height":2}}})";
-    services.SetValue("pictures",
-                      nlohmann::json{{"dog", {{"like", 3}, {"time", 90}}}, {"gone", {{"like", 9}}}});
+    services.SetValue(
+        "pictures", nlohmann::json{{"dog", {{"like", 3}, {"time", 90}}}, {"gone", {{"like", 9}}}});
   }
 
   // A token the fake database takes: a new anonymous account's.
@@ -49,10 +49,10 @@ struct SnapshotCommand : ::testing::Test {
     std::string Err;
   };
   Outcome Tool(const std::string& arguments) {
-    std::string command = std::string("\"") + TINFOLD_TOOL_PATH + "\" counters snapshot --database " +
-                          services.Settings().DatabaseUrl + " --catalog \"" + (dir / "catalog") +
-                          "\" --out \"" + (dir / "out.gz") + "\" " + arguments + " >/dev/null 2>\"" +
-                          (dir / "err.txt") + "\"";
+    std::string command = std::string("\"") + TINFOLD_TOOL_PATH +
+                          "\" counters snapshot --database " + services.Settings().DatabaseUrl +
+                          " --catalog \"" + (dir / "catalog") + "\" --out \"" + (dir / "out.gz") +
+                          "\" " + arguments + " >/dev/null 2>\"" + (dir / "err.txt") + "\"";
     int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(dir / "err.txt")};
   }
