@@ -33,11 +33,13 @@ void LoadInto(FileHelpers& files, const AliveToken& alive, Record& record,
 
 RemoteDataService::RemoteDataService(platform::Preferences& preferences, FileHelpers& files,
                                      std::unique_ptr<RemoteConfigClient> remoteConfig,
-                                     std::unique_ptr<SharedCounters> shared)
+                                     std::unique_ptr<SharedCounters> shared,
+                                     std::unique_ptr<SnapshotSource> snapshot)
     : preferences(preferences),
       files(files),
       remoteConfig(std::move(remoteConfig)),
-      shared(std::move(shared)) {
+      shared(std::move(shared)),
+      snapshot(std::move(snapshot)) {
   RemoteConfig.LoadCache(preferences);
   SocialDataLoadCacheAsync([this]() { DatabaseTmpLoadAsync([this]() { Initialise(); }); });
 }
@@ -58,6 +60,15 @@ std::unique_ptr<SharedCounters> RemoteDataService::SharedCountersClient(
     platform::Preferences& preferences, const platform::Clock& clock) {
   if (!settings.HasServiceProject()) return nullptr;
   return std::make_unique<SharedCounters>(web, preferences, clock, settings);
+}
+
+std::unique_ptr<SnapshotSource> RemoteDataService::SnapshotClient(
+    const platform::Settings& settings, platform::WebClient& web,
+    platform::Preferences& preferences, FileHelpers& files) {
+  if (settings.ContentServerUrl.empty()) return nullptr;
+  std::string base = settings.ContentServerUrl;
+  if (base.back() != '/') base += '/';
+  return std::make_unique<SnapshotSource>(web, preferences, files, base);
 }
 
 void RemoteDataService::Initialise() {
@@ -151,18 +162,37 @@ bool RemoteDataService::MergedRecently() const {
 platform::Task<void> RemoteDataService::FetchSocialData() {
   if (!shared || fetchStarted || MergedRecently()) co_return;
   fetchStarted = true;
+  // A snapshot was taken before this flush, so it is shown with what the flush sends on
+  // top; the likes the player has on are those of now.
+  content::DatabaseTmp unsent = DatabaseTmp;
   auto flushed = co_await shared->Flush(DatabaseTmp, [this] { return SavePending(); });
   if (!flushed) {
     platform::LogWarning("shared counters: ", flushed.error().Message,
                          "; the changes stay pending");
     co_return;
   }
+  if (snapshot) {
+    auto published = co_await snapshot->Fetch();
+    if (!published) {
+      platform::LogWarning("shared counters: ", published.error().Message);
+      co_return;
+    }
+    if (*published) {
+      unsent.user_likes = DatabaseTmp.user_likes;
+      ShowMerged(MergedForDisplay(std::move(**published), unsent));
+      co_return;
+    }
+  }
   auto node = co_await shared->ReadCounters();
   if (!node) {
     platform::LogWarning("shared counters: ", node.error().Message);
     co_return;
   }
-  SocialData = MergedForDisplay(std::move(*node), DatabaseTmp);
+  ShowMerged(MergedForDisplay(std::move(*node), DatabaseTmp));
+}
+
+void RemoteDataService::ShowMerged(content::SocialData merged) {
+  SocialData = std::move(merged);
   OnSocialLoaded.Raise();
   SocialDataSaveAsync();
   preferences.SetString(FetchSocialDateKey,

@@ -9,6 +9,7 @@
 #include "content/remote_config_client.hpp"
 #include "content/shared_counters.hpp"
 #include "content/signal.hpp"
+#include "content/snapshot_source.hpp"
 #include "content/social_records.hpp"
 #include "platform/preferences.hpp"
 #include "platform/settings.hpp"
@@ -32,9 +33,12 @@ class RemoteDataService {
   // `remoteConfig` is null when no content server is configured: the remote services
   // then count as unavailable and the cached values stay for the whole run. `shared` is
   // null without a service project: the counters then stay as the last merge left them.
+  // `snapshot` is where the merge reads the counters first; without one (or when the
+  // content server has none) it reads the database's node.
   RemoteDataService(platform::Preferences& preferences, FileHelpers& files,
                     std::unique_ptr<RemoteConfigClient> remoteConfig,
-                    std::unique_ptr<SharedCounters> shared = nullptr);
+                    std::unique_ptr<SharedCounters> shared = nullptr,
+                    std::unique_ptr<SnapshotSource> snapshot = nullptr);
 
   // The client of "remote_config.json" below the content server's base address (a
   // setting ending in '/'); null when no server is configured.
@@ -48,6 +52,11 @@ class RemoteDataService {
                                                               platform::WebClient& web,
                                                               platform::Preferences& preferences,
                                                               const platform::Clock& clock);
+  // The counters' snapshot on the content server; null without a content server.
+  static std::unique_ptr<SnapshotSource> SnapshotClient(const platform::Settings& settings,
+                                                        platform::WebClient& web,
+                                                        platform::Preferences& preferences,
+                                                        FileHelpers& files);
 
   // The one instance of the process; its values are replaced in place.
   content::RemoteConfig RemoteConfig;
@@ -89,11 +98,13 @@ class RemoteDataService {
   platform::Task<void> SocialFlow();
   platform::Task<bool> SavePending();
   bool MergedRecently() const;
+  void ShowMerged(content::SocialData merged);
 
   platform::Preferences& preferences;
   FileHelpers& files;
   std::unique_ptr<RemoteConfigClient> remoteConfig;
   std::unique_ptr<SharedCounters> shared;
+  std::unique_ptr<SnapshotSource> snapshot;
   bool fetchStarted = false;
   bool pendingLoaded = false;  // "db_tmp.json" has been read
   platform::FlowHandle socialFlow;

@@ -63,11 +63,16 @@ struct SharedCountersHarness {
 
   // One start of the game on a device: the service, created as the loading scene does.
   struct Run {
-    Run(SharedCountersHarness& h, Device& device, const platform::Settings& settings)
+    // `contentUrl`: the content server whose counters snapshot is read first; none when empty.
+    Run(SharedCountersHarness& h, Device& device, const platform::Settings& settings,
+        const std::string& contentUrl = {})
         : files(device.fs, h.web, "file:///packaged/"),
           service(
               device.prefs, files, nullptr,
-              std::make_unique<SharedCounters>(h.web, device.prefs, h.clock, settings, h.timeout)),
+              std::make_unique<SharedCounters>(h.web, device.prefs, h.clock, settings, h.timeout),
+              contentUrl.empty() ? nullptr
+                                 : std::make_unique<SnapshotSource>(h.web, device.prefs, files,
+                                                                    contentUrl, h.timeout)),
           done(service.OnSocialDone.Subscribe([this] { finished = true; })) {}
     FileHelpers files;
     RemoteDataService service;
@@ -78,6 +83,10 @@ struct SharedCountersHarness {
   std::unique_ptr<Run> Start(Device& device) { return Start(device, services.Settings()); }
   std::unique_ptr<Run> Start(Device& device, const platform::Settings& settings) {
     return std::make_unique<Run>(*this, device, settings);
+  }
+  // A run that reads the counters from the content server at `contentUrl` first.
+  std::unique_ptr<Run> StartWithContent(Device& device, const std::string& contentUrl) {
+    return std::make_unique<Run>(*this, device, services.Settings(), contentUrl);
   }
 
   // Runs the main queue until `done` holds; false after `limit`.

@@ -130,6 +130,7 @@ platform::Settings FakeServices::Settings() const {
   settings.TokenUrl = base + "token/";
   settings.DatabaseUrl = base + "db/";
   settings.IdentityApiKey = options.ApiKey;
+  settings.ContentServerUrl = base + "content/";
   return settings;
 }
 
@@ -138,7 +139,8 @@ std::string FakeServices::SettingsJson() const {
   return Json{{"IdentityUrl", s.IdentityUrl},
               {"TokenUrl", s.TokenUrl},
               {"DatabaseUrl", s.DatabaseUrl},
-              {"IdentityApiKey", s.IdentityApiKey}}
+              {"IdentityApiKey", s.IdentityApiKey},
+              {"ContentServerUrl", s.ContentServerUrl}}
       .dump(2);
 }
 
@@ -225,6 +227,7 @@ void FakeServices::Handle(const httplib::Request& request, httplib::Response& re
     default:
       break;
   }
+  if (request.path.starts_with("/content/")) return Content(request, response);
   Outcome outcome = Route(request);
   response.status = outcome.Status;
   switch (fault.Kind) {

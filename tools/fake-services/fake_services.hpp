@@ -39,6 +39,8 @@ class FakeServices {
     std::function<std::chrono::system_clock::time_point()> Now = [] {
       return std::chrono::system_clock::now();
     };
+    // Files served below "content/" beside the counters' snapshot; none when empty.
+    std::string ContentDir;
   };
 
   enum class FaultKind {
@@ -87,6 +89,14 @@ class FakeServices {
   int Requests(const std::string& method, const std::string& pathPrefix) const;
   // Request lines as received, with the query cut off.
   std::vector<std::string> Log() const;
+  // The content server's counters snapshot: made from the node "pictures" now (its
+  // children in the node's order), as an operator's timer does, and served with an ETag
+  // until the next one; Withdraw makes it absent (404).
+  void PublishSnapshot();
+  void WithdrawSnapshot();
+  // Snapshot answers that carried the file (not a 304 or a 404).
+  int SnapshotBodiesSent() const;
+
   // Requests being handled now (a delayed one until it has done its work).
   int InFlight() const { return inFlight.load(); }
 
@@ -109,6 +119,7 @@ class FakeServices {
   Outcome Refresh(const httplib::Request& request);
   Outcome Read(const httplib::Request& request, const std::string& path);
   Outcome Update(const httplib::Request& request);
+  void Content(const httplib::Request& request, httplib::Response& response);
   // The user of a valid ID token, or the answer that refuses the request.
   std::variant<std::string, Outcome> Authorise(const httplib::Request& request);
   std::string NewToken(const char* prefix);
@@ -130,6 +141,9 @@ class FakeServices {
   FaultPicker picker;
   std::vector<std::pair<std::string, Fault>> oneShot;  // "METHOD path-prefix" → fault
   std::vector<std::string> log;
+  std::string snapshot;  // the published file; empty when withdrawn
+  std::string snapshotEtag;
+  int snapshotBodies = 0;
 };
 
 }  // namespace tinfold::fakes

@@ -15,11 +15,16 @@ volatile std::sig_atomic_t stopRequested = 0;
 void Usage(std::ostream& out) {
   out << "usage: tinfold-fake-services [--port N] [--state FILE] [--settings FILE]\n"
          "                             [--catalog FILE] [--token-lifetime SECONDS]\n"
+         "                             [--content DIR] [--snapshot-every SECONDS]\n"
          "Serves the identity service, the token service and the realtime database on\n"
          "127.0.0.1 until interrupted. --state keeps the database and the accounts in FILE\n"
          "across restarts; --settings writes the settings that point the game here;\n"
          "--catalog puts FILE (what 'tinfold-tool counters catalog DIR' prints) at the node\n"
-         "\"catalog\": only the pictures listed there are counted.\n";
+         "\"catalog\": only the pictures listed there are counted.\n"
+         "It is the content server too: content/counters.json.gz is a snapshot of the\n"
+         "counters made at start and every --snapshot-every seconds (default 60; 0: none,\n"
+         "the game then reads the database), and --content serves the files of DIR (the\n"
+         "packaged assets/content, for music and tuning values).\n";
 }
 
 }  // namespace
@@ -29,6 +34,7 @@ int main(int argc, char** argv) {
   options.Port = 8931;
   std::string settingsFile;
   std::string catalogFile;
+  int snapshotEvery = 60;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&]() -> std::string {
@@ -47,6 +53,10 @@ int main(int argc, char** argv) {
         settingsFile = value();
       } else if (arg == "--catalog") {
         catalogFile = value();
+      } else if (arg == "--content") {
+        options.ContentDir = value();
+      } else if (arg == "--snapshot-every") {
+        snapshotEvery = std::stoi(value());
       } else if (arg == "--token-lifetime") {
         options.TokenLifetime = std::chrono::seconds(std::stoi(value()));
       } else if (arg == "--help") {
@@ -88,7 +98,12 @@ int main(int argc, char** argv) {
               << "\nsettings:\n"
               << settings << std::endl;
     std::size_t shown = 0;
+    auto nextSnapshot = std::chrono::steady_clock::now();
     while (!stopRequested) {
+      if (snapshotEvery > 0 && std::chrono::steady_clock::now() >= nextSnapshot) {
+        services.PublishSnapshot();
+        nextSnapshot += std::chrono::seconds(snapshotEvery);
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       auto lines = services.Log();
       for (; shown < lines.size(); ++shown) std::cout << lines[shown] << std::endl;

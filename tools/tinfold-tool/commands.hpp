@@ -18,5 +18,6 @@ int RunCatalogCommand(ArgList& args);    // catalog build|info|render
 int RunImportCommand(ArgList& args);     // import PHOTO
 int RunTimelapseCommand(ArgList& args);  // timelapse DIR NAME
 int RunCountersCommand(ArgList& args);   // counters catalog DIR
+int RunCountersSnapshot(ArgList& args);  // counters snapshot --database URL ...
 
 }  // namespace tinfold::tool

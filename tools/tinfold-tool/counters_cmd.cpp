@@ -18,6 +18,9 @@ struct SubCommand {
 // Each sub-command lives in its own file under counters/ and adds one line here.
 const SubCommand SubCommands[] = {
     {"catalog", "catalog DIR", counters::Catalog},
+    {"snapshot",
+     "snapshot --database URL [--auth TOKEN | --auth-file FILE] --catalog DIR --out FILE",
+     RunCountersSnapshot},
 };
 
 void PrintUsage(std::ostream& out) {

@@ -10,6 +10,7 @@
 namespace tinfold::tool {
 namespace {
 
+// counters: the shared counters' operator commands.
 // Command groups register here as they are built.
 const Command Commands[] = {
     {"record", "decode or encode a picture record", RunRecordCommand},

@@ -63,8 +63,14 @@ GameServices& LoadingController::CreateServices() {
   // The shared counters, when the settings name a service project.
   auto sharedCounters = RemoteDataService::SharedCountersClient(
       platform.Settings, platform.Web, platform.Preferences, platform.Clock);
-  auto remote = std::make_shared<RemoteDataService>(
-      platform.Preferences, *s.Files, std::move(remoteConfig), std::move(sharedCounters));
+  // Where the counters are read first: the content server's snapshot.
+  auto snapshot = sharedCounters
+                      ? RemoteDataService::SnapshotClient(platform.Settings, platform.Web,
+                                                          platform.Preferences, *s.Files)
+                      : nullptr;
+  auto remote =
+      std::make_shared<RemoteDataService>(platform.Preferences, *s.Files, std::move(remoteConfig),
+                                          std::move(sharedCounters), std::move(snapshot));
   auto display = std::make_shared<DisplayService>();
 
   // The services in the start-up's order, each made just before it is registered.
