@@ -35,10 +35,11 @@ namespace {
 
 using Json = nlohmann::json;
 
-enum Kind { SignIn, BatchNumber, Patch, SnapshotRead, NodeRead, Other, KindCount };
-constexpr std::array<const char*, KindCount> KindNames{"sign-in/token", "send: batch number read",
-                                                       "send: PATCH",   "snapshot read",
-                                                       "node read",     "other"};
+enum Kind { SignIn, BatchNumber, CatalogEntry, Patch, SnapshotRead, NodeRead, Other, KindCount };
+constexpr std::array<const char*, KindCount> KindNames{
+    "sign-in/token", "send: batch number read", "send: catalogue entries",
+    "send: PATCH",   "snapshot read",           "node read",
+    "other"};
 
 struct Tally {
   std::int64_t requests = 0;
@@ -78,6 +79,7 @@ class CountingWebClient final : public platform::WebClient {
     if (r.Method == "PATCH") return Patch;
     if (u.find("/db/pictures.json") != std::string::npos) return NodeRead;
     if (u.find("/db/devices/") != std::string::npos) return BatchNumber;
+    if (u.find("/db/catalog/") != std::string::npos) return CatalogEntry;
     return Other;
   }
   platform::WebClient& inner;
@@ -105,7 +107,11 @@ int Run(const Options& o) {
   platform::CurlWebClient curl{runner, 4};
   CountingWebClient web{curl};
   platform::VirtualClock clock;
-  fakes::FakeServices services;
+  // The database keeps the devices' time: their daily sends are a day apart for its
+  // one-minute spacing too.
+  fakes::FakeServices::Options serverOptions;
+  serverOptions.Now = [&clock] { return clock.Now().Utc; };
+  fakes::FakeServices services{serverOptions};
   auto settings = services.Settings();
 
   // A database that has been counting for a while: realistic sizes of every counter.
@@ -127,6 +133,10 @@ int Run(const Options& o) {
       node[name] = {{"like", like}, {"paint", paint}, {"painted", painted}, {"time", time}};
     }
     services.SetValue("pictures", node);
+    // The operator's list of the release's pictures, without which nothing is counted.
+    Json catalog = Json::object();
+    for (const auto& name : names) catalog[name] = true;
+    services.SetValue("catalog", catalog);
   }
 
   std::vector<std::unique_ptr<Device>> devices;

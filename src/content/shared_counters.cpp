@@ -104,17 +104,34 @@ platform::Task<Result<std::int32_t>> SharedCounters::AppliedBatch(std::string us
   co_return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
 
-platform::Task<Result<std::set<std::string>>> SharedCounters::CountedPictures() {
-  auto text = co_await Database.Get("catalog", MaxNodeBytes);
-  if (!text) co_return std::unexpected(text.error());
-  auto node = json::Json::parse(*text, nullptr, false);
-  std::set<std::string> names;
-  if (node.is_object()) {
-    for (const auto& [name, value] : node.items()) names.insert(name);
+platform::Task<Result<std::set<std::string>>> SharedCounters::CountedPictures(
+    const DatabaseTmp& pending) {
+  // Only the entries of the pictures about to be sent, a few bytes each: the whole node
+  // grows with the catalogue, and every device sends every day.
+  std::set<std::string> asked;
+  auto ask = [&](const std::string& name) {
+    if (IsSharedPictureName(name) && IsDatabaseKey(name)) asked.insert(name);
+  };
+  for (const auto* list : {&pending.likes, &pending.paints, &pending.painteds}) {
+    for (const auto& name : *list) ask(name);
   }
-  // Without it the database counts nothing; an operator's omission must not cost changes.
-  if (names.empty()) co_return Fail("the database lists no catalogue");
-  co_return names;
+  for (const auto& entry : pending.times) ask(entry.first);
+  if (pending.batch) {
+    for (const auto& entry : pending.batch->steps) ask(entry.first);
+  }
+  std::set<std::string> listed;
+  for (const auto& name : asked) {
+    auto text = co_await Database.Get("catalog/" + name, 64);
+    if (!text) co_return std::unexpected(text.error());
+    auto value = json::Json::parse(*text, nullptr, false);
+    if (!value.is_null() && !value.is_discarded()) listed.insert(name);
+  }
+  // None listed: most likely the operator has not written this release's catalogue yet,
+  // and that omission must not cost the changes.
+  if (!asked.empty() && listed.empty()) {
+    co_return Fail("the database's catalogue lists none of the pictures to send");
+  }
+  co_return listed;
 }
 
 platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePending save) {
@@ -153,7 +170,7 @@ platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePen
     co_await save();
     co_return Result<void>{};
   }
-  auto listed = co_await CountedPictures();
+  auto listed = co_await CountedPictures(pending);
   if (!listed) co_return std::unexpected(listed.error());
   if (auto dropped = DropUncounted(pending, *listed)) {
     platform::LogInfo("shared counters: ", dropped,
