@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+#include <EGL/egl.h>
+
 #include "platform/log.hpp"
 #include "platform/sdl/gl.hpp"
 
@@ -52,6 +54,18 @@ std::vector<DisplayArea> ConnectedDisplays() {
                         usable.h, DisplayScale(i)});
   }
   return displays;
+}
+
+// Asks EGL to keep the back buffer's pixels across swaps, when the current context is
+// EGL's (SDL's GLX contexts have no such promise).
+bool KeepBackBuffer() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  EGLint behaviour = 0;
+  return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+         behaviour == EGL_BUFFER_PRESERVED;
 }
 
 // The display that holds the point, if any.
@@ -167,6 +181,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   }
   // Headless frames are not paced by a display.
   SDL_GL_SetSwapInterval(options.Headless ? 0 : 1);
+  self->keepsFrame = !options.Headless && KeepBackBuffer();
   if (!options.Headless) {
     SDL_SetWindowMinimumSize(self->window.get(), std::min(MinimumSide, place.Width),
                              std::min(MinimumSide, place.Height));

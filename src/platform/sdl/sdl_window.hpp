@@ -112,6 +112,9 @@ class SdlWindow final : public Window {
 
   InputState& Input() { return input; }
   bool IsGles() const { return gles; }
+  // The back buffer still holds the last frame after a swap (EGL's preserved swap
+  // behaviour, asked for where the context is EGL's): a frame may draw only what changed.
+  bool KeepsFrameBetweenSwaps() const { return keepsFrame; }
   bool IsHeadless() const { return headless; }
   std::string Renderer() const;
 
@@ -123,6 +126,7 @@ class SdlWindow final : public Window {
   WindowPtr window;
   GlContextPtr context;
   bool gles = false;
+  bool keepsFrame = false;
   bool headless = false;
   bool quitRequested = false;
   bool quitListenersRan = false;
