@@ -130,8 +130,8 @@ FrameLoop::Activity FrameLoop::InteractiveFrame(double dt) {
   const bool changed = redraw || signature != shownSignature;
   ++counts.Frames;
   if (changed) {
-    // Only the part that changed is drawn again (a pulse, a caret) where the window
-    // keeps its pixels between frames; elsewhere the whole frame.
+    // Where the window keeps its pixels between frames, only the part that changed is
+    // drawn again (a pulsing ring, a pressed button); elsewhere the whole frame.
     graphics.SetDamage(redraw || !window.KeepsFrameBetweenSwaps() ? std::nullopt
                                                                   : graphics.ChangedSinceShown());
     Draw();
