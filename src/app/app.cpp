@@ -82,14 +82,8 @@ Result<void> App::Init(const AppOptions& opts) {
   if (!options.Headless && !options.ScreenGiven) {
     windowStatePath = platform::WindowStatePath();
     windowOptions.FitToDisplay = true;
-    if (auto stored = platform::LoadWindowState(windowStatePath)) {
-      windowOptions.Width = stored->Width;
-      windowOptions.Height = stored->Height;
-      windowOptions.Position = stored->Position;
-      windowOptions.Fullscreen = stored->Fullscreen;
-    } else {
-      windowOptions.ScaleToDisplay = true;
-    }
+    windowOptions.ScaleToDisplay = true;
+    windowOptions.Remembered = platform::LoadWindowState(windowStatePath);
   }
   auto created = platform::sdl::SdlWindow::Create(windowOptions);
   if (!created) return std::unexpected(created.error());

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <thread>
 
@@ -75,7 +76,10 @@ void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)
   if (host) host->Update(dt);
   auto updated = Steady::now();
   // Nobody sees a headless frame until a screenshot draws it.
-  if (!window.IsHeadless() || drawHeadless) Draw();
+  if (!window.IsHeadless() || drawHeadless) {
+    Draw();
+    graphics.ForgetShown();
+  }
   auto drawn = Steady::now();
   stats.Add(ThreadCpuSeconds() - cpuStart, Seconds(drawn - start),
             {Seconds(queued - start), Seconds(updated - queued), Seconds(drawn - updated)},
@@ -109,7 +113,7 @@ std::size_t FrameLoop::DrainWithBudget(Steady::time_point frameStart) {
   return ran;
 }
 
-bool FrameLoop::InteractiveFrame(double dt) {
+FrameLoop::Activity FrameLoop::InteractiveFrame(double dt) {
   auto start = Steady::now();
   double cpuStart = ThreadCpuSeconds();
   const int events = window.PumpEvents(scheduler.Time() + dt);
@@ -127,7 +131,13 @@ bool FrameLoop::InteractiveFrame(double dt) {
   const bool changed = redraw || signature != shownSignature;
   ++counts.Frames;
   if (changed) {
+    // Where the window keeps its pixels between frames, only the part that changed is
+    // drawn again (a pulsing ring, a pressed button); elsewhere the whole frame.
+    graphics.SetDamage(redraw || !window.KeepsFrameBetweenSwaps() ? std::nullopt
+                                                                  : graphics.ChangedSinceShown());
     Draw();
+    graphics.SetDamage(std::nullopt);
+    graphics.MarkShown();
     shownSignature = signature;
     ++counts.Drawn;
   }
@@ -137,8 +147,13 @@ bool FrameLoop::InteractiveFrame(double dt) {
             graphics.TakeDrawCallCount());
   if (changed) window.Swap();
   if (afterFrame) afterFrame();
-  return changed || events > 0 || ran > 0 || window.Input().TouchCount() > 0 ||
-         scheduler.FrameStepsPending() || (host && host->Animating());
+  if (events > 0 || ran > 0 || window.Input().TouchCount() > 0 || scheduler.FrameStepsPending()) {
+    return Activity::Busy;
+  }
+  const bool animating = host && host->Animating();
+  // A steady loop alone (the tutorial's pulse) needs frames only now and then.
+  if (animating && host->AnimationFrameInterval() > 0) return Activity::Steady;
+  return changed || animating ? Activity::Busy : Activity::Quiet;
 }
 
 void FrameLoop::RunInteractive(std::optional<Steady::time_point> until) {
@@ -153,7 +168,8 @@ void FrameLoop::RunInteractive(std::optional<Steady::time_point> until) {
     double dt = std::min(Seconds(now - last), MaxFrameStep + rested);
     last = now;
     rested = 0;
-    quietFrames = InteractiveFrame(dt) ? 0 : quietFrames + 1;
+    const Activity activity = InteractiveFrame(dt);
+    quietFrames = activity == Activity::Busy ? 0 : quietFrames + 1;
     if (quietFrames < QuietFramesBeforeRest) {
       int fps = window.TargetFrameRate();
       if (fps > 0) {
@@ -173,6 +189,13 @@ void FrameLoop::RunInteractive(std::optional<Steady::time_point> until) {
       // A millisecond late rather than early: an early wake finds the timer not yet due.
       if (auto next = scheduler.NextTimer())
         timeout = std::max(0.0, *next - scheduler.Time()) + 0.001;
+      // A steady loop's next frame falls on a whole number of its intervals, so every
+      // round of it is drawn at the same points.
+      if (activity == Activity::Steady) {
+        const double interval = host->AnimationFrameInterval();
+        const double time = scheduler.Time();
+        timeout = std::min(timeout, (std::floor(time / interval) + 1) * interval - time + 0.001);
+      }
       if (until) timeout = std::min(timeout, Seconds(*until - Steady::now()));
       window.WaitForEvent(timeout);
     }
@@ -184,6 +207,7 @@ void FrameLoop::RunInteractive(std::optional<Steady::time_point> until) {
 
 std::vector<std::uint8_t> FrameLoop::Capture() {
   Draw();
+  graphics.ForgetShown();
   return graphics.ReadScreen();
 }
 

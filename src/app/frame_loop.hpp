@@ -58,9 +58,11 @@ class FrameLoop {
   void Draw();
   // F11 and Alt+Enter, on every screen.
   void ToggleFullscreenOnKey();
-  // One frame of real time; true when something happened that may go on (input, a
-  // continuation, a change on screen, an animation, a step waiting for a frame).
-  bool InteractiveFrame(double dt);
+  // One frame of real time: Busy when something happened that may go on (input, a
+  // continuation, a change on screen, an animation, a step waiting for a frame), Steady
+  // when only steady loops move (ScreenHost::AnimationFrameInterval).
+  enum class Activity { Quiet, Steady, Busy };
+  Activity InteractiveFrame(double dt);
   // Runs continuations for up to the window's work budget while the workers have some.
   std::size_t DrainWithBudget(std::chrono::steady_clock::time_point frameStart);
 

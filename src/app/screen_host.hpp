@@ -20,6 +20,9 @@ class ScreenHost {
   virtual std::string ActiveScene() const = 0;
   // Something moves on its own (a tween, also one still in its delay): frames must come.
   virtual bool Animating() const { return false; }
+  // While only steady loops move: how often they need a frame, in seconds of game time
+  // (Tween::SetFrameInterval); 0 when something needs every frame.
+  virtual double AnimationFrameInterval() const { return 0; }
   virtual std::vector<ControlInfo> Controls() const = 0;
   // Script commands of the screens themselves ("open-picture NAME", …).
   virtual void AddScriptCommands(ScriptRunner& runner) { (void)runner; }

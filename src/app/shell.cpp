@@ -118,6 +118,9 @@ class Shell final : public ScreenHost {
   void Draw(platform::Graphics&) override { stage.Draw(); }
 
   bool Animating() const override { return const_cast<ui::Stage&>(stage).Tweens().Count() > 0; }
+  double AnimationFrameInterval() const override {
+    return const_cast<ui::Stage&>(stage).Tweens().FrameInterval();
+  }
 
   void AddScriptCommands(ScriptRunner& runner) override {
     AddGameScriptCommands(runner, stage);

@@ -105,13 +105,27 @@ platform::Task<void> FinishJournal::Commit(FinishServices services, PictureFinis
   if (journal) co_await services.Files.Delete(FileName);
 }
 
+Result<void> FinishJournal::Check(const PictureFinish& finish, const GameService& game) {
+  const bool imported = Constants::IsImportName(finish.Picture);
+  const Picture* entry = imported ? game.Import.Pictures.Find(finish.Picture)
+                                  : game.Data.Pictures.Find(finish.Picture);
+  if (!entry) return Fail("no picture named '" + finish.Picture + "'");
+  if (finish.Size != entry->CellCount()) return Fail("the size is not the picture's");
+  if (finish.Time < 0) return Fail("the play time is negative");
+  if (finish.PaintedsBefore < 0) return Fail("the count of earlier finishes is negative");
+  if (finish.Shared == imported) return Fail("counted as the wrong kind of picture");
+  return {};
+}
+
 platform::Task<bool> FinishJournal::Resume(FinishServices services) {
   auto bytes = co_await services.Files.ReadAll(FileName);
   if (!bytes) co_return false;  // the usual case: no finish was broken off
   auto finish = PictureFinish::Parse(FromAsciiBytes(*bytes));
-  if (!finish) {
+  Result<void> usable =
+      finish ? Check(*finish, services.Game) : Result<void>(std::unexpected(finish.error()));
+  if (!usable) {
     std::string copy = GameService::BrokenCopyPath(FileName);
-    platform::LogError(FileName, " is broken (", finish.error().Message, "); kept as ", copy);
+    platform::LogError(FileName, " is broken (", usable.error().Message, "); kept as ", copy);
     co_await services.Files.WriteAll(copy, std::move(*bytes));
     co_await services.Files.Delete(FileName);
     co_return false;

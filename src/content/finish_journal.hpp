@@ -58,8 +58,15 @@ class FinishJournal {
   static platform::Task<void> Commit(FinishServices services, PictureFinish finish);
 
   // At start-up, once the records are loaded: completes the finish a kill broke off.
-  // True when there was one.
+  // True when there was one. A journal that does not parse or fails Check is kept as
+  // "finishing.json.broken" and changes nothing.
   static platform::Task<bool> Resume(FinishServices services);
+
+  // Whether a journal read back describes a finish this game could have written: a
+  // picture of the catalogue or the imports, its cell count, a play time that is not
+  // negative, counted in the shared counters exactly when it is a catalogue picture.
+  // The name becomes file paths, so nothing else may pass.
+  static Result<void> Check(const PictureFinish& finish, const GameService& game);
 
   // The finish applied to the records in memory; safe to repeat.
   static void Apply(const PictureFinish& finish, GameService& game, RemoteDataService& remote);

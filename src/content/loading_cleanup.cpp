@@ -70,6 +70,7 @@ platform::Task<Result<void>> LoadingPipeline::Cleanup() {
     std::vector<std::string> stray;
     for (const auto& file : *files) {
       auto name = Stem(file);
+      if (file.ends_with(".broken")) continue;  // the player's, as in "process"
       if (!game.Data.Pictures.Contains(name) && !game.Import.Pictures.Contains(name)) {
         stray.push_back("history/" + file);
       }

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/log.hpp"
 
@@ -25,6 +27,100 @@ std::string Dump(const Json& line) {
 
 }  // namespace
 
+// The log's state between the file calls: its size once measured, and the lines held
+// back while it is measured or moved aside.
+struct JsonLinesAnalytics::Log : std::enable_shared_from_this<Log> {
+  Log(platform::FileSystem& files, std::string path, std::uint64_t maxBytes)
+      : files(files), path(std::move(path)), maxBytes(maxBytes) {}
+
+  void Append(std::string line) {
+    held.push_back(std::move(line));
+    if (phase == Phase::Unmeasured) Measure();
+    if (phase == Phase::Writing) Flush();
+  }
+
+ private:
+  enum class Phase { Unmeasured, Measuring, Writing, Rotating };
+
+  // One byte past the limit tells enough: the log is read no further.
+  void Measure() {
+    phase = Phase::Measuring;
+    files.ReadRange(path, 0, maxBytes + 1,
+                    [self = shared_from_this()](Result<platform::Bytes> bytes) {
+                      self->size = bytes ? bytes->size() : 0;  // none yet: a first start
+                      self->Resume();
+                    });
+  }
+
+  // The log becomes the older one. The file system renames nothing, so the bytes are
+  // copied; the calls on one path land in order, so the copy holds every line appended.
+  void Rotate() {
+    phase = Phase::Rotating;
+    const std::string older = OlderPath(path);
+    platform::LogInfo("analytics: ", path, " reached ", maxBytes, " bytes; it moves to ", older);
+    files.ReadAll(path, [self = shared_from_this(), older](Result<platform::Bytes> bytes) {
+      auto clear = [self] {
+        self->files.Delete(self->path, [self](Result<void> deleted) {
+          if (!deleted) {
+            platform::LogWarning("analytics: ", self->path,
+                                 " not cleared: ", deleted.error().Message);
+          }
+          self->size = 0;
+          self->Resume();
+        });
+      };
+      if (!bytes) {
+        platform::LogWarning("analytics: ", self->path, " unreadable: ", bytes.error().Message);
+        return clear();
+      }
+      self->files.WriteAll(older, std::move(*bytes), [older, clear](Result<void> written) {
+        // Cleared all the same: the log must not grow without bound.
+        if (!written)
+          platform::LogWarning("analytics: ", older, " not written: ", written.error().Message);
+        clear();
+      });
+    });
+  }
+
+  void Resume() {
+    phase = Phase::Writing;
+    Flush();
+  }
+
+  // The held lines that fit go in one append; the first that does not moves the log.
+  void Flush() {
+    std::string chunk;
+    while (!held.empty()) {
+      const std::string& line = held.front();
+      // An empty log takes any line, so a line longer than the limit cannot loop.
+      if (size > 0 && size + line.size() > maxBytes) {
+        phase = Phase::Rotating;  // before the append, so the rotation follows it
+        break;
+      }
+      size += line.size();
+      chunk += line;
+      held.pop_front();
+    }
+    if (!chunk.empty()) {
+      files.Append(path, platform::Bytes(chunk.begin(), chunk.end()),
+                   [p = path](Result<void> done) {
+                     if (!done) {
+                       platform::LogWarning("analytics event not written to ", p, ": ",
+                                            done.error().Message);
+                     }
+                   });
+    }
+    if (phase == Phase::Rotating) Rotate();
+  }
+
+  platform::FileSystem& files;
+  const std::string path;
+  const std::uint64_t maxBytes;
+  std::uint64_t size = 0;
+  Phase phase = Phase::Unmeasured;
+  std::deque<std::string> held;
+};
+
 std::string JsonLinesAnalytics::Time() const {
   // UTC with milliseconds: lines of different time zones sort alike.
   auto now = std::chrono::floor<std::chrono::milliseconds>(clock.Now().Utc);
@@ -41,7 +137,7 @@ std::string JsonLinesAnalytics::Time() const {
 }
 
 void JsonLinesAnalytics::LogEvent(const std::string& name) {
-  Append(Dump(Event(Time(), name)));
+  log->Append(Dump(Event(Time(), name)));
 }
 
 void JsonLinesAnalytics::LogEvent(const std::string& name, const std::string& parameter,
@@ -49,7 +145,7 @@ void JsonLinesAnalytics::LogEvent(const std::string& name, const std::string& pa
   Json line = Event(Time(), name);
   line["parameter"] = parameter;
   line["value"] = value;
-  Append(Dump(line));
+  log->Append(Dump(line));
 }
 
 void JsonLinesAnalytics::LogEvent(const std::string& name, const std::string& parameter,
@@ -57,14 +153,11 @@ void JsonLinesAnalytics::LogEvent(const std::string& name, const std::string& pa
   Json line = Event(Time(), name);
   line["parameter"] = parameter;
   line["value"] = value;
-  Append(Dump(line));
+  log->Append(Dump(line));
 }
 
-void JsonLinesAnalytics::Append(std::string line) {
-  files.Append(path, platform::Bytes(line.begin(), line.end()), [p = path](Result<void> done) {
-    if (!done)
-      platform::LogWarning("analytics event not written to ", p, ": ", done.error().Message);
-  });
-}
+JsonLinesAnalytics::JsonLinesAnalytics(platform::FileSystem& files, const platform::Clock& clock,
+                                       std::string path, std::uint64_t maxBytes)
+    : clock(clock), log(std::make_shared<Log>(files, std::move(path), maxBytes)) {}
 
 }  // namespace tinfold::engagement

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "engagement/analytics.hpp"
@@ -13,13 +14,21 @@ namespace tinfold::engagement {
 // folder: {"time":"2021-05-03T10:20:30.123Z","event":"ingame","parameter":"select_color","value":1}
 // ("parameter" and "value" only for events that have one). A failed append is logged
 // and the event dropped; the game never waits for it.
+//
+// The log is kept below a size: a line that would take it past MaxBytes first moves the
+// log to OlderPath (replacing the older one), so at most two logs stay. Lines logged
+// while the log's size is first measured or while it moves wait in memory and follow in
+// order.
 class JsonLinesAnalytics final : public Analytics {
  public:
   static constexpr const char* DefaultPath = "analytics.jsonl";
+  // About four hundred hours of play a log.
+  static constexpr std::uint64_t DefaultMaxBytes = 1 << 20;
 
   JsonLinesAnalytics(platform::FileSystem& files, const platform::Clock& clock,
-                     std::string path = DefaultPath)
-      : files(files), clock(clock), path(std::move(path)) {}
+                     std::string path = DefaultPath, std::uint64_t maxBytes = DefaultMaxBytes);
+
+  static std::string OlderPath(const std::string& path) { return path + ".1"; }
 
   void LogEvent(const std::string& name) override;
   void LogEvent(const std::string& name, const std::string& parameter, std::int64_t value) override;
@@ -27,12 +36,12 @@ class JsonLinesAnalytics final : public Analytics {
                 const std::string& value) override;
 
  private:
-  void Append(std::string line);
+  struct Log;
   std::string Time() const;
 
-  platform::FileSystem& files;
   const platform::Clock& clock;
-  std::string path;
+  // Shared with the file calls under way, which may end after the sink.
+  std::shared_ptr<Log> log;
 };
 
 }  // namespace tinfold::engagement

@@ -49,13 +49,29 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
   // The callbacks hold the file system and the slot, never the store, which may go first.
   auto slot = std::make_shared<Result<PaintHistory>>(Fail("no history read"));
   recorded = slot;
-  files.ReadAll(*PaintHistory::PathFor(pictureName),
-                [&files = files, slot, path = *path, cellCount,
-                 done = std::move(done)](Result<platform::Bytes> bytes) mutable {
-                  // A missing, broken or mismatched history is replaced without a word.
-                  if (bytes) *slot = PaintHistory::Decode(*bytes);
-                  ReadProgress(files, path, cellCount, std::move(done));
-                });
+  files.ReadAll(
+      *PaintHistory::PathFor(pictureName),
+      [&files = files, slot, historyPath = *PaintHistory::PathFor(pictureName), path = *path,
+       cellCount, done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+        // A missing history, or one that no longer matches the marks (a picture
+        // painted again), is simply replaced: the progress file says what is painted.
+        if (!bytes) return ReadProgress(files, path, cellCount, std::move(done));
+        *slot = PaintHistory::Decode(*bytes);
+        if (*slot) return ReadProgress(files, path, cellCount, std::move(done));
+        // A damaged one holds the only record of the painting order, which the next
+        // save replaces: it is kept aside first, as a damaged progress file is.
+        auto copy = ProgressStore::BrokenCopyPath(historyPath);
+        platform::LogError(historyPath, " does not decode (", slot->error().Message,
+                           "); the time-lapse starts anew, the file is kept as ", copy);
+        files.WriteAll(
+            copy, std::move(*bytes),
+            [&files, copy, path, cellCount, done = std::move(done)](Result<void> written) mutable {
+              if (!written) {
+                platform::LogError(copy, " not written: ", written.error().Message);
+              }
+              ReadProgress(files, path, cellCount, std::move(done));
+            });
+      });
 }
 
 PaintHistory& ProgressStore::StartHistory(const PaintData& paintData) {

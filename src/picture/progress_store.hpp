@@ -30,7 +30,8 @@ class ProgressStore {
   // `done` gets the marks of cellCount cells: the file's, or all zeros when the
   // file is missing, unreadable or does not decode. A file that does not decode is
   // copied to BrokenCopyPath before `done` runs, since the next save replaces it.
-  // The history file is read too, before `done`; StartHistory takes it up.
+  // The history file is read too, before `done`; StartHistory takes it up. A history
+  // that does not decode is copied to BrokenCopyPath as well.
   void Load(const std::string& pictureName, std::size_t cellCount,
             std::function<void(std::vector<std::uint8_t> process)> done);
 

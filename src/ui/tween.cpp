@@ -186,6 +186,16 @@ size_t TweenManager::Count() const {
   }));
 }
 
+double TweenManager::FrameInterval() const {
+  double interval = 0;
+  for (const auto& t : tweens) {
+    if (!t->IsActive() || t->inSequence || t->TargetGone()) continue;
+    if (t->FrameInterval() <= 0) return 0;
+    interval = interval > 0 ? std::min(interval, double{t->FrameInterval()}) : t->FrameInterval();
+  }
+  return interval;
+}
+
 namespace {
 Vec2 LerpVec(Vec2 a, Vec2 b, float t) {
   return a + (b - a) * t;

@@ -46,6 +46,13 @@ class Tween {
     hasTarget = object != nullptr;
     return *this;
   }
+  // A steady loop that reads well drawn only every `seconds` of game time (a pulse that
+  // waits for a tap): while nothing else moves, frames need not come more often.
+  Tween& SetFrameInterval(float seconds) {
+    frameInterval = seconds;
+    return *this;
+  }
+  float FrameInterval() const { return frameInterval; }
 
   // Stops where it is; the completion callback does not run.
   void Kill() { killed = true; }
@@ -85,6 +92,7 @@ class Tween {
   void Finish();
 
   ObjectRef target;
+  float frameInterval = 0;  // 0: every frame
   bool hasTarget = false;
   bool begun = false;
   bool killed = false;
@@ -157,6 +165,9 @@ class TweenManager {
   void Kill(SceneObject& target, bool complete = false);
   void Clear() { tweens.clear(); }
   size_t Count() const;
+  // The longest wait between frames that the running tweens allow: the shortest
+  // FrameInterval among them, 0 when one needs every frame (or none runs).
+  double FrameInterval() const;
 
   // The tween kinds of the screens. Each starts playing at once.
   TweenPtr LocalMove(SceneObject& object, Vec2 to, float seconds);

@@ -76,6 +76,8 @@ struct GameRun {
         player(h.prefs, h.clock) {
     LogCapture quiet;
     remote = std::make_unique<RemoteDataService>(h.prefs, helpers, nullptr);
+    game.Data.Pictures.Set("cat", Picture{6, 4, 3, 1, false, 3, 2});
+    game.Import.Pictures.Set("ipx_4", Picture{3, 3, 2, -1, false, 1, 1});
     if (auto save = GameSave::Parse(h.Text(GameService::SaveFile))) game.Save = std::move(*save);
     h.Settle();
   }
@@ -176,7 +178,7 @@ TEST_F(FinishJournalTest, AKillBeforeTheJournalLeavesThePictureAsItWas) {
   EXPECT_EQ(h.fs.Files(), before);
 }
 
-TEST_F(FinishJournalTest, ImportedPicturesAndBrokenJournalsCountNothing) {
+TEST_F(FinishJournalTest, ImportedPicturesCountNothing) {
   {
     GameRun run(h, 1000);
     auto services = run.Services();
@@ -187,13 +189,53 @@ TEST_F(FinishJournalTest, ImportedPicturesAndBrokenJournalsCountNothing) {
   }
   auto pending = DatabaseTmp::Parse(h.Text(DatabaseTmp::FileName));
   EXPECT_EQ(pending->painteds, std::vector<std::string>{"cat"});
+}
 
-  h.Put(FinishJournal::FileName, "{\"Pict");
-  LogCapture log;
-  EXPECT_FALSE(Restart());
-  EXPECT_TRUE(log.Contains("finishing.json is broken"));
-  EXPECT_EQ(h.Text("finishing.json.broken"), "{\"Pict");
-  EXPECT_FALSE(h.Has(FinishJournal::FileName));
+// A journal is applied only as the game writes it: its name becomes paths and record
+// keys, its numbers go into the save record and the shared counters.
+TEST_F(FinishJournalTest, AJournalTheGameCouldNotHaveWrittenIsKeptAsideAndChangesNothing) {
+  const PictureFinish good{"cat", 24, 90, Ended(), true, 1};
+  struct Case {
+    const char* What;
+    std::string Journal;
+  };
+  auto with = [&](auto change) {
+    PictureFinish finish = good;
+    change(finish);
+    return finish.ToJson();
+  };
+  const Case cases[] = {
+      {"cut off", "{\"Pict"},
+      {"a path for a name", with([](auto& f) { f.Picture = "../../../gamesave"; })},
+      {"a picture the game does not have", with([](auto& f) { f.Picture = "dog"; })},
+      {"an import the game does not have",
+       with([](auto& f) { f.Picture = "ipx_9", f.Shared = false; })},
+      {"a negative play time", with([](auto& f) { f.Time = -2147483647 - 1; })},
+      {"another size than the picture's", with([](auto& f) { f.Size = 25; })},
+      {"a catalogue picture not counted", with([](auto& f) { f.Shared = false; })},
+      {"an import counted", with([](auto& f) { f.Picture = "ipx_4", f.Size = 9; })},
+      {"a negative count of earlier finishes", with([](auto& f) { f.PaintedsBefore = -1; })},
+  };
+  for (const auto& c : cases) {
+    h.fs.Files().clear();
+    SetUp();
+    h.Put(FinishJournal::FileName, c.Journal);
+    auto before = h.fs.Files();
+    before.erase(FinishJournal::FileName);
+    LogCapture log;
+    EXPECT_FALSE(Restart()) << c.What;
+    EXPECT_TRUE(log.Contains("finishing.json is broken")) << c.What;
+    EXPECT_EQ(h.Text("finishing.json.broken"), c.Journal) << c.What;
+    auto after = h.fs.Files();
+    after.erase("finishing.json.broken");
+    EXPECT_EQ(after, before) << c.What;
+  }
+  // The same journal as the game writes it is completed.
+  h.fs.Files().clear();
+  SetUp();
+  h.Put(FinishJournal::FileName, good.ToJson());
+  EXPECT_TRUE(Restart());
+  EXPECT_TRUE(GameSave::Parse(h.Text(GameService::SaveFile))->Pictures.Find("cat")->IsFinished());
 }
 
 TEST(PictureFinish, JsonRoundTrip) {

@@ -226,6 +226,7 @@ TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {
   h.fs.CreateFolder("import", [](Result<void>) {});
   h.fs.CreateFolder("process", [](Result<void>) {});
   h.fs.CreateFolder("thumbnails", [](Result<void>) {});
+  h.fs.CreateFolder("history", [](Result<void>) {});
   h.Settle();
   h.Put("import/ipx_1.bytes", RecordBytes(MakePicture(4, 4)));
   h.Put("import/ipx_9.bytes", RecordBytes(MakePicture(4, 4)));  // no entry
@@ -235,6 +236,7 @@ TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {
   h.Put("process/ipx_2.bytes", Marks(16, 2));
   h.Put("process/stray.bytes", Marks(16, 2));
   h.Put("process/half.bytes.broken", "kept for the player");
+  h.Put("history/half.bytes.broken", "kept for the player");
   h.Put("thumbnails/old.png", "x");
 
   Start start(h);
@@ -252,6 +254,7 @@ TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {
   }
   EXPECT_TRUE(h.Has("process/half.bytes"));
   EXPECT_TRUE(h.Has("process/half.bytes.broken"));
+  EXPECT_TRUE(h.Has("history/half.bytes.broken"));
   EXPECT_TRUE(h.Has("import/ipx_1.bytes"));
   EXPECT_EQ(GreyPixels(Png(h, "thumbnails/done.png")), 0u);  // finished: full colour
   auto half = Png(h, "thumbnails/half.png");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engagement/analytics_events.hpp"
 #include "engagement/json_lines_analytics.hpp"
@@ -32,6 +35,69 @@ TEST(Analytics, JsonLinesSinkAppendsOneLinePerEventInOrder) {
             "{\"time\":\"2021-05-03T10:20:30.045Z\",\"event\":\"rate_game\",\"parameter\":"
             "\"like_game_yes\",\"value\":\"cat \\\"7\\\"\"}\n"
             "{\"time\":\"2021-05-03T10:20:30.045Z\",\"event\":\"tutorial_begin\"}\n");
+}
+
+// The values of the lines of a log, in file order; -1 for a line cut or joined.
+std::vector<int> LoggedValues(platform::MemoryFileSystem& fs, const std::string& path) {
+  std::vector<int> values;
+  auto it = fs.Files().find(path);
+  if (it == fs.Files().end()) return values;
+  std::string text(it->second.begin(), it->second.end());
+  for (std::size_t start = 0; start < text.size();) {
+    const auto end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    const auto value = line.rfind("\"value\":");
+    values.push_back(line.starts_with("{\"time\"") && value != std::string::npos
+                         ? std::stoi(line.substr(value + 8))
+                         : -1);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return values;
+}
+
+TEST(Analytics, TheLogMovesAsideAtItsLimitKeepingOneOlderLogAndEveryRecentLine) {
+  platform::PooledTaskRunner runner(2);
+  platform::MemoryFileSystem fs(runner);
+  platform::VirtualClock clock;
+  auto settle = [&] {
+    for (int quiet = 0; quiet < 50; ++quiet) {
+      if (runner.Queue().Drain() > 0) quiet = 0;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  // A log of a run from before the limit, well past it.
+  std::string before;
+  while (before.size() < 900) before += "{\"time\":\"2020-01-01T00:00:00.000Z\",\"event\":\"x\"}\n";
+  fs.Files()["analytics.jsonl"] = platform::Bytes(before.begin(), before.end());
+  constexpr std::uint64_t Limit = 400;  // about five lines
+  JsonLinesAnalytics analytics(fs, clock, JsonLinesAnalytics::DefaultPath, Limit);
+  const std::string older = JsonLinesAnalytics::OlderPath(JsonLinesAnalytics::DefaultPath);
+
+  analytics.LogEvent(events::Ingame, "select_color", 0);
+  settle();
+  const auto& moved = fs.Files().at(older);
+  EXPECT_EQ(std::string(moved.begin(), moved.end()), before);
+  EXPECT_EQ(LoggedValues(fs, "analytics.jsonl"), std::vector<int>{0});
+
+  // A burst logged while the log moves, more than once, then events one by one.
+  for (int i = 1; i < 30; ++i) analytics.LogEvent(events::Ingame, "select_color", i);
+  settle();
+  for (int i = 30; i < 34; ++i) {
+    analytics.LogEvent(events::Ingame, "select_color", i);
+    settle();
+  }
+  EXPECT_LE(fs.Files().at("analytics.jsonl").size(), Limit);
+  EXPECT_LE(fs.Files().at(older).size(), Limit);
+  // The two logs hold the latest events, whole and in order, with none left out.
+  auto values = LoggedValues(fs, older);
+  const auto current = LoggedValues(fs, "analytics.jsonl");
+  values.insert(values.end(), current.begin(), current.end());
+  ASSERT_GE(values.size(), 5u);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(values[i], 34 - static_cast<int>(values.size() - i)) << i;
+  }
+  EXPECT_EQ(fs.Files().size(), 2u);
 }
 
 TEST(Analytics, ParametersMadeFromPatterns) {

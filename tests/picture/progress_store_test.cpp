@@ -102,6 +102,53 @@ TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndABadOneIsKeptAside) {
   }
 }
 
+// The history is the one record of the painting order, and the next save replaces it.
+TEST_F(ProgressStoreTest, ADamagedHistoryIsKeptAsideAndTheNextSaveStartsANewOne) {
+  PaintData data = testing::Picture({"012", "345", "678"});
+  testing::SetMarks(data, {"x.x", "...", "..x"});
+  PaintHistory played(3, 3);
+  played.Record({2, 0});
+  played.Record({8});
+  const auto good = played.Encode();
+  auto changed = [&](auto change) {
+    auto bytes = good;
+    change(bytes);
+    return bytes;
+  };
+  struct Case {
+    const char* What;
+    platform::Bytes History;
+    bool Damaged;
+  };
+  const Case cases[] = {
+      {"cut short", changed([](auto& b) { b.pop_back(); }), true},
+      {"padded", changed([](auto& b) { b.push_back(0); }), true},
+      {"another magic", changed([](auto& b) { b[3] = '9'; }), true},
+      {"more actions than it holds", changed([](auto& b) { b[12] = 3; }), true},
+      {"not a history at all", platform::Bytes{'{', '}'}, true},
+      // Decodes, but paints other cells: the picture was started again.
+      {"another painting", PaintHistory::ByColor(3, 3, data.Indexs).Encode(), false},
+  };
+  for (const auto& c : cases) {
+    files.Files.clear();
+    files.Files["process/cat.bytes"] = ProgressFile::Encode(*data.Process).value();
+    files.Files["history/cat.bytes"] = c.History;
+    platform::LogCapture log;
+    EXPECT_EQ(Load("cat", 9), *data.Process) << c.What;
+    EXPECT_EQ(files.Files.contains("history/cat.bytes.broken"), c.Damaged) << c.What;
+    if (c.Damaged) {
+      EXPECT_EQ(files.Files["history/cat.bytes.broken"], c.History) << c.What;
+      ASSERT_EQ(log.Lines().size(), 1u) << c.What;
+      EXPECT_TRUE(log.Contains("history/cat.bytes.broken")) << c.What;
+    } else {
+      EXPECT_TRUE(log.Lines().empty()) << c.What;
+    }
+    // Either way the painted cells start the history that the next save writes.
+    auto& history = store.StartHistory(data);
+    EXPECT_EQ(history.CellCount(), 3u) << c.What;
+  }
+}
+
 TEST_F(ProgressStoreTest, SkipsTheSaveWithNothingPaintedOrNoMarks) {
   PaintData data = testing::Picture({"01"});
   GameViewModel model;

@@ -97,6 +97,25 @@ TEST_F(TweenTest, YoyoLoopsGoBackAndForthForever) {
   EXPECT_TRUE(t->IsActive());
 }
 
+// The frame loop may wait this long between frames: only while every running tween is a
+// steady loop that allows it.
+TEST_F(TweenTest, FramesMayWaitOnlyWhileEveryRunningTweenIsSteady) {
+  EXPECT_EQ(tweens.FrameInterval(), 0) << "nothing runs";
+  auto pulse = tweens.Value(1, 1.2f, 0.28f, [](float) {});
+  pulse->SetLoops(-1, LoopType::Yoyo).SetFrameInterval(0.14f);
+  EXPECT_DOUBLE_EQ(tweens.FrameInterval(), double{0.14f});
+  auto slower = tweens.Value(0, 1, 2, [](float) {});
+  slower->SetLoops(-1).SetFrameInterval(0.5f);
+  EXPECT_DOUBLE_EQ(tweens.FrameInterval(), double{0.14f}) << "the most often asked for";
+  auto move = tweens.LocalMove(panel, {100, 0}, 0.4f);
+  EXPECT_EQ(tweens.FrameInterval(), 0) << "a move needs every frame";
+  Run(0.5);
+  EXPECT_DOUBLE_EQ(tweens.FrameInterval(), double{0.14f}) << "once the move is over";
+  pulse->Kill();
+  slower->Kill();
+  EXPECT_EQ(tweens.FrameInterval(), 0);
+}
+
 TEST_F(TweenTest, KillStopsWithoutCompletingAndCompleteJumpsToTheEnd) {
   bool done = false;
   auto moving = tweens.LocalMove(panel, {100, 0}, 1);

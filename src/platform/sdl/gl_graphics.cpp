@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_graphics.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -13,11 +14,31 @@ namespace tinfold::platform::sdl {
 
 namespace {
 
+constexpr std::uint64_t HashSeed = 14695981039346656037ull;
+
 // FNV-1a over the bytes of plain values.
 template <class T>
 void Mix(std::uint64_t& hash, const T& value) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
   for (std::size_t i = 0; i < sizeof(T); ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+}
+
+using Box = GlGraphics::ScissorBox;
+
+Box Union(const Box& a, const Box& b) {
+  if (a.Width <= 0 || a.Height <= 0) return b;
+  if (b.Width <= 0 || b.Height <= 0) return a;
+  const int x0 = std::min(a.X, b.X), y0 = std::min(a.Y, b.Y);
+  const int x1 = std::max(a.X + a.Width, b.X + b.Width);
+  const int y1 = std::max(a.Y + a.Height, b.Y + b.Height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Box Intersection(const Box& a, const Box& b) {
+  const int x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+  const int x1 = std::min(a.X + a.Width, b.X + b.Width);
+  const int y1 = std::min(a.Y + a.Height, b.Y + b.Height);
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
 }  // namespace
@@ -26,16 +47,45 @@ void GlGraphics::BeginSignature() {
   Flush();
   signing = true;
   unsignable = false;
-  signature = 14695981039346656037ull;
+  signature = HashSeed;
   Mix(signature, screenWidth);
   Mix(signature, screenHeight);
+  signedFrame.Pieces.clear();
+  signedFrame.Width = screenWidth;
+  signedFrame.Height = screenHeight;
 }
 
 std::uint64_t GlGraphics::EndSignature() {
   signing = false;
   batchTextures.clear();
   // A value no frame had before: never equal to the last one.
+  signedFrame.Known = !unsignable;
   return unsignable ? NextRevision() ^ 0x9e3779b97f4a7c15ull : signature;
+}
+
+std::optional<GlGraphics::ScissorBox> GlGraphics::ChangedSinceShown() const {
+  const auto& now = signedFrame;
+  const auto& shown = shownFrame;
+  if (!shownKnown || !now.Known || !shown.Known || now.Width != shown.Width ||
+      now.Height != shown.Height || now.Pieces.size() != shown.Pieces.size()) {
+    return std::nullopt;
+  }
+  Box changed{0, 0, 0, 0};
+  for (std::size_t i = 0; i < now.Pieces.size(); ++i) {
+    if (now.Pieces[i].Hash == shown.Pieces[i].Hash) continue;
+    changed = Union(changed, Union(now.Pieces[i].Box, shown.Pieces[i].Box));
+  }
+  return changed;
+}
+
+void GlGraphics::MarkShown() {
+  shownFrame = signedFrame;
+  shownKnown = true;
+}
+
+void GlGraphics::SetDamage(std::optional<ScissorBox> box) {
+  Flush();
+  damage = box;
 }
 
 Result<std::unique_ptr<GlGraphics>> GlGraphics::Create(bool gles,
@@ -85,6 +135,7 @@ GlGraphics::~GlGraphics() {
 void GlGraphics::SetScreenSize(int width, int height) {
   if (width == screenWidth && height == screenHeight && (!ownScreen || screenSurface)) return;
   Flush();
+  shownKnown = false;  // a new surface holds nothing yet
   screenWidth = std::max(width, 1);
   screenHeight = std::max(height, 1);
   if (ownScreen) MakeScreenSurface();
@@ -203,12 +254,20 @@ void GlGraphics::SetTarget(std::shared_ptr<RenderTarget> renderTarget) {
 
 void GlGraphics::Clear(Color color) {
   if (signing) {
-    Mix(signature, color);
+    std::uint64_t hash = HashSeed;
+    Mix(hash, color);
+    Mix(signature, hash);
+    if (!target) signedFrame.Pieces.push_back({hash, {0, 0, screenWidth, screenHeight}});
     return;
   }
   Flush();
   if (target) target->Touch();
-  glDisable(GL_SCISSOR_TEST);
+  if (damage && !target) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(damage->X, damage->Y, damage->Width, damage->Height);
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glClearColor(color.R, color.G, color.B, color.A);
   glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -240,6 +299,29 @@ std::optional<GlGraphics::ScissorBox> GlGraphics::ToScissor(
   return ScissorBox{x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
+GlGraphics::ScissorBox GlGraphics::QuadBox(const Quad& quad,
+                                           const std::optional<ScissorBox>& scissor) const {
+  const auto& r = quad.Local;
+  const auto& t = quad.Transform;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool first = true;
+  for (Vec2 corner : {t.Apply({r.X, r.Y}), t.Apply({r.X + r.Width, r.Y}),
+                      t.Apply({r.X + r.Width, r.Y + r.Height}), t.Apply({r.X, r.Y + r.Height})}) {
+    x0 = first ? corner.X : std::min(x0, corner.X);
+    x1 = first ? corner.X : std::max(x1, corner.X);
+    y0 = first ? corner.Y : std::min(y0, corner.Y);
+    y1 = first ? corner.Y : std::max(y1, corner.Y);
+    first = false;
+  }
+  // Two pixels more on each side for what the edges' smoothing reaches.
+  const float reach = 2;
+  const auto box =
+      ToScissor(RectF{x0 - reach, y0 - reach, x1 - x0 + 2 * reach, y1 - y0 + 2 * reach});
+  const Box screen{0, 0, screenWidth, screenHeight};
+  Box clipped = Intersection(*box, screen);
+  return scissor ? Intersection(clipped, *scissor) : clipped;
+}
+
 void GlGraphics::Draw(const Material& material, const Quad& quad) {
   const ShaderProgram* program = shaders.Find(material.Shader);
   if (!program) {
@@ -263,22 +345,25 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
     return;
   }
   if (signing) {
-    Mix(signature, key.Program);
+    std::uint64_t hash = HashSeed;
+    Mix(hash, key.Program);
     for (std::size_t i = held; i < batchTextures.size(); ++i) {
       const auto* texture = batchTextures[i].get();
       if (const auto* gl = dynamic_cast<const GlTexture*>(texture)) {
-        Mix(signature, gl->Revision());
+        Mix(hash, gl->Revision());
       } else if (const auto* rt = dynamic_cast<const GlTargetTexture*>(texture)) {
-        Mix(signature, rt->Owner().Revision());
+        Mix(hash, rt->Owner().Revision());
       }
     }
-    for (GLuint id : key.Textures) Mix(signature, id);
-    for (float f : key.Floats) Mix(signature, f);
-    if (key.Scissor) Mix(signature, *key.Scissor);
-    Mix(signature, quad.Local);
-    Mix(signature, quad.Transform);
-    Mix(signature, quad.Uv);
-    Mix(signature, quad.Tint);
+    for (GLuint id : key.Textures) Mix(hash, id);
+    for (float f : key.Floats) Mix(hash, f);
+    if (key.Scissor) Mix(hash, *key.Scissor);
+    Mix(hash, quad.Local);
+    Mix(hash, quad.Transform);
+    Mix(hash, quad.Uv);
+    Mix(hash, quad.Tint);
+    Mix(signature, hash);
+    if (!target) signedFrame.Pieces.push_back({hash, QuadBox(quad, key.Scissor)});
     batchTextures.resize(held);
     return;
   }
@@ -335,9 +420,16 @@ void GlGraphics::Flush() {
   }
   std::size_t f = 0;
   for (auto& [name, location] : program.Floats) glUniform1f(location, batch.Floats[f++]);
-  if (batch.Scissor) {
+  std::optional<ScissorBox> scissor = batch.Scissor;
+  if (damage && !target) scissor = scissor ? Intersection(*scissor, *damage) : *damage;
+  if (scissor && (scissor->Width == 0 || scissor->Height == 0)) {
+    vertices.clear();
+    batchTextures.clear();
+    return;
+  }
+  if (scissor) {
     glEnable(GL_SCISSOR_TEST);
-    glScissor(batch.Scissor->X, batch.Scissor->Y, batch.Scissor->Width, batch.Scissor->Height);
+    glScissor(scissor->X, scissor->Y, scissor->Width, scissor->Height);
   } else {
     glDisable(GL_SCISSOR_TEST);
   }

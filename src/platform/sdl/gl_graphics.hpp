@@ -39,6 +39,23 @@ class GlGraphics final : public Graphics {
   void BeginSignature();
   std::uint64_t EndSignature();
 
+  // A box of screen pixels in GL's window coordinates (rows from the bottom).
+  struct ScissorBox {
+    int X, Y, Width, Height;
+    friend bool operator==(const ScissorBox&, const ScissorBox&) = default;
+  };
+  // Where the last signed frame differs from the one marked shown: the box around every
+  // quad that changed (where it was and where it is), when both frames drew the same
+  // sequence of quads at the same size; none when the whole screen must be drawn.
+  std::optional<ScissorBox> ChangedSinceShown() const;
+  // The last signed frame is now on the screen (MarkShown), or what is there is not
+  // known (ForgetShown: a frame drawn without signing it first).
+  void MarkShown();
+  void ForgetShown() { shownKnown = false; }
+  // While set, drawing to the screen touches only this box and the rest keeps what it
+  // showed (for a screen that keeps its pixels between frames).
+  void SetDamage(std::optional<ScissorBox> box);
+
   Result<std::shared_ptr<Texture>> CreateTexture(int width, int height, TextureFormat format,
                                                  std::span<const std::uint8_t> texels) override;
   Result<std::shared_ptr<RenderTarget>> CreateRenderTarget(int width, int height) override;
@@ -58,10 +75,6 @@ class GlGraphics final : public Graphics {
   void ReleaseUnusedAssets() override;
 
  private:
-  struct ScissorBox {
-    int X, Y, Width, Height;
-    friend bool operator==(const ScissorBox&, const ScissorBox&) = default;
-  };
   struct BatchKey {
     const ShaderProgram* Program = nullptr;
     std::vector<GLuint> Textures;
@@ -74,6 +87,8 @@ class GlGraphics final : public Graphics {
   Result<void> Init(bool gles);
   GLuint ResolveTexture(const Material& material, const std::string& sampler);
   std::optional<ScissorBox> ToScissor(const std::optional<RectF>& clip) const;
+  // The pixels a quad may touch on the screen.
+  ScissorBox QuadBox(const Quad& quad, const std::optional<ScissorBox>& scissor) const;
   void BindTarget();
   void MakeScreenSurface();
   GLuint ScreenFramebuffer() const { return screenSurface ? screenSurface->Framebuffer() : 0; }
@@ -94,6 +109,19 @@ class GlGraphics final : public Graphics {
   bool signing = false;
   bool unsignable = false;
   std::uint64_t signature = 0;
+  // One clear or quad of a signed frame: what it draws and the pixels it may touch.
+  struct Piece {
+    std::uint64_t Hash;
+    ScissorBox Box;
+  };
+  struct SignedFrame {
+    std::vector<Piece> Pieces;
+    int Width = 0, Height = 0;
+    bool Known = false;  // signed without a render target
+  };
+  SignedFrame signedFrame, shownFrame;
+  bool shownKnown = false;
+  std::optional<ScissorBox> damage;
 };
 
 }  // namespace tinfold::platform::sdl

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include <EGL/egl.h>
+
 #include "platform/log.hpp"
 #include "platform/sdl/gl.hpp"
 
 namespace tinfold::platform::sdl {
 namespace {
-
-// Smaller windows cannot hold the screens' buttons.
-constexpr int MinimumSide = 360;
 
 bool WantsGles() {
   const char* forceEgl = std::getenv("SDL_VIDEO_X11_FORCE_EGL");
@@ -45,52 +44,41 @@ float DisplayScale(int display) {
   return std::clamp(std::round(horizontal / 96.0f * 4.0f) / 4.0f, 1.0f, 4.0f);
 }
 
-// The display that holds the point, if any.
-std::optional<int> DisplayAt(Vec2 point) {
+std::vector<DisplayArea> ConnectedDisplays() {
+  std::vector<DisplayArea> displays;
   for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(i, &bounds) != 0) continue;
-    SDL_Point p{static_cast<int>(point.X), static_cast<int>(point.Y)};
-    if (SDL_PointInRect(&p, &bounds)) return i;
+    SDL_Rect bounds{}, usable{};
+    if (SDL_GetDisplayBounds(i, &bounds) != 0) bounds = {};
+    if (SDL_GetDisplayUsableBounds(i, &usable) != 0) usable = bounds;
+    displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h, usable.x, usable.y, usable.w,
+                        usable.h, DisplayScale(i)});
   }
-  return std::nullopt;
+  return displays;
 }
 
-// The window's size and place on its display: scaled for the display and shrunk
-// (keeping its shape) to the usable area when asked, a remembered place kept only
-// while its top-left part is on a display.
-struct Placement {
-  int Width, Height, X, Y;
-};
-Placement Place(const WindowOptions& options) {
-  std::optional<int> display;
-  if (options.Position) {
-    display = DisplayAt({options.Position->X + 40, options.Position->Y + 20});
+// Asks EGL to keep the back buffer's pixels across swaps, when the current context is
+// EGL's (SDL's GLX contexts have no such promise).
+bool KeepBackBuffer() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  EGLint behaviour = 0;
+  return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+         behaviour == EGL_BUFFER_PRESERVED;
+}
+
+// The display that holds the point, if any.
+std::optional<int> DisplayAt(const std::vector<DisplayArea>& displays, Vec2 point) {
+  for (std::size_t i = 0; i < displays.size(); ++i) {
+    const auto& d = displays[i];
+    if (point.X >= static_cast<float>(d.X) && point.Y >= static_cast<float>(d.Y) &&
+        point.X < static_cast<float>(d.X + d.Width) &&
+        point.Y < static_cast<float>(d.Y + d.Height)) {
+      return static_cast<int>(i);
+    }
   }
-  const int index = display.value_or(0);
-  float w = static_cast<float>(options.Width), h = static_cast<float>(options.Height);
-  if (options.ScaleToDisplay) {
-    const float scale = DisplayScale(index);
-    w *= scale;
-    h *= scale;
-  }
-  SDL_Rect usable;
-  if (options.FitToDisplay && SDL_GetDisplayUsableBounds(index, &usable) == 0 && usable.w > 0 &&
-      usable.h > 0) {
-    const float fit = FitScale(w, h, static_cast<float>(usable.w), static_cast<float>(usable.h),
-                               options.Position.has_value());
-    w *= fit;
-    h *= fit;
-  }
-  Placement p{std::max(static_cast<int>(std::lround(w)), 1),
-              std::max(static_cast<int>(std::lround(h)), 1),
-              static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(index)),
-              static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(index))};
-  if (display) {
-    p.X = static_cast<int>(options.Position->X);
-    p.Y = static_cast<int>(options.Position->Y);
-  }
-  return p;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -101,6 +89,50 @@ float FitScale(float w, float h, float usableW, float usableH, bool remembered) 
   // one was placed by the player and fitted then.
   const float marginW = remembered ? 1.0f : 0.96f, marginH = remembered ? 1.0f : 0.92f;
   return std::min({1.0f, usableW * marginW / w, usableH * marginH / h});
+}
+
+WindowPlacement PlaceWindow(const WindowOptions& options,
+                            const std::vector<DisplayArea>& displays) {
+  const WindowState* kept = options.Remembered ? &*options.Remembered : nullptr;
+  std::optional<int> display;
+  if (kept && kept->Position) {
+    display = DisplayAt(displays, {kept->Position->X + 40, kept->Position->Y + 20});
+    if (!display) LogInfo("window: its place is on no display now; it opens centred");
+  }
+  const DisplayArea* area = displays.empty() ? nullptr : &displays[display.value_or(0)];
+  const bool usableKnown = area && area->UsableWidth > 0 && area->UsableHeight > 0;
+  if (kept) {
+    // A display smaller than the minimum holds no larger window.
+    const int minW = usableKnown ? std::min(MinimumSide, area->UsableWidth) : MinimumSide;
+    const int minH = usableKnown ? std::min(MinimumSide, area->UsableHeight) : MinimumSide;
+    if (kept->Width < minW || kept->Height < minH) {
+      LogWarning("window: the kept size ", kept->Width, "x", kept->Height,
+                 " is too small to use; it opens at its default");
+      kept = nullptr;
+      display.reset();
+      area = displays.empty() ? nullptr : &displays[0];
+    }
+  }
+  float w = static_cast<float>(kept ? kept->Width : options.Width);
+  float h = static_cast<float>(kept ? kept->Height : options.Height);
+  if (!kept && options.ScaleToDisplay && area) {
+    w *= area->Scale;
+    h *= area->Scale;
+  }
+  if (options.FitToDisplay && area && area->UsableWidth > 0 && area->UsableHeight > 0) {
+    const float fit = FitScale(w, h, static_cast<float>(area->UsableWidth),
+                               static_cast<float>(area->UsableHeight), kept != nullptr);
+    w *= fit;
+    h *= fit;
+  }
+  WindowPlacement p;
+  p.Width = std::max(static_cast<int>(std::lround(w)), 1);
+  p.Height = std::max(static_cast<int>(std::lround(h)), 1);
+  p.Display = display.value_or(0);
+  if (kept && display) p.At = kept->Position;
+  p.Fullscreen = kept && kept->Fullscreen;
+  p.Remembered = kept != nullptr;
+  return p;
 }
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& options) {
@@ -125,14 +157,15 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   bool gles = options.Api == WindowOptions::GlApi::Auto ? WantsGles()
                                                         : options.Api == WindowOptions::GlApi::Gles;
   int attempts = options.Api == WindowOptions::GlApi::Auto ? 2 : 1;
-  const Placement place = options.Headless ? Placement{options.Width, options.Height,
-                                                       static_cast<int>(SDL_WINDOWPOS_CENTERED),
-                                                       static_cast<int>(SDL_WINDOWPOS_CENTERED)}
-                                           : Place(options);
+  WindowPlacement place{options.Width, options.Height, 0, std::nullopt, false, false};
+  if (!options.Headless) place = PlaceWindow(options, ConnectedDisplays());
+  const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED_DISPLAY(place.Display));
+  const int x = place.At ? static_cast<int>(place.At->X) : centred;
+  const int y = place.At ? static_cast<int>(place.At->Y) : centred;
   for (int attempt = 0; attempt < attempts && !self->context; ++attempt, gles = !gles) {
     RequestContext(gles);
-    self->window.reset(SDL_CreateWindow(options.Title.c_str(), place.X, place.Y, place.Width,
-                                        place.Height, flags));
+    self->window.reset(
+        SDL_CreateWindow(options.Title.c_str(), x, y, place.Width, place.Height, flags));
     if (!self->window) continue;
     self->context.reset(SDL_GL_CreateContext(self->window.get()));
     if (self->context) {
@@ -148,12 +181,13 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   }
   // Headless frames are not paced by a display.
   SDL_GL_SetSwapInterval(options.Headless ? 0 : 1);
+  self->keepsFrame = !options.Headless && KeepBackBuffer();
   if (!options.Headless) {
     SDL_SetWindowMinimumSize(self->window.get(), std::min(MinimumSide, place.Width),
                              std::min(MinimumSide, place.Height));
   }
   self->NoteWindowedGeometry();
-  self->fullscreenAtStart = options.Fullscreen && !options.Headless;
+  self->fullscreenAtStart = place.Fullscreen && !options.Headless;
   return self;
 }
 

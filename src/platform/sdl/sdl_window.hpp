@@ -15,18 +15,20 @@
 namespace tinfold::platform::sdl {
 
 struct WindowOptions {
+  // The default size, for a first start or when the remembered window is not usable.
   int Width = 540;
   int Height = 960;
-  // Window points; none: centred on the first display. A place on no display now
-  // connected is not used.
-  std::optional<Vec2> Position;
-  bool Fullscreen = false;
-  // The size is the design's, for a display of 96 dots per inch: it grows by the
+  // The window as it was left (size, place, full screen). Its size is used when it is at
+  // least MinimumSide a side (or the whole usable display, when that is smaller), its
+  // place while its top-left part is on a display now connected (else it is centred on
+  // the first one).
+  std::optional<WindowState> Remembered;
+  // The default size is the design's, for a display of 96 dots per inch: it grows by the
   // display's scale on a high-density one.
   bool ScaleToDisplay = false;
   // Shrinks the window (keeping its shape) to the display's usable area: a first
-  // window with room for the title bar and a panel, a remembered one (Position
-  // set) only when it no longer fits, so it opens at the size it was left.
+  // window with room for the title bar and a panel, a remembered one only when it no
+  // longer fits, so it opens at the size it was left.
   bool FitToDisplay = false;
   std::string Title = "Tinfold";
   // Draws off screen (SDL's offscreen video driver, which the caller selects
@@ -36,9 +38,32 @@ struct WindowOptions {
   enum class GlApi { Auto, Gles, Desktop } Api = GlApi::Auto;
 };
 
+// Smaller windows cannot hold the screens' buttons: the window cannot be made smaller,
+// and a remembered one that is comes back at the default size.
+inline constexpr int MinimumSide = 360;
+
 // The factor (at most 1) by which FitToDisplay shrinks a window of w × h on a usable
 // area of usableW × usableH.
 float FitScale(float w, float h, float usableW, float usableH, bool remembered);
+
+// A connected display: its bounds and the part not taken by panels, in window points,
+// and the scale of ScaleToDisplay.
+struct DisplayArea {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+  int UsableX = 0, UsableY = 0, UsableWidth = 0, UsableHeight = 0;
+  float Scale = 1;
+};
+
+// Where and how large the window opens.
+struct WindowPlacement {
+  int Width = 0, Height = 0;
+  int Display = 0;
+  std::optional<Vec2> At;  // the frame's top-left corner; none: centred on Display
+  bool Fullscreen = false;
+  bool Remembered = false;  // the remembered window is used
+  friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
+};
+WindowPlacement PlaceWindow(const WindowOptions& options, const std::vector<DisplayArea>& displays);
 
 // The SDL window with its GL context: GLES 3.0 through EGL when forced
 // (SDL_VIDEO_X11_FORCE_EGL=1) or on the offscreen driver, else desktop GL 3.3 core
@@ -87,6 +112,9 @@ class SdlWindow final : public Window {
 
   InputState& Input() { return input; }
   bool IsGles() const { return gles; }
+  // The back buffer still holds the last frame after a swap (EGL's preserved swap
+  // behaviour, asked for where the context is EGL's): a frame may draw only what changed.
+  bool KeepsFrameBetweenSwaps() const { return keepsFrame; }
   bool IsHeadless() const { return headless; }
   std::string Renderer() const;
 
@@ -98,6 +126,7 @@ class SdlWindow final : public Window {
   WindowPtr window;
   GlContextPtr context;
   bool gles = false;
+  bool keepsFrame = false;
   bool headless = false;
   bool quitRequested = false;
   bool quitListenersRan = false;

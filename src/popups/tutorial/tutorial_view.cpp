@@ -34,6 +34,11 @@ constexpr ui::Color Shade{0.05f, 0.05f, 0.12f, 0};
 // under the band).
 constexpr float RingOverhang = 0.2f;
 constexpr float HoleSize = (1 + 2 * RingOverhang) * 0.84f;
+// The pulse: the ring swings to this many times its target's size and back, each swing
+// this long, drawn this many times a swing.
+constexpr float PulseScale = 1.2f;
+constexpr float PulseSeconds = 0.28f;
+constexpr float PulseFramesPerSwing = 2;
 
 float ScaleX(const ui::Transform2D& m) {
   return std::hypot(m.A, m.B);
@@ -58,35 +63,50 @@ ui::Text& AddText(ui::SceneObject& parent, std::string name, std::string content
 }  // namespace
 
 // The darkening overlay with a round hole where the ring is: opaque quads around the
-// hole and the soft-edged hole picture inside it.
+// hole and the soft-edged hole picture inside it. While the ring pulses, the quads
+// around the frame (a box the pulse stays within) keep still and only those inside it
+// follow the hole, so that a pulse changes nothing far from the ring.
 class Spotlight final : public ui::Graphic {
  public:
-  ui::SceneObject* Ring = nullptr;
+  // Where the hole is and how far it and its frame reach, in world units; set as the
+  // ring follows its target.
+  std::optional<ui::Vec2> HoleCentre;
+  float HoleRadius = 0;
+  float FrameRadius = 0;
   std::shared_ptr<platform::Texture> Hole;
 
   Spotlight() { RaycastTarget = false; }
 
   void Draw(ui::DrawContext& ctx) override {
     auto white = ctx.Skins.White();
-    if (DrawTint().A <= 0 || !Ring || !white) return;
+    if (DrawTint().A <= 0 || !HoleCentre || !white) return;
     const ui::Rect outer = Owner().Rect().LocalRect();
     auto toLocal = Owner().Rect().WorldToLocal();
     if (!toLocal) return;
-    const auto ringWorld = Ring->Rect().LocalToWorld();
-    const ui::Vec2 centre = toLocal->Apply(WorldCentre(*Ring));
-    const float radius = Ring->Rect().Size().X * HoleSize * 0.5f * ScaleX(ringWorld) /
-                         ScaleX(Owner().Rect().LocalToWorld());
-    const ui::Rect hole{centre.X - radius, centre.Y - radius, 2 * radius, 2 * radius};
+    const ui::Vec2 centre = toLocal->Apply(*HoleCentre);
+    const float toLocalScale = 1 / ScaleX(Owner().Rect().LocalToWorld());
+    auto square = [&](float radius) {
+      radius *= toLocalScale;
+      return ui::Rect{centre.X - radius, centre.Y - radius, 2 * radius, 2 * radius};
+    };
+    const ui::Rect hole = square(HoleRadius);
+    const ui::Rect frame = square(std::max(FrameRadius, HoleRadius));
     platform::Material plain(platform::shaders::Sprite);
     plain.SetTexture("_MainTex", white);
     auto fill = [&](float x0, float y0, float x1, float y1) {
       if (x1 > x0 && y1 > y0) ctx.DrawRect(plain, {x0, y0, x1 - x0, y1 - y0}, DrawTint());
     };
-    const float left = std::max(outer.X, hole.X), right = std::min(outer.Max().X, hole.Max().X);
-    fill(outer.X, outer.Y, left, outer.Max().Y);
-    fill(right, outer.Y, outer.Max().X, outer.Max().Y);
-    fill(left, outer.Y, right, std::max(outer.Y, hole.Y));
-    fill(left, std::min(outer.Max().Y, hole.Max().Y), right, outer.Max().Y);
+    // The darkening of `within` around `box`.
+    auto around = [&](const ui::Rect& within, const ui::Rect& box) {
+      const float left = std::max(within.X, box.X);
+      const float right = std::min(within.Max().X, box.Max().X);
+      fill(within.X, within.Y, left, within.Max().Y);
+      fill(right, within.Y, within.Max().X, within.Max().Y);
+      fill(left, within.Y, right, std::max(within.Y, box.Y));
+      fill(left, std::min(within.Max().Y, box.Max().Y), right, within.Max().Y);
+    };
+    around(outer, frame);
+    around(frame, hole);
     if (Hole) {
       platform::Material material(platform::shaders::Sprite);
       material.SetTexture("_MainTex", Hole);
@@ -197,7 +217,6 @@ void TutorialView::Build() {
   ringImage->Owner().Rect().AnchorMin = {-RingOverhang, -RingOverhang};
   ringImage->Owner().Rect().AnchorMax = {1 + RingOverhang, 1 + RingOverhang};
   ringImage->Owner().Rect().SizeDelta = {0, 0};
-  overlayImage->Ring = highlighRT;
 
   handRT = &canvasRT->CreateChild("Hand");
   handRT->Rect().Place({0.5f, 0.5f}, {0, 0}, {180, 180});
@@ -345,6 +364,14 @@ void TutorialView::Follow() {
   highlighRT->Rect().SetSize(target->Rect().Size());
   highlighRT->Rect().LocalScale = GlobalScale(*target, *canvasRT, ringFactor);
   highlighRT->Rect().SetLocalPosition(toCanvas->Apply(centre));
+  // The hole lies under the ring's band. Its frame is worked out from the target alone,
+  // so it stays the same to the last bit through a pulse (a little past the pulse's
+  // reach, so the quads inside it never vanish).
+  const float holeUnit =
+      target->Rect().Size().X * HoleSize * 0.5f * ScaleX(target->Rect().LocalToWorld());
+  overlayImage->HoleCentre = centre;
+  overlayImage->HoleRadius = holeUnit * ringFactor;
+  overlayImage->FrameRadius = pulsing ? holeUnit * PulseScale * 1.05f : 0;
   if (!handSizeOf || !HandShown()) return;
   const auto* sizeOf = TargetObject(*handSizeOf);
   handRT->Rect().LocalScale = GlobalScale(*sizeOf, *canvasRT, 1);
@@ -358,6 +385,7 @@ void TutorialView::Follow() {
 void TutorialView::StopAnimation() {
   if (sequence) sequence->Kill();
   sequence.reset();
+  pulsing = false;
 }
 
 void TutorialView::Focus(TutorialTarget target, double waitSeconds, std::function<void()> ended) {
@@ -385,10 +413,14 @@ void TutorialView::Pulse(TutorialTarget target) {
   ringTarget = target;
   ringFactor = from;
   auto pulse = GetStage()->Tweens().Value(
-      from, 1.2f, 0.28f, [this](float f) { ringFactor = f; }, highlighRT);
+      from, PulseScale, PulseSeconds, [this](float f) { ringFactor = f; }, highlighRT);
   pulse->SetEase(ui::Ease::InSine);
   pulse->SetLoops(-1, ui::LoopType::Yoyo);
+  // The tutorial waits on this pulse for as long as the player looks: drawn a few times
+  // a swing (small, half, full, half) it still reads as a pulse, and the screen rests.
+  pulse->SetFrameInterval(PulseSeconds / PulseFramesPerSwing);
   sequence = pulse;
+  pulsing = true;
   Follow();
 }
 

@@ -107,6 +107,7 @@ class TutorialView final : public ui::Component, private ITutorialView {
   // where the ring is, at the size of its own target.
   std::optional<TutorialTarget> ringTarget;
   float ringFactor = highlighScaleMax;
+  bool pulsing = false;
   std::optional<TutorialTarget> handSizeOf;
   int shownPicture = 0;
   bool completed = false;

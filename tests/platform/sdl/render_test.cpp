@@ -108,6 +108,46 @@ TEST_P(RenderTest, TheSignatureChangesWithWhatTheFrameWouldShowAndDrawsNothing) 
   EXPECT_NE(graphics->EndSignature(), withTarget);
 }
 
+// A frame drawn only inside what changed since the shown one looks as the whole frame
+// drawn anew: a quad moves under another that stays.
+TEST_P(RenderTest, AFrameDrawnOnlyWhereItChangedMatchesTheWholeFrame) {
+  auto red = MakeTexture(1, 1, TextureFormat::Rgba8, Texels{230, 40, 40, 255});
+  auto blue = MakeTexture(1, 1, TextureFormat::Rgba8, Texels{40, 40, 230, 160});
+  Material moving, still;
+  moving.SetTexture("_MainTex", red);
+  still.SetTexture("_MainTex", blue);
+  auto frame = [&](float x) {
+    graphics->Clear({1, 1, 1, 1});
+    graphics->Draw(moving, Quad{{x, 4, 10, 10}, {}, {0, 0, 1, 1}, {1, 1, 1, 1}, std::nullopt});
+    graphics->Draw(still, Quad{{10, 6, 20, 20}, {}, {0, 0, 1, 1}, {1, 1, 1, 1}, std::nullopt});
+  };
+  auto signAndDraw = [&](float x, bool damaged) {
+    graphics->BeginSignature();
+    frame(x);
+    graphics->EndSignature();
+    const auto changed = graphics->ChangedSinceShown();
+    if (damaged) graphics->SetDamage(changed);
+    frame(x);
+    graphics->SetDamage(std::nullopt);
+    graphics->MarkShown();
+    return changed;
+  };
+  EXPECT_FALSE(signAndDraw(4, false)) << "nothing is shown yet";
+  // The moved quad where it was and where it is, two pixels more each side, rows from
+  // the bottom of the 48 rows.
+  EXPECT_EQ(signAndDraw(8, true), (GlGraphics::ScissorBox{2, 32, 18, 14}));
+  const auto damaged = graphics->ReadScreen();
+  graphics->ForgetShown();
+  EXPECT_FALSE(signAndDraw(8, false)) << "what the screen shows is not known";
+  EXPECT_EQ(graphics->ReadScreen(), damaged);
+
+  // Another sequence of quads cannot be compared piece by piece.
+  graphics->BeginSignature();
+  graphics->Clear({1, 1, 1, 1});
+  graphics->EndSignature();
+  EXPECT_FALSE(graphics->ChangedSinceShown());
+}
+
 INSTANTIATE_TEST_SUITE_P(Contexts, RenderTest,
                          testing::Values(WindowOptions::GlApi::Gles, WindowOptions::GlApi::Desktop),
                          [](const auto& p) {

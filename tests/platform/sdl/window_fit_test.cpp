@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "platform/sdl/sdl_window.hpp"
 
 namespace tinfold::platform::sdl {
@@ -21,6 +24,48 @@ TEST(WindowFitTest, AFirstWindowLeavesRoomAndARememberedOneKeepsItsSize) {
   for (const auto& c : cases) {
     EXPECT_FLOAT_EQ(FitScale(c.W, c.H, c.UsableW, c.UsableH, c.Remembered), c.Expected)
         << c.W << "x" << c.H << (c.Remembered ? " remembered" : " first");
+  }
+}
+
+// A window kept too small to see, or on a display since unplugged, must not come back so.
+TEST(WindowFitTest, ARememberedWindowComesBackOnlyWhereAndAsLargeAsItCanBeUsed) {
+  // A 1920 × 1080 display with a panel at the top, a 1280 × 1024 one to its right, and a
+  // small one far below.
+  const std::vector<DisplayArea> displays = {
+      {0, 0, 1920, 1080, 0, 40, 1920, 1040, 1},
+      {1920, 0, 1280, 1024, 1920, 0, 1280, 1024, 1},
+      {0, 3000, 320, 480, 0, 3000, 320, 480, 1},
+  };
+  const WindowPlacement centred{540, 960, 0, std::nullopt, false, false};
+  struct Case {
+    const char* What;
+    std::optional<WindowState> Kept;
+    WindowPlacement Expected;
+  };
+  const Case cases[] = {
+      {"a first start", std::nullopt, centred},
+      {"as it was left",
+       WindowState{700, 900, Vec2{100, 80}, false},
+       {700, 900, 0, Vec2{100, 80}, false, true}},
+      {"on the second display, full screen",
+       WindowState{800, 700, Vec2{2000, 50}, true},
+       {800, 700, 1, Vec2{2000, 50}, true, true}},
+      {"a place on no display",
+       WindowState{700, 900, Vec2{-5000, 80}, false},
+       {700, 900, 0, std::nullopt, false, true}},
+      {"1 x 1", WindowState{1, 1, Vec2{100, 80}, false}, centred},
+      {"1 x 1 full screen", WindowState{1, 1, Vec2{100, 80}, true}, centred},
+      {"too narrow", WindowState{MinimumSide - 1, 900, Vec2{100, 80}, false}, centred},
+      {"too low, without a place", WindowState{700, MinimumSide - 1, std::nullopt, false}, centred},
+      {"the whole of a display smaller than the minimum",
+       WindowState{320, 400, Vec2{0, 3000}, false},
+       {320, 400, 2, Vec2{0, 3000}, false, true}},
+      {"less than a small display", WindowState{300, 300, Vec2{0, 3000}, false}, centred},
+  };
+  for (const auto& c : cases) {
+    WindowOptions options;
+    options.Remembered = c.Kept;
+    EXPECT_EQ(PlaceWindow(options, displays), c.Expected) << c.What;
   }
 }
 

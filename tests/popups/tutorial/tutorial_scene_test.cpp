@@ -11,6 +11,7 @@
 #include "popups/tutorial/tutorial_scene.hpp"
 #include "popups/tutorial/tutorial_view.hpp"
 #include "ui/button.hpp"
+#include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
 
@@ -19,7 +20,7 @@ namespace {
 
 using Phase = TutorialController::Phase;
 
-class TutorialSceneTest : public testing::Test {
+class TutorialSceneTest : public ::testing::Test {
  protected:
   TutorialSceneTest() {
     RegisterTutorialScene(stage.Scenes(), platform);
@@ -143,6 +144,63 @@ TEST_F(TutorialSceneTest, CellsLieOnThePictureAndContinueShowsFiveSecondsAfterTh
   Advance(0.1);
   EXPECT_EQ(stage.Scenes().ActiveScene()->Name(), "Loading");
   EXPECT_EQ(preferences.GetString("game", ""), "tinfold");
+}
+
+// The tutorial waits on its pulse for as long as the player looks: the pulse lets the
+// frame loop rest between its frames, and each of its frames changes only what lies
+// around the ring, so a window redraws just that.
+TEST(TutorialPulseTest, APulseAsksForFewFramesAndChangesOnlyWhatIsAroundTheRing) {
+  platform::ManualScheduler scheduler;
+  platform::MemoryPreferences preferences;
+  auto analytics = std::make_shared<engagement::RecordedAnalytics>();
+  TutorialPlatform platform{preferences, nullptr, "", nullptr, analytics, nullptr};
+  tinfold::testing::RecordingGraphics graphics;
+  graphics.Screen = {1080, 1920};
+  ui::Stage stage{scheduler, &graphics, nullptr, {1080, 1920}, false};
+  RegisterTutorialScene(stage.Scenes(), platform);
+  auto advance = [&](double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
+      scheduler.Tick(1.0 / 60);
+      stage.Update(1.0 / 60);
+    }
+  };
+  stage.Scenes().LoadScene("Tutorial");
+  advance(0.1);
+  auto* view = stage.Scenes().ActiveScene()->Root().GetComponentInChildren<TutorialView>();
+  ASSERT_NE(view, nullptr);
+  advance(1.4);
+  EXPECT_EQ(stage.Tweens().FrameInterval(), 0) << "the ring closing in needs every frame";
+  advance(1.3);
+  ASSERT_EQ(view->Controller()->CurrentPhase(), TutorialController::Phase::AnimEnd1);
+  EXPECT_NEAR(stage.Tweens().FrameInterval(), 0.14, 1e-6);
+
+  auto frame = [&] {
+    graphics.Draws.clear();
+    stage.Draw();
+    return graphics.Draws;
+  };
+  const auto small = frame();
+  advance(0.2);
+  const auto large = frame();
+  ASSERT_EQ(small.size(), large.size());
+  const auto target = view->TargetObject(TutorialTarget::FillTool)->Rect().ScreenRect();
+  // Twice the target's size around its middle holds the ring at its largest.
+  const platform::RectF around{target.X - target.Width / 2, target.Y - target.Height / 2,
+                               target.Width * 2, target.Height * 2};
+  int changed = 0;
+  for (std::size_t i = 0; i < small.size(); ++i) {
+    if (small[i].Bounds() == large[i].Bounds() && small[i].Quad.Tint == large[i].Quad.Tint) {
+      continue;
+    }
+    ++changed;
+    for (const auto& bounds : {small[i].Bounds(), large[i].Bounds()}) {
+      EXPECT_TRUE(around.Contains({bounds.X, bounds.Y}) &&
+                  around.Contains({bounds.X + bounds.Width, bounds.Y + bounds.Height}))
+          << "quad " << i << " at " << bounds.X << "," << bounds.Y << " " << bounds.Width << "x"
+          << bounds.Height;
+    }
+  }
+  EXPECT_GT(changed, 0) << "the ring pulses";
 }
 
 }  // namespace
