@@ -19,11 +19,13 @@ IdentityEndpoints Endpoints(const platform::Settings& settings, std::chrono::mil
 
 // The database refuses an update as a whole when one of its pictures is not in its catalogue
 // node, which would hold every later change back: such changes are dropped before they are
-// sent, as an imported picture's are (the database counts neither). Returns how many names.
-std::size_t DropUncounted(DatabaseTmp& pending, const std::set<std::string>& listed) {
+// sent, as an imported picture's are (the database counts neither). Only the names found
+// missing are dropped: a change the player made meanwhile waits for the next check.
+// Returns how many names.
+std::size_t DropUncounted(DatabaseTmp& pending, const std::set<std::string>& unlisted) {
   std::set<std::string> dropped;
   auto uncounted = [&](const std::string& name) {
-    if (!IsSharedPictureName(name) || listed.contains(name)) return false;
+    if (!IsSharedPictureName(name) || !unlisted.contains(name)) return false;
     dropped.insert(name);
     return true;
   };
@@ -104,7 +106,7 @@ platform::Task<Result<std::int32_t>> SharedCounters::AppliedBatch(std::string us
   co_return static_cast<std::int32_t>(value.get<std::int64_t>());
 }
 
-platform::Task<Result<std::set<std::string>>> SharedCounters::CountedPictures(
+platform::Task<Result<std::set<std::string>>> SharedCounters::UncountedPictures(
     const DatabaseTmp& pending) {
   // Only the entries of the pictures about to be sent, a few bytes each: the whole node
   // grows with the catalogue, and every device sends every day.
@@ -119,19 +121,21 @@ platform::Task<Result<std::set<std::string>>> SharedCounters::CountedPictures(
   if (pending.batch) {
     for (const auto& entry : pending.batch->steps) ask(entry.first);
   }
-  std::set<std::string> listed;
+  std::set<std::string> unlisted;
   for (const auto& name : asked) {
     auto text = co_await Database.Get("catalog/" + name, 64);
     if (!text) co_return std::unexpected(text.error());
     auto value = json::Json::parse(*text, nullptr, false);
-    if (!value.is_null() && !value.is_discarded()) listed.insert(name);
+    // A garbled answer says nothing: only the database's null drops a picture's changes.
+    if (value.is_discarded()) co_return Fail("the catalogue entry of " + name + " is garbled");
+    if (value.is_null()) unlisted.insert(name);
   }
   // None listed: most likely the operator has not written this release's catalogue yet,
   // and that omission must not cost the changes.
-  if (!asked.empty() && listed.empty()) {
+  if (!asked.empty() && unlisted.size() == asked.size()) {
     co_return Fail("the database's catalogue lists none of the pictures to send");
   }
-  co_return listed;
+  co_return unlisted;
 }
 
 platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePending save) {
@@ -170,9 +174,9 @@ platform::Task<Result<void>> SharedCounters::Flush(DatabaseTmp& pending, SavePen
     co_await save();
     co_return Result<void>{};
   }
-  auto listed = co_await CountedPictures(pending);
-  if (!listed) co_return std::unexpected(listed.error());
-  if (auto dropped = DropUncounted(pending, *listed)) {
+  auto unlisted = co_await UncountedPictures(pending);
+  if (!unlisted) co_return std::unexpected(unlisted.error());
+  if (auto dropped = DropUncounted(pending, *unlisted)) {
     platform::LogInfo("shared counters: ", dropped,
                       " pictures are not in the database's catalogue; their changes are dropped");
   }

@@ -65,7 +65,8 @@ class SharedCounters {
   // The number of the last batch the database applied for `user`; 0 before the first.
   platform::Task<Result<std::int32_t>> AppliedBatch(std::string user);
   // The names of the database's node "catalog", the pictures it counts; fails when empty.
-  platform::Task<Result<std::set<std::string>>> CountedPictures(const DatabaseTmp& pending);
+  // The pictures of the pending changes that the database's catalogue does not list.
+  platform::Task<Result<std::set<std::string>>> UncountedPictures(const DatabaseTmp& pending);
   // Whether the last update left too recently for the database to take another.
   bool SentRecently() const;
   void NoteSent();
