@@ -25,12 +25,14 @@ void PaintController::Paint(Vec2 position) {
   const Int2 pixel = FindNearEmpty(position);
   if (!paintTools->CanPaint(pixel)) return;
   view.InputPoint(pixel);
+  const bool bomb = Bomb && model.CurrentGift < 0;
   PaintCell(pixel);
-  EndAction();
+  EndAction(true);
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(pixel);
   gameController.UpdateColorInfo();
   gameController.UpdatePaintInfo();
+  Ended(bomb);
 }
 
 void PaintController::PaintCell(Int2 pixel) {
@@ -46,18 +48,33 @@ void PaintController::PaintCell(Int2 pixel) {
 void PaintController::BrushPaint(std::span<const Int2> cells) {
   if (!paintTools) return;
   std::optional<Int2> last;
+  const bool bomb = Bomb && model.CurrentGift < 0;
   for (const Int2 cell : cells) {
     if (!paintTools->CanPaint(cell)) continue;
     PaintCell(cell);
     last = cell;
   }
   if (!last) return;
-  EndAction();  // a stroke's cells are one step of the time-lapse
+  EndAction(true);  // a stroke's cells are one step of the time-lapse, and of an undo
   view.InputPoint(*last);
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(*last);
   gameController.UpdateColorInfo();
   gameController.UpdatePaintInfo();
+  Ended(bomb);
+}
+
+bool PaintController::Undo() {
+  if (!paintTools || !history || !undoable) return false;
+  undoable = false;
+  const auto cells = history->DropLastAction();
+  if (cells.empty()) return false;
+  auto& marks = *paintData->Process;
+  for (const auto cell : cells) marks[static_cast<std::size_t>(cell)] = 0;
+  view.PaintRefresh();
+  gameController.UpdateColorInfo();
+  gameController.UpdatePaintInfo();
+  return true;
 }
 
 Int2 PaintController::FindNearEmpty(Vec2 position) const {
@@ -102,7 +119,7 @@ void PaintController::GiftPaint(Int2 pixel, int count) {
 void PaintController::ColorFill(int colorIx) {
   if (!paintTools) return;
   paintTools->ColorFill(colorIx);
-  EndAction();
+  EndAction(false);  // a gift button, not a tap in the wrong place
   view.PaintRefresh();
   model.ColorIx = colorIx;
   gameController.OnGiftDone();

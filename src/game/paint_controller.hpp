@@ -75,6 +75,11 @@ class PaintController {
   void Search(int colorIx);
   // The first zoom, to the open cell nearest the centre in spiral order.
   void StartGame();
+  // Takes the last tap or stroke back (one level): its newly painted cells open again and
+  // leave the history, then the upload and the recount. A gift it used stays used, and
+  // one its chest gave stays given. False when there is nothing to take back.
+  bool Undo();
+  bool CanUndo() const { return undoable; }
   // -1 when cell id ix is painted, else its palette index.
   int NumberInIx(int ix) const;
   // The label source of a label refresh (see CellLabels).
@@ -94,12 +99,22 @@ class PaintController {
   const content::RemoteConfig& remoteConfig;
   engagement::Analytics& analytics;
 
-  void EndAction() {
-    if (history) history->EndAction();
+  // Closes the action; `tap`: a tap or stroke, which Undo can take back.
+  void EndAction(bool tap) {
+    if (!history) return;
+    const auto actions = history->ActionCount();
+    history->EndAction();
+    // A tap that painted nothing left no action: the one before it stays as it is.
+    undoable = tap && history->ActionCount() > actions;
+  }
+  // After a tap's recount.
+  void Ended(bool bomb) {
+    if (undoable) gameController.OnUndoable(bomb);
   }
 
   picture::PaintData* paintData = nullptr;
   picture::PaintHistory* history = nullptr;
+  bool undoable = false;
   std::optional<picture::PaintTools> paintTools;
   std::shared_ptr<const std::vector<std::uint8_t>> sharedIndexs;
 };

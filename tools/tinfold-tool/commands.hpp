@@ -17,5 +17,6 @@ int RunImageCommand(ArgList& args);      // scale, quantize, thumbnail (args sta
 int RunCatalogCommand(ArgList& args);    // catalog build|info|render
 int RunImportCommand(ArgList& args);     // import PHOTO
 int RunTimelapseCommand(ArgList& args);  // timelapse DIR NAME
+int RunSheetCommand(ArgList& args);      // sheet DIR NAME
 
 }  // namespace tinfold::tool

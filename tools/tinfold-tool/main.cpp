@@ -20,6 +20,7 @@ const Command Commands[] = {
     {"catalog", "build, inspect and render a picture catalogue", RunCatalogCommand},
     {"import", "turn a photo into a paintable picture record", RunImportCommand},
     {"timelapse", "write a picture's time-lapse as an animated GIF", RunTimelapseCommand},
+    {"sheet", "write a printable numbered sheet of a picture as a PDF", RunSheetCommand},
 };
 
 void PrintHelp(std::ostream& out) {
