@@ -17,8 +17,8 @@ SheetPicture Picture() {
   p.Title = "photo";
   p.Width = p.Height = Side;
   for (int i = 0; i < 30; ++i) {
-    p.Palette.push_back({static_cast<std::uint8_t>(i % 5 * 60), static_cast<std::uint8_t>(i / 5 * 50),
-                         100});
+    p.Palette.push_back(
+        {static_cast<std::uint8_t>(i % 5 * 60), static_cast<std::uint8_t>(i / 5 * 50), 100});
   }
   p.Indexs.resize(Side * Side);
   for (int y = 0; y < Side; ++y) {

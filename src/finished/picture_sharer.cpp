@@ -87,8 +87,7 @@ void PictureSharer::ShareTimelapseAsync(std::string name, ViewData view,
                      });
 }
 
-void PictureSharer::ShareSheetAsync(std::string name,
-                                    std::function<Result<platform::Bytes>()> make,
+void PictureSharer::ShareSheetAsync(std::string name, std::function<Result<platform::Bytes>()> make,
                                     std::function<void(Result<ShareOutcome>)> done) {
   platform::RunAsync(runner, std::move(make),
                      [fs = &files, share = target, name = std::move(name),

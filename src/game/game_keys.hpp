@@ -57,7 +57,8 @@ struct ColorChoice {
 // colour numbers (a second digit within TypingSeconds extends the number while it
 // names a colour: 1 then 2 is colour 12 in a palette of 12 or more), Tab and
 // Shift+Tab step through the colours with open cells, H hints, B and F switch the
-// bomb and the bucket, Ctrl+Z takes the last tap back. Escape and full screen are the scene's and the window's.
+// bomb and the bucket, Ctrl+Z takes the last tap back. Escape and full screen are the scene's and
+// the window's.
 class GameKeys {
  public:
   static constexpr double TypingSeconds = 1.0;

@@ -105,7 +105,7 @@ class PaintHistory {
   // Sorting is logically constant: the same cells in the same actions.
   mutable std::vector<Run> runs;
   mutable std::vector<std::size_t> actionEnds;
-  mutable bool unsorted = false;  // some closed action's runs are out of order
+  mutable bool unsorted = false;     // some closed action's runs are out of order
   mutable std::size_t openFrom = 0;  // the open action's first run
   std::size_t openCells = 0;
   std::size_t cellCount = 0;

@@ -53,8 +53,8 @@ Face FindFace(const std::string& family) {
       if (cairo_font_face_status(face.get()) == CAIRO_STATUS_SUCCESS) return face;
     }
   }
-  return Face(cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL,
-                                         CAIRO_FONT_WEIGHT_NORMAL));
+  return Face(
+      cairo_toy_font_face_create("sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL));
 }
 
 void Text(cairo_t* cr, double x, double y, const std::string& text) {
@@ -84,8 +84,8 @@ class SheetWriter {
         numberFace(FindFace(options.NumberFont)) {}
 
   Result<std::vector<std::uint8_t>> Write() {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(cairo_pdf_surface_create_for_stream(
-        Append, &bytes, plan.PageWidth, plan.PageHeight));
+    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+        cairo_pdf_surface_create_for_stream(Append, &bytes, plan.PageWidth, plan.PageHeight));
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, picture.Title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tinfold");
     {
@@ -354,7 +354,7 @@ class SheetWriter {
   std::vector<std::uint8_t> bytes;
   std::vector<NumberGlyphs> numbers;
   double digitMiddle[2] = {0, 0};  // the digits' middle above the baseline, per size
-  double currentWidth = 0;  // of the page being drawn: cairo has no query for it
+  double currentWidth = 0;         // of the page being drawn: cairo has no query for it
   int pageCount = 0;
 };
 

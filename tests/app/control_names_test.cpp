@@ -20,8 +20,8 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
   const std::string swipeRight = "drag 108 960 972 960 0.3\nwait 1\n";
   // `controls` after every screen and popup is up: the tutorial, the lobby's four pages, "Game
   // Help", "Import" with its list and with a photo, "Alert" for a photo that is none, "Confirm",
-  // the game with "Information" and "Gift Help" and a bomb tap's undo, "Win" with "Rate Game" and "Like Picture",
-  // "Completed", "Shape" and "Color Picker".
+  // the game with "Information" and "Gift Help" and a bomb tap's undo, "Win" with "Rate Game" and
+  // "Like Picture", "Completed", "Shape" and "Color Picker".
   FirstStart();
   const auto photo = root / "photo.png";
   const auto notAPhoto = root / "notes.jpg";

@@ -16,9 +16,9 @@ TEST(SheetLayout, PagesCoverThePictureWithLegibleCells) {
     int Width, Height;
     Paper On;
   };
-  const Case cases[] = {{1, 1, Paper::A4},     {44, 42, Paper::A4},    {46, 65, Paper::A4},
-                        {47, 66, Paper::A4},   {100, 100, Paper::A4},  {440, 440, Paper::A4},
-                        {440, 440, Paper::Letter}, {300, 20, Paper::A4}, {4096, 3, Paper::Letter}};
+  const Case cases[] = {{1, 1, Paper::A4},         {44, 42, Paper::A4},   {46, 65, Paper::A4},
+                        {47, 66, Paper::A4},       {100, 100, Paper::A4}, {440, 440, Paper::A4},
+                        {440, 440, Paper::Letter}, {300, 20, Paper::A4},  {4096, 3, Paper::Letter}};
   const double minCell = MinCellMm * PointsPerMm;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Width) + " x " + std::to_string(c.Height));
@@ -68,12 +68,12 @@ TEST(SheetLayout, ColoursHavePlainNames) {
     const char* Name;
   };
   const Case cases[] = {
-      {255, 0, 0, "red"},          {0, 0, 255, "blue"},         {34, 160, 60, "green"},
-      {255, 255, 0, "yellow"},     {255, 165, 0, "orange"},     {128, 0, 128, "dark purple"},
-      {255, 192, 203, "pink"},     {139, 69, 19, "brown"},      {81, 54, 48, "dark brown"},
-      {141, 29, 10, "dark red"},   {0, 0, 0, "black"},          {255, 255, 255, "white"},
-      {128, 128, 128, "grey"},     {226, 240, 240, "white"},    {173, 216, 230, "light blue"},
-      {0, 0, 139, "dark blue"},    {64, 224, 208, "teal"},      {50, 50, 55, "dark grey"},
+      {255, 0, 0, "red"},        {0, 0, 255, "blue"},      {34, 160, 60, "green"},
+      {255, 255, 0, "yellow"},   {255, 165, 0, "orange"},  {128, 0, 128, "dark purple"},
+      {255, 192, 203, "pink"},   {139, 69, 19, "brown"},   {81, 54, 48, "dark brown"},
+      {141, 29, 10, "dark red"}, {0, 0, 0, "black"},       {255, 255, 255, "white"},
+      {128, 128, 128, "grey"},   {226, 240, 240, "white"}, {173, 216, 230, "light blue"},
+      {0, 0, 139, "dark blue"},  {64, 224, 208, "teal"},   {50, 50, 55, "dark grey"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ColorName(c.R, c.G, c.B), c.Name) << HexColor(c.R, c.G, c.B);

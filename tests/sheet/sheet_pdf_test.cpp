@@ -47,7 +47,8 @@ SheetPicture Stripes() {
   p.Height = 8;
   p.Palette = {{200, 30, 40}, {40, 90, 220}, {250, 210, 60}};
   for (int y = 0; y < p.Height; ++y) {
-    for (int x = 0; x < p.Width; ++x) p.Indexs.push_back(static_cast<std::uint8_t>(y == 0 ? 0 : x / 4));
+    for (int x = 0; x < p.Width; ++x)
+      p.Indexs.push_back(static_cast<std::uint8_t>(y == 0 ? 0 : x / 4));
   }
   return p;
 }
@@ -71,7 +72,8 @@ class SheetPdfTest : public ::testing::Test {
     EXPECT_TRUE(pdf.has_value()) << (pdf ? "" : pdf.error().Message);
     const auto path = (dir / "sheet.pdf").string();
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pdf->data()), static_cast<std::streamsize>(pdf->size()));
+        .write(reinterpret_cast<const char*>(pdf->data()),
+               static_cast<std::streamsize>(pdf->size()));
     return path;
   }
   std::string Text(const std::string& pdf, int page) {
@@ -105,9 +107,9 @@ TEST_F(SheetPdfTest, TheGridCarriesEveryNumberAndTheKeyItsOwnPage) {
   const std::string key = Text(pdf, 2);
   for (std::size_t k = 0; k < picture.Palette.size(); ++k) {
     const auto& c = picture.Palette[k];
-    EXPECT_TRUE(std::regex_search(key, std::regex(std::to_string(k + 1) + "\\s+" +
-                                                  HexColor(c[0], c[1], c[2]) + "\\s+" +
-                                                  ColorName(c[0], c[1], c[2]))))
+    EXPECT_TRUE(std::regex_search(
+        key, std::regex(std::to_string(k + 1) + "\\s+" + HexColor(c[0], c[1], c[2]) + "\\s+" +
+                        ColorName(c[0], c[1], c[2]))))
         << key;
   }
 }

@@ -25,7 +25,8 @@ constexpr const char* SheetUsage =
 
 picture::PaintData ReadPicture(const std::string& dir, const std::string& name) {
   if (content::Constants::IsImportName(name)) {
-    if (!picture::ProgressFile::PathFor(name)) throw ToolError("'" + name + "' is not a picture name");
+    if (!picture::ProgressFile::PathFor(name))
+      throw ToolError("'" + name + "' is not a picture name");
     const auto bytes = ReadWholeFile(dir + "/import/" + name + ".bytes");
     picture::BinaryReader reader(bytes);
     auto record = picture::PaintData::FromBinaryReader(reader);
