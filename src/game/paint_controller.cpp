@@ -28,6 +28,7 @@ void PaintController::Paint(Vec2 position) {
   const bool bomb = Bomb && model.CurrentGift < 0;
   PaintCell(pixel);
   EndAction(true);
+  strokeOpen = false;
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(pixel);
   gameController.UpdateColorInfo();
@@ -45,8 +46,9 @@ void PaintController::PaintCell(Int2 pixel) {
   GiftPaint(pixel, GiftCells(model.Gifts[gift], remoteConfig));
 }
 
-void PaintController::BrushPaint(std::span<const Int2> cells) {
+void PaintController::BrushPaint(std::span<const Int2> cells, bool strokeStart) {
   if (!paintTools) return;
+  if (strokeStart) strokeOpen = false;
   std::optional<Int2> last;
   const bool bomb = Bomb && model.CurrentGift < 0;
   for (const Int2 cell : cells) {
@@ -55,7 +57,9 @@ void PaintController::BrushPaint(std::span<const Int2> cells) {
     last = cell;
   }
   if (!last) return;
-  EndAction(true);  // a stroke's cells are one step of the time-lapse, and of an undo
+  // A frame's part of a stroke is one step of the time-lapse; an undo takes the stroke.
+  EndAction(true, strokeOpen);
+  strokeOpen = true;
   view.InputPoint(*last);
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(*last);
@@ -65,9 +69,13 @@ void PaintController::BrushPaint(std::span<const Int2> cells) {
 }
 
 bool PaintController::Undo() {
-  if (!paintTools || !history || !undoable) return false;
-  undoable = false;
-  const auto cells = history->DropLastAction();
+  if (!paintTools || !history || undoActions == 0) return false;
+  std::vector<std::int32_t> cells;
+  for (; undoActions > 0; --undoActions) {
+    const auto action = history->DropLastAction();
+    cells.insert(cells.end(), action.begin(), action.end());
+  }
+  strokeOpen = false;
   if (cells.empty()) return false;
   auto& marks = *paintData->Process;
   for (const auto cell : cells) marks[static_cast<std::size_t>(cell)] = 0;
@@ -120,6 +128,7 @@ void PaintController::ColorFill(int colorIx) {
   if (!paintTools) return;
   paintTools->ColorFill(colorIx);
   EndAction(false);  // a gift button, not a tap in the wrong place
+  strokeOpen = false;
   view.PaintRefresh();
   model.ColorIx = colorIx;
   gameController.OnGiftDone();

@@ -636,6 +636,32 @@ TEST(GameControllerTest, UndoTakesTheLastTapBackButNeverAGift) {
   EXPECT_EQ(history->ActionCount(), 1u);
 }
 
+// A mouse stroke comes frame by frame; an undo takes the whole of the last stroke back,
+// and no more: not the stroke before it, nor a stroke before the last tap.
+TEST(GameControllerTest, AnUndoTakesTheWholeLastStrokeBack) {
+  GameFixture f;
+  auto& c = f.Open("second");  // a bucket tap paints one cell here
+  auto& p = c.Painter();
+  const std::vector<picture::Int2> a1{{0, 0}, {1, 0}}, a2{{2, 0}, {3, 0}}, b1{{0, 2}}, b2{{1, 2}};
+  p.BrushPaint(a1, true);
+  p.BrushPaint(a2, false);
+  p.BrushPaint(b1, true);
+  p.BrushPaint(b2, false);
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 6);
+  c.Undo();
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 4);
+  EXPECT_EQ((*c.PaintData->Process)[2 * 8], 0);
+  EXPECT_EQ((*c.PaintData->Process)[3], 255);
+
+  p.Paint({6.5f, 4.5f});
+  const std::vector<picture::Int2> d1{{5, 4}};
+  p.BrushPaint(d1, false);  // a stroke's later part after a tap is a stroke of its own
+  c.Undo();
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 5);
+  EXPECT_EQ((*c.PaintData->Process)[4 * 8 + 6], 255);
+  EXPECT_EQ(c.Painter().CanUndo(), false);
+}
+
 // An undo that opens every cell again still reaches the saved files, though a save
 // skips a picture with nothing painted; one before any save writes nothing at all.
 TEST(GameControllerTest, AnUndoBackToNothingIsSavedToo) {

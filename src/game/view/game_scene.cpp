@@ -68,8 +68,8 @@ void GameScene::Wire() {
   a.Hint = [this] { ShowHint(); };
   a.Undo = [&c] { c.Undo(); };
   paintView->OnPaint = [&c](platform::Vec2 position) { c.Painter().Paint(position); };
-  paintView->OnBrush = [&c](std::span<const picture::Int2> cells) {
-    c.Painter().BrushPaint(cells);
+  paintView->OnBrush = [&c](std::span<const picture::Int2> cells, bool strokeStart) {
+    c.Painter().BrushPaint(cells, strokeStart);
   };
   paintView->SetMouseDragPaints(platform.MouseDragPaints);
   auto& keys = paintView->KeyActions();
