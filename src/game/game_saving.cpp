@@ -126,13 +126,14 @@ platform::Task<void> GameController::SaveProgress(bool countStart) {
   // The thumbnail is drawn from the marks as they are now, like the file.
   auto image = picture::ProgressImage(*data);
   const std::int32_t painted = GameViewModel.PaintedCount;
+  // Set before the write: an undo while it runs must know the file may hold cells.
+  marksSaved = painted > 0;
   Result<void> written;
   if (unpainted) {
     written = co_await progressStore.SaveEvenUnpainted(PictureName, data, GameViewModel);
   } else {
     written = co_await progressStore.Save(PictureName, data, GameViewModel);
   }
-  marksSaved = painted > 0;
   if (!written) {
     platform::LogWarning("game: progress of ", PictureName,
                          " not written: ", written.error().Message);
