@@ -295,9 +295,19 @@ Result<void> FinishedScriptCommands::ExpectShare(ScriptRunner& runner, const std
   const auto path = dataFolder + "/" + shared;
   std::ifstream in(path, std::ios::binary);
   std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  auto size = shared == finished::PictureSharer::TimelapseFile ? GifSize(image) : PngSize(image);
-  if (!size) return Fail("expect-share: " + shared + " is not the image it should be");
-  runner.Out() << "shared " << shared << ' ' << size->first << 'x' << size->second << '\n';
+  std::string what;
+  if (shared == finished::PictureSharer::SheetFile) {
+    // The printable sheet: a whole PDF, its size in bytes.
+    if (!image.starts_with("%PDF-") || image.rfind("%%EOF") == std::string::npos) {
+      return Fail("expect-share: " + shared + " is not a whole PDF");
+    }
+    what = "PDF " + std::to_string(image.size()) + " bytes";
+  } else {
+    auto size = shared == finished::PictureSharer::TimelapseFile ? GifSize(image) : PngSize(image);
+    if (!size) return Fail("expect-share: " + shared + " is not the image it should be");
+    what = std::to_string(size->first) + 'x' + std::to_string(size->second);
+  }
+  runner.Out() << "shared " << shared << ' ' << what << '\n';
   runner.Out().flush();
   if (!copyTo.empty()) {
     std::ofstream out(copyTo, std::ios::binary | std::ios::trunc);

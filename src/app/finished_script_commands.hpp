@@ -21,8 +21,8 @@ class ScriptRunner;
 //                                  rounded-square, diamond, heart, star)
 //   pick-color RRGGBB              on "Color Picker", taps the hue bar and the square
 //                                  where the picker gives that colour
-//   expect-share [PATH]            waits for the next share, prints the PNG's size,
-//                                  copies it to PATH when given
+//   expect-share [PATH]            waits for the next share, prints the PNG's size (a
+//                                  sheet: "PDF" and its bytes), copies it to PATH when given
 // Lives as long as the screens: a share started by the script may end after it.
 class FinishedScriptCommands {
  public:

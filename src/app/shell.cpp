@@ -93,7 +93,8 @@ class Shell final : public ScreenHost {
     game::view::RegisterGameScene(scenes, {*context.Files, *context.Tasks, *context.Clock,
                                            *analytics, context.NetworkAvailable, context.Seed,
                                            context.Window, context.Settings.MouseDragPaints});
-    popups::RegisterGamePopups(scenes, true);
+    popups::RegisterGamePopups(
+        scenes, true, {context.Files, context.Tasks, [this] { return finishedPlatform.Share; }});
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
     import::RegisterImportScene(scenes, importPlatform);

@@ -87,4 +87,14 @@ void PictureSharer::ShareTimelapseAsync(std::string name, ViewData view,
                      });
 }
 
+void PictureSharer::ShareSheetAsync(std::string name, std::function<Result<platform::Bytes>()> make,
+                                    std::function<void(Result<ShareOutcome>)> done) {
+  platform::RunAsync(runner, std::move(make),
+                     [fs = &files, share = target, name = std::move(name),
+                      done = std::move(done)](Result<platform::Bytes> pdf) mutable {
+                       Deliver(fs, share, SheetFile, std::move(name), std::move(pdf),
+                               std::move(done));
+                     });
+}
+
 }  // namespace tinfold::finished

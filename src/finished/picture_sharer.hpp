@@ -42,6 +42,7 @@ class PictureSharer {
   static constexpr const char* SharedFolder = "shared";
   static constexpr const char* SharedFile = "shared/screenshot.png";
   static constexpr const char* TimelapseFile = "shared/timelapse.gif";
+  static constexpr const char* SheetFile = "shared/sheet.pdf";
 
   // `target` may be null: the file is then written and the player is told where it is.
   PictureSharer(platform::FileSystem& files, platform::TaskRunner& runner,
@@ -54,6 +55,12 @@ class PictureSharer {
   void ShareTimelapseAsync(std::string name, ViewData view,
                            std::shared_ptr<const ReplayOrder> order,
                            std::function<void(Result<ShareOutcome>)> done);
+
+  // The printable sheet of the picture `name`, "shared/sheet.pdf": `make` writes the PDF
+  // on a worker (the sheet's library stays out of this one), then it is written, copied
+  // and opened as the picture is.
+  void ShareSheetAsync(std::string name, std::function<Result<platform::Bytes>()> make,
+                       std::function<void(Result<ShareOutcome>)> done);
 
   static std::string OpenedMessage(const std::string& location);
   static std::string SavedMessage(const std::string& location);

@@ -1,6 +1,7 @@
 #include "game/game_controller.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "content/abbreviate_number.hpp"
 #include "content/catalogue_container.hpp"
@@ -127,6 +128,7 @@ void GameController::StartGame() {
   }
   views.Hud.ShowInfo(GameViewModel.Gifts, GameViewModel.Level, GameViewModel.Time);
   Recount();
+  marksSaved = GameViewModel.PaintedCount > 0;
   UpdateGiftInfo();
   giftInitTimer = platform.Scheduler.After(GiftInitDelay, [this] {
     views.Hud.InitGifts(GameViewModel.Gifts);
@@ -153,8 +155,10 @@ bool GameController::Recount() {
     return false;
   }
   if (oldCount >= 1) {
-    views.Hud.PaintedAnimation(
-        "-" + content::AbbreviateNumber(static_cast<float>(GameViewModel.Painted)));
+    // An undo gives cells back: "+n".
+    const std::int32_t painted = GameViewModel.Painted;
+    views.Hud.PaintedAnimation((painted < 0 ? "+" : "-") +
+                               content::AbbreviateNumber(static_cast<float>(std::abs(painted))));
   }
   views.Hud.UpdatePaintInfo(GameViewModel.PaintedCount, GameViewModel.PixelTotal);
   views.Hud.HideNumbers(GameViewModel.DoneColorIxs(static_cast<int>(PaintData->Palette.size())));
@@ -180,6 +184,24 @@ void GameController::OnOpenChest(int giftId) {
   UpdateGiftInfo();
   views.Hud.UpdateGifts(GameViewModel.Gifts);
   views.Hud.ShowGiftCollecting(giftId);
+}
+
+void GameController::OnUndoable(bool bomb) {
+  if (state != State::Playing) return;
+  views.Hud.ShowUndo(bomb);
+  if (bomb) {
+    undoTimer = platform.Scheduler.After(UndoButtonSeconds, [this] { views.Hud.ShowUndo(false); });
+  } else {
+    undoTimer.Cancel();
+  }
+}
+
+void GameController::Undo() {
+  if (state != State::Playing || !paintController) return;
+  undoTimer.Cancel();
+  views.Hud.ShowUndo(false);
+  if (!paintController->Undo()) return;
+  if (GameViewModel.PaintedCount == 0 && marksSaved) saveUnpainted = true;
 }
 
 void GameController::OnGift(int giftId) {

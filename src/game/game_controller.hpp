@@ -62,6 +62,8 @@ class GameController final : public PaintListener {
   // A save follows the last painting action of a burst by this much, so a kill or a
   // power cut loses seconds of painting, not minutes.
   static constexpr double IdleSaveDelay = 3.0;
+  // How long the undo button stays after a bomb tap, in seconds.
+  static constexpr double UndoButtonSeconds = 3.0;
 
   GameController(GamePlatform platform, screens::ScreenOpener& screens, GameViews views);
   ~GameController() override;
@@ -95,6 +97,11 @@ class GameController final : public PaintListener {
   void UpdateColorInfo(int colorIx) override;
   void OnOpenChest(int giftId) override;
   void OnGiftDone() override;
+  void OnUndoable(bool bomb) override;
+
+  // Ctrl+Z and the undo button: the last tap or stroke taken back, its cells open again,
+  // the counts and the history as before it; saved as painting is.
+  void Undo();
 
   void UpdateGiftInfo();
   void OnGift(int giftId);
@@ -160,12 +167,18 @@ class GameController final : public PaintListener {
   bool againCountsStart = false;
   // The save record was made in this visit and its start is not counted yet.
   bool startUncounted = false;
+  // An undo opened every cell: the next save still writes, or the files would keep the
+  // cells it took back.
+  bool saveUnpainted = false;
+  // The progress file holds painted cells: the picture opened with some, or a save wrote.
+  bool marksSaved = false;
   content::Signal saveEnded;
 
   platform::ScheduleHandle saveTimer;
   platform::ScheduleHandle idleSaveTimer;
   platform::ScheduleHandle timeTimer;
   platform::ScheduleHandle giftInitTimer;
+  platform::ScheduleHandle undoTimer;
   // Last: a flow is stopped before the members it uses go.
   platform::FlowHandle loading, saving, leaving, finishing;
 };

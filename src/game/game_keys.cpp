@@ -54,7 +54,10 @@ bool Repeats(GameKey key) {
 }  // namespace
 
 KeyBinding GameKeys::Bind(const platform::KeyPress& key) {
-  // Shortcuts of the desktop (Ctrl+W, Alt+F4) are not the game's.
+  // The one shortcut of the desktop that is the game's; others (Ctrl+W, Alt+F4) are not.
+  if (key.Ctrl && !key.Alt && !key.Shift && (key.Name == "Z" || key.Name == "z")) {
+    return {GameKey::Undo};
+  }
   if (key.Ctrl || key.Alt) return {};
   std::string upper = key.Name;
   if (upper.size() == 1 && upper[0] >= 'a' && upper[0] <= 'z')
@@ -125,6 +128,9 @@ void GameKeys::Update(std::span<const platform::KeyPress> keys, std::optional<Ve
         break;
       case GameKey::Bucket:
         if (Actions.ToggleBucket) Actions.ToggleBucket();
+        break;
+      case GameKey::Undo:
+        if (Actions.Undo) Actions.Undo();
         break;
       case GameKey::None:
         break;

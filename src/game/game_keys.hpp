@@ -25,6 +25,7 @@ enum class GameKey {
   Hint,
   Bomb,
   Bucket,
+  Undo,
 };
 
 struct KeyBinding {
@@ -40,6 +41,7 @@ struct GameKeyActions {
   std::function<void()> Hint;
   std::function<void()> ToggleBomb;
   std::function<void()> ToggleBucket;
+  std::function<void()> Undo;
 };
 
 // The colours as the keyboard needs them: how many, which still have open cells,
@@ -55,7 +57,8 @@ struct ColorChoice {
 // colour numbers (a second digit within TypingSeconds extends the number while it
 // names a colour: 1 then 2 is colour 12 in a palette of 12 or more), Tab and
 // Shift+Tab step through the colours with open cells, H hints, B and F switch the
-// bomb and the bucket. Escape and full screen are the scene's and the window's.
+// bomb and the bucket, Ctrl+Z takes the last tap back. Escape and full screen are the scene's and
+// the window's.
 class GameKeys {
  public:
   static constexpr double TypingSeconds = 1.0;

@@ -120,11 +120,20 @@ platform::Task<void> GameController::SaveFinished() {
 
 platform::Task<void> GameController::SaveProgress(bool countStart) {
   const picture::PaintData* data = PaintData ? &*PaintData : nullptr;
-  if (!picture::ProgressStore::ShouldSave(data, GameViewModel)) co_return;
+  const bool unpainted = saveUnpainted && data && data->Process;
+  if (!picture::ProgressStore::ShouldSave(data, GameViewModel) && !unpainted) co_return;
+  saveUnpainted = false;
   // The thumbnail is drawn from the marks as they are now, like the file.
   auto image = picture::ProgressImage(*data);
   const std::int32_t painted = GameViewModel.PaintedCount;
-  auto written = co_await progressStore.Save(PictureName, data, GameViewModel);
+  // Set before the write: an undo while it runs must know the file may hold cells.
+  marksSaved = painted > 0;
+  Result<void> written;
+  if (unpainted) {
+    written = co_await progressStore.SaveEvenUnpainted(PictureName, data, GameViewModel);
+  } else {
+    written = co_await progressStore.Save(PictureName, data, GameViewModel);
+  }
   if (!written) {
     platform::LogWarning("game: progress of ", PictureName,
                          " not written: ", written.error().Message);

@@ -25,12 +25,15 @@ void PaintController::Paint(Vec2 position) {
   const Int2 pixel = FindNearEmpty(position);
   if (!paintTools->CanPaint(pixel)) return;
   view.InputPoint(pixel);
+  const bool bomb = Bomb && model.CurrentGift < 0;
   PaintCell(pixel);
-  EndAction();
+  EndAction(true);
+  strokeOpen = false;
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(pixel);
   gameController.UpdateColorInfo();
   gameController.UpdatePaintInfo();
+  Ended(bomb);
 }
 
 void PaintController::PaintCell(Int2 pixel) {
@@ -43,21 +46,43 @@ void PaintController::PaintCell(Int2 pixel) {
   GiftPaint(pixel, GiftCells(model.Gifts[gift], remoteConfig));
 }
 
-void PaintController::BrushPaint(std::span<const Int2> cells) {
+void PaintController::BrushPaint(std::span<const Int2> cells, bool strokeStart) {
   if (!paintTools) return;
+  if (strokeStart) strokeOpen = false;
   std::optional<Int2> last;
+  const bool bomb = Bomb && model.CurrentGift < 0;
   for (const Int2 cell : cells) {
     if (!paintTools->CanPaint(cell)) continue;
     PaintCell(cell);
     last = cell;
   }
   if (!last) return;
-  EndAction();  // a stroke's cells are one step of the time-lapse
+  // A frame's part of a stroke is one step of the time-lapse; an undo takes the stroke.
+  EndAction(true, strokeOpen);
+  strokeOpen = true;
   view.InputPoint(*last);
   view.PaintRefresh();
   model.ColorIx = paintTools->PicIx(*last);
   gameController.UpdateColorInfo();
   gameController.UpdatePaintInfo();
+  Ended(bomb);
+}
+
+bool PaintController::Undo() {
+  if (!paintTools || !history || undoActions == 0) return false;
+  std::vector<std::int32_t> cells;
+  for (; undoActions > 0; --undoActions) {
+    const auto action = history->DropLastAction();
+    cells.insert(cells.end(), action.begin(), action.end());
+  }
+  strokeOpen = false;
+  if (cells.empty()) return false;
+  auto& marks = *paintData->Process;
+  for (const auto cell : cells) marks[static_cast<std::size_t>(cell)] = 0;
+  view.PaintRefresh();
+  gameController.UpdateColorInfo();
+  gameController.UpdatePaintInfo();
+  return true;
 }
 
 Int2 PaintController::FindNearEmpty(Vec2 position) const {
@@ -102,7 +127,8 @@ void PaintController::GiftPaint(Int2 pixel, int count) {
 void PaintController::ColorFill(int colorIx) {
   if (!paintTools) return;
   paintTools->ColorFill(colorIx);
-  EndAction();
+  EndAction(false);  // a gift button, not a tap in the wrong place
+  strokeOpen = false;
   view.PaintRefresh();
   model.ColorIx = colorIx;
   gameController.OnGiftDone();

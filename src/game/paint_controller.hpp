@@ -62,8 +62,10 @@ class PaintController {
   // A brush stroke of the mouse: every open cell of `cells` painted as a tap on it
   // would (the tools that are on, the chest's roll, a pixel gift on the first), and
   // then one upload, one selected colour (the last cell's) and one recount. Painted
-  // cells are passed over: a stroke never spills onto their neighbours.
-  void BrushPaint(std::span<const picture::Int2> cells);
+  // cells are passed over: a stroke never spills onto their neighbours. A stroke comes
+  // frame by frame; `strokeStart` marks its first part, and an undo takes the whole
+  // stroke back.
+  void BrushPaint(std::span<const picture::Int2> cells, bool strokeStart = true);
   // The tapped cell when open, else the open neighbour nearest to the touch in its
   // direction (lower index on ties), else the tapped cell.
   picture::Int2 FindNearEmpty(platform::Vec2 position) const;
@@ -75,6 +77,11 @@ class PaintController {
   void Search(int colorIx);
   // The first zoom, to the open cell nearest the centre in spiral order.
   void StartGame();
+  // Takes the last tap or stroke back (one level): its newly painted cells open again and
+  // leave the history, then the upload and the recount. A gift it used stays used, and
+  // one its chest gave stays given. False when there is nothing to take back.
+  bool Undo();
+  bool CanUndo() const { return undoActions > 0; }
   // -1 when cell id ix is painted, else its palette index.
   int NumberInIx(int ix) const;
   // The label source of a label refresh (see CellLabels).
@@ -94,12 +101,29 @@ class PaintController {
   const content::RemoteConfig& remoteConfig;
   engagement::Analytics& analytics;
 
-  void EndAction() {
-    if (history) history->EndAction();
+  // Closes the action. `tap`: a tap or a stroke's part, which Undo can take back;
+  // `continues`: a part of the stroke the last undoable action belongs to. An action that
+  // painted nothing is none, and leaves what Undo would take back as it was.
+  void EndAction(bool tap, bool continues = false) {
+    added = false;
+    if (!history) return;
+    const auto actions = history->ActionCount();
+    history->EndAction();
+    added = history->ActionCount() > actions;
+    if (!added) return;
+    undoActions = !tap ? 0 : continues && undoActions > 0 ? undoActions + 1 : 1;
+  }
+  // After a tap's recount.
+  void Ended(bool bomb) {
+    if (added && undoActions > 0) gameController.OnUndoable(bomb);
   }
 
   picture::PaintData* paintData = nullptr;
   picture::PaintHistory* history = nullptr;
+  // The history's last actions an undo takes back: one for a tap, a stroke's parts.
+  std::size_t undoActions = 0;
+  bool added = false;       // the last action painted something
+  bool strokeOpen = false;  // the last action was a stroke's part, and the stroke goes on
   std::optional<picture::PaintTools> paintTools;
   std::shared_ptr<const std::vector<std::uint8_t>> sharedIndexs;
 };

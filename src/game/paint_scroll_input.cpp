@@ -62,6 +62,7 @@ void PaintScrollInput::EndDrag() {
   if (dragging) paintView.Viewport().EndDrag();
   dragging = false;
   brushing = false;
+  strokePainted = false;
   dragFinger.reset();
   travelled = 0;
 }
@@ -118,7 +119,9 @@ void PaintScrollInput::Brush(Vec2 screenPoint) {
   const auto b = viewport.ScreenPointToPosition(inside->second);
   if (!a || !b) return;
   const auto cells = BrushPath::Cells(*a, *b, viewport.PictureSize());
-  if (!cells.empty()) OnBrush(cells);
+  if (cells.empty()) return;
+  OnBrush(cells, !strokePainted);
+  strokePainted = true;
 }
 
 void PaintScrollInput::Pinch(const Touch& a, const Touch& b) {

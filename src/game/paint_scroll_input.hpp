@@ -24,7 +24,8 @@ class PaintScrollInput {
   static constexpr float WheelZoomStep = 1.1f;  // zoom factor per wheel notch
 
   using TapHandler = std::function<void(platform::Vec2 position)>;
-  using BrushHandler = std::function<void(std::span<const picture::Int2> cells)>;
+  // `strokeStart`: the first cells of a stroke; the rest of it follows frame by frame.
+  using BrushHandler = std::function<void(std::span<const picture::Int2> cells, bool strokeStart)>;
 
   // `onPaint` gets the positions of taps in paint mode (PaintController::Paint).
   PaintScrollInput(PaintViewState& paintView, TapHandler onPaint)
@@ -55,7 +56,8 @@ class PaintScrollInput {
   float travelled = 0;
   bool dragging = false;
   bool brushing = false;
-  platform::Vec2 brushedTo;  // screen point the last stroke ended at
+  bool strokePainted = false;  // the stroke under way has handed cells over
+  platform::Vec2 brushedTo;    // screen point the last stroke ended at
 };
 
 }  // namespace tinfold::game

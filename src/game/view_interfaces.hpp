@@ -55,7 +55,7 @@ class IGameView {
   virtual void UpdateTimeInfo(int time) = 0;
   // The "-n" text, played at the touch marker.
   virtual void PaintedAnimation(const std::string& text) = 0;
-  // Hides the colour buttons of the done colours (ascending).
+  // Hides the colour buttons of the done colours (ascending) and shows the others.
   virtual void HideNumbers(const std::vector<int>& colorIxs) = 0;
 
   // Gift buttons: Init once (SetNumbers), Update after each change (UpdateNumbers).
@@ -68,6 +68,9 @@ class IGameView {
   virtual void ShowGift123Info(bool active, const std::string& text) = 0;
   // The colour gift notice, removing itself after 2 seconds.
   virtual void ShowGift4Info(const std::string& text, picture::PaletteColor background) = 0;
+
+  // The undo button, shown for a few seconds after a bomb tap.
+  virtual void ShowUndo(bool visible) = 0;
 
   // Sets the like toggle without firing its change event.
   virtual void ShowLikeToggle(bool isOn) = 0;

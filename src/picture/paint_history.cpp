@@ -64,6 +64,23 @@ void PaintHistory::EndAction() {
   openCells = 0;
 }
 
+std::vector<std::int32_t> PaintHistory::DropLastAction() {
+  if (actionEnds.empty() || runs.size() != openFrom) return {};
+  const std::size_t from = actionEnds.size() > 1 ? actionEnds[actionEnds.size() - 2] : 0;
+  std::vector<std::int32_t> cells;
+  for (std::size_t r = from; r < runs.size(); ++r) {
+    for (std::int32_t c = runs[r].Start; c < runs[r].Start + runs[r].Length; ++c) {
+      cells.push_back(c);
+    }
+  }
+  std::ranges::sort(cells);
+  runs.resize(from);
+  actionEnds.pop_back();
+  openFrom = runs.size();
+  cellCount -= cells.size();
+  return cells;
+}
+
 void PaintHistory::Normalize() const {
   if (!unsorted) return;
   std::vector<Run> joined;
@@ -84,6 +101,10 @@ void PaintHistory::Normalize() const {
     from = end;
     end = joined.size();
   }
+  // The open action's runs stay as they came, behind the closed ones.
+  const std::size_t open = joined.size();
+  joined.insert(joined.end(), runs.begin() + static_cast<std::ptrdiff_t>(from), runs.end());
+  openFrom = open;
   runs = std::move(joined);
   unsorted = false;
 }

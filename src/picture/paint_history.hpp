@@ -54,6 +54,9 @@ class PaintHistory {
     runs.reserve(runs.size() + static_cast<std::size_t>(std::int64_t(width) * height / 4));
   }
   void EndAction();
+  // Takes the last closed action back out (an undo) and returns its cells, ascending, so
+  // they can be painted again; nothing while an action is open or when there is none.
+  std::vector<std::int32_t> DropLastAction();
 
   std::vector<std::uint8_t> Encode() const;
   // Fails on anything but a whole, well-formed history: a cell out of range or painted
@@ -102,8 +105,8 @@ class PaintHistory {
   // Sorting is logically constant: the same cells in the same actions.
   mutable std::vector<Run> runs;
   mutable std::vector<std::size_t> actionEnds;
-  mutable bool unsorted = false;  // some closed action's runs are out of order
-  std::size_t openFrom = 0;       // the open action's first run
+  mutable bool unsorted = false;     // some closed action's runs are out of order
+  mutable std::size_t openFrom = 0;  // the open action's first run
   std::size_t openCells = 0;
   std::size_t cellCount = 0;
 };

@@ -103,8 +103,10 @@ bool ProgressStore::ShouldSave(const PaintData* paintData, const GameViewModel& 
 }
 
 bool ProgressStore::Save(const std::string& pictureName, const PaintData* paintData,
-                         const GameViewModel& model, std::function<void(Result<void>)> done) {
-  if (!ShouldSave(paintData, model)) return false;
+                         const GameViewModel& model, std::function<void(Result<void>)> done,
+                         bool evenUnpainted) {
+  const bool marks = paintData != nullptr && paintData->Process.has_value();
+  if (!ShouldSave(paintData, model) && !(evenUnpainted && marks)) return false;
   auto path = ProgressFile::PathFor(pictureName);
   auto encoded = path ? ProgressFile::Encode(*paintData->Process)
                       : Result<std::vector<std::uint8_t>>(std::unexpected(path.error()));

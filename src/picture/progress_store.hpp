@@ -47,9 +47,10 @@ class ProgressStore {
 
   // Writes the file, and the history, unless ShouldSave says no; returns whether a
   // write started. `done` (may be empty) runs only for a started write, with the
-  // progress file's result (a failed history write is logged).
+  // progress file's result (a failed history write is logged). `evenUnpainted` writes
+  // marks with nothing painted too (an undo that opened every cell again).
   bool Save(const std::string& pictureName, const PaintData* paintData, const GameViewModel& model,
-            std::function<void(Result<void>)> done);
+            std::function<void(Result<void>)> done, bool evenUnpainted = false);
 
   void Delete(const std::string& pictureName, std::function<void(Result<void>)> done);
 
@@ -64,10 +65,13 @@ class ProgressStore {
   }
   platform::CallbackAwaiter<Result<void>> Save(std::string pictureName, const PaintData* paintData,
                                                const GameViewModel& model) {
-    return platform::FromCallback<Result<void>>(
-        [this, pictureName = std::move(pictureName), paintData, &model](auto done) {
-          if (!Save(pictureName, paintData, model, done)) done(Fail("nothing to save"));
-        });
+    return Saving(std::move(pictureName), paintData, model, false);
+  }
+  // The same, writing marks with nothing painted too.
+  platform::CallbackAwaiter<Result<void>> SaveEvenUnpainted(std::string pictureName,
+                                                            const PaintData* paintData,
+                                                            const GameViewModel& model) {
+    return Saving(std::move(pictureName), paintData, model, true);
   }
   platform::CallbackAwaiter<Result<void>> Delete(std::string pictureName) {
     return platform::FromCallback<Result<void>>(
@@ -76,6 +80,16 @@ class ProgressStore {
 
  private:
   void SaveHistory(const std::string& pictureName, std::function<void()> done);
+  platform::CallbackAwaiter<Result<void>> Saving(std::string pictureName,
+                                                 const PaintData* paintData,
+                                                 const GameViewModel& model, bool evenUnpainted) {
+    return platform::FromCallback<Result<void>>(
+        [this, pictureName = std::move(pictureName), paintData, &model, evenUnpainted](auto done) {
+          if (!Save(pictureName, paintData, model, done, evenUnpainted)) {
+            done(Fail("nothing to save"));
+          }
+        });
+  }
 
   platform::FileSystem& files;
   std::shared_ptr<Result<PaintHistory>> recorded;  // what the last Load read

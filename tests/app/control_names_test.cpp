@@ -20,8 +20,8 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
   const std::string swipeRight = "drag 108 960 972 960 0.3\nwait 1\n";
   // `controls` after every screen and popup is up: the tutorial, the lobby's four pages, "Game
   // Help", "Import" with its list and with a photo, "Alert" for a photo that is none, "Confirm",
-  // the game with "Information" and "Gift Help", "Win" with "Rate Game" and "Like Picture",
-  // "Completed", "Shape" and "Color Picker".
+  // the game with "Information" and "Gift Help" and a bomb tap's undo, "Win" with "Rate Game" and
+  // "Like Picture", "Completed", "Shape" and "Color Picker".
   FirstStart();
   const auto photo = root / "photo.png";
   const auto notAPhoto = root / "notes.jpg";
@@ -56,7 +56,8 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
       "wait 0.5\nexpect-scene Game\ncontrols\n"
       "press InfoButton\nwait 0.5\nexpect-scene Information\ncontrols\nkey Escape\nwait 0.5\n"
       "press GiftHelpButton\nwait 0.5\nexpect-scene Gift Help\ncontrols\npress CloseButton\n"
-      "wait 0.5\n" +
+      "wait 0.5\ntool bucket off\ntool bomb on\ntap-cell 4 3\ncontrols\npress UndoButton\n"
+      "wait 0.5\nexpect-painted 0\n" +
       Paint("ipx_1", 9, 7, false).substr(std::string("open-picture ipx_1\n").size()) +
       "wait 4\ncontrols\npress ContinueButton\nwait 1.5\nexpect-scene Rate Game\ncontrols\n"
       "press StarButton4\ncontrols\npress CloseButton\nwait 0.5\nexpect-scene Win\ncontrols\n"
@@ -85,7 +86,8 @@ TEST_F(ControlNamesTest, EveryPressableControlOnEveryScreenIsNamedWithItsKind) {
         "ColorButton1",       "GiftHelpButton", "ContinueButton", "StarButton4",
         "RateButton",         "ShareButton",    "LikeButton",     "NopeButton",
         "LikeToggle",         "ShapeButton5",   "NumberButton3",  "ResetButton",
-        "SizeSlider",         "ColorsSlider",   "DoneButton"}) {
+        "SizeSlider",         "ColorsSlider",   "DoneButton",     "PrintButton",
+        "UndoButton"}) {
     EXPECT_TRUE(seen.contains(name)) << name << " was not listed";
   }
 }

@@ -51,9 +51,13 @@ TEST(GameKeysTest, BindingsTable) {
       {"H", {GameKey::Hint}},
       {"B", {GameKey::Bomb}},
       {"F", {GameKey::Bucket}},
+      {"Ctrl+Z", {GameKey::Undo}},
+      {"Ctrl+z", {GameKey::Undo}},
       // Not the game's: the desktop's shortcuts, shifted digits and letters, the rest.
       {"Ctrl+W", {}},
       {"Alt+F", {}},
+      {"Ctrl+Shift+Z", {}},
+      {"Ctrl+Alt+Z", {}},
       {"Shift+1", {}},
       {"Shift+H", {}},
       {"Escape", {}},

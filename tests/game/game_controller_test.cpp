@@ -572,6 +572,121 @@ TEST(GameControllerTest, TheHistoryFollowsEveryVisitAndOutlivesTheProgress) {
   EXPECT_TRUE(std::equal(before.begin(), before.end(), actions.begin()));
 }
 
+// One level of undo: a bomb tap taken back restores the cells, the counts, the history
+// and, after the next save, the saved progress; a pixel gift's tap and a bucket tap are
+// taken back the same way, and the gift stays spent.
+TEST(GameControllerTest, UndoTakesTheLastTapBackButNeverAGift) {
+  GameFixture f;
+  f.remote.RemoteConfig.Gift1Pixels = 3;
+  f.remote.RemoteConfig.GiftMultiplier = 1;
+  auto& c = f.Open("second");  // 8 × 5, colours on diagonals: a bucket tap paints one cell
+  auto& marks = *c.PaintData->Process;
+  c.Painter().Paint({0.5f, 0.5f});
+  f.Wait(3.5);
+  const auto afterFirst = marks;
+  const auto hiddenBefore = f.hud.HiddenNumbers;
+
+  c.BucketValueChange(false);
+  c.BombValueChange(true);
+  c.Painter().Paint({4.5f, 2.5f});  // columns 1 to 7, rows 0 to 4
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 36);
+  EXPECT_TRUE(f.hud.UndoShown);
+  f.Wait(3.5);
+  EXPECT_FALSE(f.hud.UndoShown) << "the button goes after 3 s";
+  EXPECT_EQ(f.SavedMarks("second", 40), marks);
+
+  c.Undo();
+  EXPECT_EQ(marks, afterFirst);
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 1);
+  EXPECT_EQ(f.hud.PaintInfos.back(), (std::pair<int, int>{1, 40}));
+  EXPECT_EQ(f.hud.Animations.back(), "+35");
+  EXPECT_EQ(f.hud.HiddenNumbers, hiddenBefore);
+  EXPECT_EQ(c.GameViewModel.ColorIxs.size(), 4u);
+  c.Undo();  // one level only
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 1);
+  f.Wait(3.5);
+  EXPECT_EQ(f.SavedMarks("second", 40), afterFirst);
+  auto history = History(f, "second");
+  ASSERT_TRUE(history.has_value()) << history.error().Message;
+  EXPECT_EQ(history->Actions(), (std::vector<std::vector<std::int32_t>>{{0}}));
+
+  c.OnOpenChest(0);
+  c.OnGift(0);
+  c.Painter().Paint({7.5f, 4.5f});
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 4);
+  EXPECT_FALSE(f.hud.UndoShown) << "the button is the bomb's";
+  c.Undo();
+  EXPECT_EQ(marks, afterFirst);
+  EXPECT_EQ(f.player.Gifts[0], 0);
+  EXPECT_EQ(c.GameViewModel.Gifts[0], 0);
+  EXPECT_EQ(f.player.GiftUsedCount, 1);
+
+  c.BombValueChange(false);
+  c.BucketValueChange(true);
+  c.Painter().Paint({3.5f, 3.5f});
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 2);
+  c.Undo();
+  EXPECT_EQ(marks, afterFirst);
+  c.OnBack();
+  ASSERT_TRUE(f.Loaded("Lobby"));
+  f.Settle();
+  EXPECT_EQ(f.SavedMarks("second", 40), afterFirst);
+  history = History(f, "second");
+  ASSERT_TRUE(history.has_value());
+  EXPECT_EQ(history->ActionCount(), 1u);
+}
+
+// A mouse stroke comes frame by frame; an undo takes the whole of the last stroke back,
+// and no more: not the stroke before it, nor a stroke before the last tap.
+TEST(GameControllerTest, AnUndoTakesTheWholeLastStrokeBack) {
+  GameFixture f;
+  auto& c = f.Open("second");  // a bucket tap paints one cell here
+  auto& p = c.Painter();
+  const std::vector<picture::Int2> a1{{0, 0}, {1, 0}}, a2{{2, 0}, {3, 0}}, b1{{0, 2}}, b2{{1, 2}};
+  p.BrushPaint(a1, true);
+  p.BrushPaint(a2, false);
+  p.BrushPaint(b1, true);
+  p.BrushPaint(b2, false);
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 6);
+  c.Undo();
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 4);
+  EXPECT_EQ((*c.PaintData->Process)[2 * 8], 0);
+  EXPECT_EQ((*c.PaintData->Process)[3], 255);
+
+  p.Paint({6.5f, 4.5f});
+  const std::vector<picture::Int2> d1{{5, 4}};
+  p.BrushPaint(d1, false);  // a stroke's later part after a tap is a stroke of its own
+  c.Undo();
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 5);
+  EXPECT_EQ((*c.PaintData->Process)[4 * 8 + 6], 255);
+  EXPECT_EQ(c.Painter().CanUndo(), false);
+}
+
+// An undo that opens every cell again still reaches the saved files, though a save
+// skips a picture with nothing painted; one before any save writes nothing at all.
+TEST(GameControllerTest, AnUndoBackToNothingIsSavedToo) {
+  GameFixture f;
+  auto& c = f.Open("second");
+  c.BombValueChange(true);
+  c.Painter().Paint({0.5f, 0.5f});
+  c.Undo();
+  f.Wait(5.0);
+  EXPECT_FALSE(f.harness.Has("process/second.bytes"));
+
+  c.Painter().Paint({7.5f, 4.5f});
+  f.Wait(3.5);
+  ASSERT_TRUE(f.harness.Has("process/second.bytes"));
+  c.Undo();
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 0);
+  f.Wait(3.5);
+  EXPECT_EQ(f.SavedMarks("second", 40), std::vector<std::uint8_t>(40, 0));
+  c.OnBack();
+  ASSERT_TRUE(f.Loaded("Lobby"));
+  f.Settle();
+  auto& again = f.Open("second");
+  EXPECT_EQ(again.GameViewModel.PaintedCount, 0);
+}
+
 // Progress from before histories were kept: the painted cells start the history colour by
 // colour, and what is painted next is recorded after them.
 TEST(GameControllerTest, ProgressWithoutAHistoryStartsOneFromItsPaintedCells) {

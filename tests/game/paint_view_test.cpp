@@ -59,6 +59,7 @@ struct ViewFixture {
   PaintScrollInput input{state, [this](Vec2 p) { paints.push_back(p); }};
   FakeInput fake;
   std::vector<std::vector<picture::Int2>> strokes;
+  std::vector<bool> strokeStarts;  // per part: the first of its stroke
 };
 
 TEST(PaintViewTest, StartsFittedInOverviewMode) {
@@ -223,8 +224,9 @@ TEST(PaintViewTest, NarrowPictureStaysCentredOnItsShortAxis) {
 struct MouseFixture : ViewFixture {
   MouseFixture() {
     state.Scale(100.0f);  // paint mode: a cell is 100 units, 84.375 pixels
-    input.OnBrush = [this](std::span<const picture::Int2> cells) {
+    input.OnBrush = [this](std::span<const picture::Int2> cells, bool strokeStart) {
       strokes.emplace_back(cells.begin(), cells.end());
+      strokeStarts.push_back(strokeStart);
     };
   }
   Vec2 At(float x, float y) { return state.Viewport().PositionToScreenPoint({x, y}); }
@@ -292,6 +294,15 @@ TEST(PaintViewTest, TheBrushPaintsOnlyWhatTheBodyShows) {
   ASSERT_TRUE(top);
   for (const auto cell : f.Brushed()) EXPECT_LE(cell.Y, static_cast<int>(std::floor(top->Y)));
   EXPECT_FALSE(f.Brushed().empty());
+}
+
+// A stroke comes frame by frame; only its first part says it starts one, so an undo can
+// take the whole stroke back. The next drag starts again.
+TEST(PaintViewTest, AStrokesFirstPartMarksItsStart) {
+  MouseFixture f;
+  f.Drag(f.At(47.5f, 50.5f), {f.At(49.5f, 50.5f), f.At(51.5f, 50.5f), f.At(53.5f, 50.5f)});
+  f.Drag(f.At(47.5f, 52.5f), {f.At(49.5f, 52.5f), f.At(51.5f, 52.5f)});
+  EXPECT_EQ(f.strokeStarts, (std::vector<bool>{true, false, false, true, false}));
 }
 
 }  // namespace

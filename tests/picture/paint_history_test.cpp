@@ -167,5 +167,50 @@ TEST(PaintHistory, TheToolsRecordEachActionsNewlyPaintedCells) {
   EXPECT_EQ(back->Actions(), expected);
 }
 
+// Undoing takes the last action back out, also after a save has read (and sorted) the
+// history between taps; the cells it returns can be painted again in a later action.
+TEST(PaintHistory, AnUndoneActionLeavesTheHistoryAsItWasBeforeIt) {
+  std::mt19937 random(5);
+  PaintData data;
+  data.Width = 19;
+  data.Height = 13;
+  data.Palette.resize(3);
+  for (int c = 0; c < data.Width * data.Height; ++c) {
+    data.Indexs.push_back(static_cast<std::uint8_t>((c % data.Width / 4 + c / data.Width / 3) % 3));
+  }
+  data.Process = std::vector<std::uint8_t>(data.Indexs.size(), 0);
+  PaintHistory history(data.Width, data.Height);
+  PaintTools tools(data);
+  tools.RecordInto(&history);
+
+  EXPECT_TRUE(history.DropLastAction().empty());
+  std::vector<std::vector<std::int32_t>> expected;
+  for (int action = 0; action < 80; ++action) {
+    const auto before = *data.Process;
+    const Int2 pixel{static_cast<int>(random() % 19), static_cast<int>(random() % 13)};
+    tools.Fill(pixel);  // rows of a fill come out of order: the sort joins them
+    if (random() % 2) tools.Area(pixel, 3);
+    history.EndAction();
+    std::vector<std::int32_t> painted;
+    for (std::size_t c = 0; c < before.size(); ++c) {
+      if (before[c] == 0 && (*data.Process)[c] != 0)
+        painted.push_back(static_cast<std::int32_t>(c));
+    }
+    if (random() % 3 == 0) (void)history.Encode();  // a save between the taps
+    if (painted.empty()) continue;
+    if (random() % 3 == 0) {
+      EXPECT_EQ(history.DropLastAction(), painted);
+      for (auto c : painted) (*data.Process)[static_cast<std::size_t>(c)] = 0;
+    } else {
+      expected.push_back(painted);
+    }
+    ASSERT_EQ(history.Actions(), expected) << "after action " << action;
+    ASSERT_TRUE(history.Matches(data.Width, data.Height, *data.Process));
+  }
+  auto back = PaintHistory::Decode(history.Encode());
+  ASSERT_TRUE(back.has_value()) << back.error().Message;
+  EXPECT_EQ(back->Actions(), expected);
+}
+
 }  // namespace
 }  // namespace tinfold::picture

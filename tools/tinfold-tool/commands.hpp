@@ -19,5 +19,6 @@ int RunImportCommand(ArgList& args);     // import PHOTO
 int RunTimelapseCommand(ArgList& args);  // timelapse DIR NAME
 int RunCountersCommand(ArgList& args);   // counters catalog DIR
 int RunCountersSnapshot(ArgList& args);  // counters snapshot --database URL ...
+int RunSheetCommand(ArgList& args);      // sheet DIR NAME
 
 }  // namespace tinfold::tool

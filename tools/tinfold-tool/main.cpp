@@ -22,6 +22,7 @@ const Command Commands[] = {
     {"import", "turn a photo into a paintable picture record", RunImportCommand},
     {"timelapse", "write a picture's time-lapse as an animated GIF", RunTimelapseCommand},
     {"counters", "the operator's side of the shared counters", RunCountersCommand},
+    {"sheet", "write a printable numbered sheet of a picture as a PDF", RunSheetCommand},
 };
 
 void PrintHelp(std::ostream& out) {

@@ -119,6 +119,14 @@ void Numbers::HideNumber(int colorIx) {
   LayoutButtons();
 }
 
+void Numbers::ShowNumber(int colorIx) {
+  if (colorIx < 0 || colorIx >= static_cast<int>(buttons.size())) return;
+  ui::SceneObject& o = buttons[static_cast<std::size_t>(colorIx)]->Owner();
+  if (o.ActiveSelf()) return;
+  o.SetActive(true);
+  LayoutButtons();
+}
+
 void Numbers::Select(int colorIx) {
   for (NumberButton* b : buttons) b->selectedGO->SetActive(b->ColorIx == colorIx);
 }

@@ -37,6 +37,8 @@ class Numbers final : public ui::Component {
   // Builds the scroll area (the object's rectangle is its viewport) and the buttons.
   void Init(const std::vector<picture::PaletteColor>& palette, bool colorAid = false);
   void HideNumber(int colorIx);
+  // Back in the row: an undo opened cells of a finished colour again.
+  void ShowNumber(int colorIx);
   // The ring round the selected colour's button (none for -1).
   void Select(int colorIx);
 

@@ -66,9 +66,10 @@ void GameScene::Wire() {
   c.Painter().Bomb = hud->BombToggle().IsOn();
 
   a.Hint = [this] { ShowHint(); };
+  a.Undo = [&c] { c.Undo(); };
   paintView->OnPaint = [&c](platform::Vec2 position) { c.Painter().Paint(position); };
-  paintView->OnBrush = [&c](std::span<const picture::Int2> cells) {
-    c.Painter().BrushPaint(cells);
+  paintView->OnBrush = [&c](std::span<const picture::Int2> cells, bool strokeStart) {
+    c.Painter().BrushPaint(cells, strokeStart);
   };
   paintView->SetMouseDragPaints(platform.MouseDragPaints);
   auto& keys = paintView->KeyActions();
@@ -76,6 +77,7 @@ void GameScene::Wire() {
   keys.Hint = a.Hint;
   keys.ToggleBomb = [this] { hud->BombToggle().SetIsOn(!hud->BombToggle().IsOn()); };
   keys.ToggleBucket = [this] { hud->BucketToggle().SetIsOn(!hud->BucketToggle().IsOn()); };
+  keys.Undo = a.Undo;
   paintView->Colors = [this, &c]() -> ColorChoice {
     if (c.CurrentState() != GameController::State::Playing || !c.PaintData) return {};
     const int shown = paintView->MarkedColor();

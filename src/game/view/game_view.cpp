@@ -17,6 +17,8 @@ namespace {
 constexpr float Margin = 40;
 constexpr float Gap = 24;
 constexpr float Size = hud::ButtonSize;
+constexpr ui::Vec2 UndoSize{400, 140};
+constexpr const char* UndoText = "Undo";
 
 void Fit(ui::SceneObject& o, ui::Vec2 anchorAndPivot, ui::Vec2 position) {
   o.Rect().Place(anchorAndPivot, position, o.Rect().SizeDelta);
@@ -48,6 +50,12 @@ void GameView::Build() {
 
   overlayRT = &root.CreateChild("Overlay");
   overlayRT->Rect().Stretch();
+  // Over the picture, just above the footer, for a few seconds after a bomb tap.
+  undoButton = &ui::widgets::TextButton(*overlayRT, "UndoButton", UndoText, UndoSize);
+  undoButton->OnClick.AddListener([this] {
+    if (Actions.Undo) Actions.Undo();
+  });
+  undoButton->Owner().SetActive(false);
   flyoutRT = &root.CreateChild("Flyout");
   flyoutRT->Rect().Stretch();
   paintedText = &hud::AddText(*flyoutRT, "PaintedText", "", 64, ui::Skin::Accent, {400, 100}, true);
@@ -189,6 +197,9 @@ void GameView::Layout() {
   fr.LocalScale = {s, s};
 
   paintedText->Owner().Rect().LocalScale = {s, s};
+  auto& undo = undoButton->Owner().Rect();
+  undo.Place({0.5f, 0}, {0, (FooterHeight + 40) * s}, UndoSize);
+  undo.LocalScale = {s, s};
   if (auto* panel = gift123Info.Get()) {
     panel->Rect().Place({0.5f, 1}, {0, -(t + 60) * s}, Gift123Info::Size);
     panel->Rect().LocalScale = {s, s};
@@ -307,7 +318,14 @@ ui::Vec2 GameView::PaintedStart(ui::Vec2 touch, ui::Vec2 screen) {
 }
 
 void GameView::HideNumbers(const std::vector<int>& colorIxs) {
-  for (int colorIx : colorIxs) numbers->HideNumber(colorIx);
+  const int count = static_cast<int>(numbers->Buttons().size());
+  for (int colorIx = 0; colorIx < count; ++colorIx) {
+    if (std::ranges::binary_search(colorIxs, colorIx)) {
+      numbers->HideNumber(colorIx);
+    } else {
+      numbers->ShowNumber(colorIx);
+    }
+  }
 }
 
 void GameView::InitGifts(const std::array<std::int32_t, 4>& amounts) {
@@ -365,6 +383,10 @@ void GameView::ShowGift4Info(const std::string& text, picture::PaletteColor back
 
 void GameView::ShowLikeToggle(bool isOn) {
   likeToggle->SetIsOnWithoutNotify(isOn);
+}
+
+void GameView::ShowUndo(bool visible) {
+  undoButton->Owner().SetActive(visible);
 }
 
 void GameView::ShowLikeCount(int likeCount) {

@@ -18,7 +18,7 @@ namespace tinfold::game::view {
 
 // What the HUD's controls ask for; the scene wires them to the game controller.
 struct GameViewActions {
-  std::function<void()> Back, Info, Help, GiftHelp, CancelGift, Hint;
+  std::function<void()> Back, Info, Help, GiftHelp, CancelGift, Hint, Undo;
   std::function<void(bool)> Like, Bucket, Bomb;
   std::function<void(int giftId)> Gift;
   std::function<void(int colorIx)> SelectColor;
@@ -70,6 +70,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   void ShowGift4Info(const std::string& text, picture::PaletteColor background) override;
   void ShowLikeToggle(bool isOn) override;
   void ShowLikeCount(int likeCount) override;
+  void ShowUndo(bool visible) override;
 
   // Escape and the phone's back key leave the picture, as the back button does;
   // while the pixel gift hint is up they close it instead.
@@ -84,6 +85,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Toggle& BucketToggle() { return *bucketToggle; }
   ui::Toggle& BombToggle() { return *bombToggle; }
   ui::Button& HintButton() { return *hintButton; }
+  ui::Button& UndoButton() { return *undoButton; }
   ui::Text& LikeText() { return *likeText; }
   ui::Text& PaintedText() { return *paintedText; }
   ui::SceneObject* Gift123Panel() const { return gift123Info.Get(); }
@@ -122,6 +124,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Toggle* bucketToggle = nullptr;
   ui::Toggle* bombToggle = nullptr;
   ui::Button* hintButton = nullptr;
+  ui::Button* undoButton = nullptr;
   ui::Text* likeText = nullptr;
   float scaleFactor = 1;
   ui::Vec2 laidOutFor;

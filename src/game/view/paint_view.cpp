@@ -38,8 +38,8 @@ PaintView::PaintView(platform::FrameScheduler& frameScheduler, platform::TaskRun
       input(state, [this](Vec2 position) {
         if (OnPaint) OnPaint(position);
       }) {
-  input.OnBrush = [this](std::span<const picture::Int2> cells) {
-    if (OnBrush) OnBrush(cells);
+  input.OnBrush = [this](std::span<const picture::Int2> cells, bool strokeStart) {
+    if (OnBrush) OnBrush(cells, strokeStart);
   };
 }
 

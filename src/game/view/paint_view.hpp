@@ -50,7 +50,7 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   // Told when the view switches between overview and paint mode.
   std::function<void(bool paintMode)> OnModeChanged;
   // The mouse's brush strokes (PaintController::BrushPaint).
-  std::function<void(std::span<const picture::Int2> cells)> OnBrush;
+  std::function<void(std::span<const picture::Int2> cells, bool strokeStart)> OnBrush;
   // The keyboard on the picture; Colors tells it the palette's state.
   game::GameKeyActions& KeyActions() { return keys.Actions; }
   std::function<game::ColorChoice()> Colors;

@@ -42,6 +42,7 @@ constexpr std::pair<const char*, const char*> DesktopKeys[] = {
     {"Tab, Shift+Tab", "next or previous color"},
     {"H", "show the cells left"},
     {"B, F", "bomb, bucket"},
+    {"Ctrl+Z", "take the last tap back"},
     {"Esc", "back"},
     {"F11", "full screen"},
 };

@@ -23,7 +23,7 @@ void Compose(ui::Scene& scene) {
 
 }  // namespace
 
-void RegisterGamePopups(ui::SceneManager& scenes, bool desktop) {
+void RegisterGamePopups(ui::SceneManager& scenes, bool desktop, PrintPlatform print) {
   scenes.Register(GameHelpController::SceneName, [desktop](ui::Scene& scene) {
     ui::SceneObject& viewObject = scene.Root().CreateChild("View");
     auto& view = viewObject.AddComponent<GameHelpView>();
@@ -34,8 +34,15 @@ void RegisterGamePopups(ui::SceneManager& scenes, bool desktop) {
     view.Build();
   });
   scenes.Register(GiftHelpController::SceneName, Compose<GiftHelpController, GiftHelpView>);
-  scenes.Register(InformationController::SceneName,
-                  Compose<InformationController, InformationView>);
+  scenes.Register(InformationController::SceneName, [print](ui::Scene& scene) {
+    ui::SceneObject& viewObject = scene.Root().CreateChild("View");
+    auto& view = viewObject.AddComponent<InformationView>();
+    auto& controller = scene.Root().CreateChild("Controller").AddComponent<InformationController>();
+    view.controller = &controller;
+    controller.view = &view;
+    controller.print = print;
+    view.Build(static_cast<bool>(print));
+  });
 }
 
 }  // namespace tinfold::popups

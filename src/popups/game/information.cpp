@@ -1,5 +1,7 @@
 #include "popups/game/information.hpp"
 
+#include <algorithm>
+
 #include "content/display_service.hpp"
 #include "content/game_service.hpp"
 #include "content/loading/game_services.hpp"
@@ -15,6 +17,11 @@
 namespace tinfold::popups {
 
 namespace {
+
+constexpr float NoticeHeight = 150;
+constexpr double NoticeSeconds = 5;
+constexpr const char* PrintingText = "Making the printable sheet...";
+constexpr const char* PrintFailedText = "The printable sheet could not be made.";
 
 content::GameServiceContainer* FindServices(ui::SceneManager& scenes) {
   ui::SceneObject* holder = PopupHelpers::ServicesObject(scenes);
@@ -49,12 +56,27 @@ void InformationController::Start() {
                                  remote ? remote->SocialData : content::SocialData{}));
 }
 
+void InformationController::OnPrintClick() {
+  ui::Stage* stage = GetStage();
+  auto* services = stage ? FindServices(stage->Scenes()) : nullptr;
+  auto* game = services ? services->GetService<content::GameService>() : nullptr;
+  if (printing || !print || !game || !view) return;
+  printing = true;
+  view->ShowNotice(PrintingText);
+  PrintSheet(print, pictureName, *game, {},
+             [this, alive = ui::ObjectRef(&Owner())](Result<finished::ShareOutcome> outcome) {
+               if (!alive.Get()) return;  // the popup closed meanwhile
+               printing = false;
+               view->ShowNotice(outcome ? outcome->Message : PrintFailedText);
+             });
+}
+
 void InformationController::OnBackClick() {
   if (onClose) onClose();
   if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
 }
 
-void InformationView::Build() {
+void InformationView::Build(bool canPrint) {
   ui::SceneObject& root = Owner();
   root.Rect().Stretch();
   ui::SceneObject& bg = root.CreateChild("Background");
@@ -69,6 +91,13 @@ void InformationView::Build() {
   back.OnClick.AddListener([this] {
     if (controller) controller->OnBackClick();
   });
+  if (canPrint) {
+    auto& print = ui::widgets::TextButton(*headerRT, "PrintButton", "Print", {260, 120});
+    print.Owner().Rect().Place({1, 0.5f}, {-40, 0}, {260, 120});
+    print.OnClick.AddListener([this] {
+      if (controller) controller->OnPrintClick();
+    });
+  }
   ui::Text& title = ui::widgets::Label(*headerRT, "Title", "Information", 72, ui::Skin::TextColor);
   title.Bold = true;
   title.Owner().Rect().Place({0.5f, 0.5f}, {0, 0}, {800, 120});
@@ -81,7 +110,29 @@ void InformationView::Build() {
   bodyText->Anchor = ui::TextAnchor::UpperLeft;
   bodyText->Wrap = true;
   bodyText->Owner().Rect().Stretch(70);
+
+  // The share's notice: a dark bar whose text wraps and which grows upwards with it.
+  noticeRT = &root.CreateChild("Notice");
+  auto& bar =
+      ui::widgets::Panel(*noticeRT, "Bar", {1200, NoticeHeight}, {0.17f, 0.18f, 0.26f, 0.94f}, 40);
+  bar.RaycastTarget = false;
+  bar.Owner().Rect().Stretch();
+  noticeText = &ui::widgets::Label(*noticeRT, "Text", "", 40, {1, 1, 1, 1});
+  noticeText->Owner().Rect().Stretch(24);
+  noticeText->Wrap = true;
+  noticeRT->SetActive(false);
   Layout();
+}
+
+void InformationView::ShowNotice(const std::string& message) {
+  noticeText->SetText(message);
+  noticeRT->Rect().SizeDelta.Y = std::max(NoticeHeight, noticeText->PreferredSize().Y + 2 * 24);
+  noticeLeft = NoticeSeconds;
+  noticeRT->SetActive(true);
+}
+
+const std::string& InformationView::Notice() const {
+  return noticeText->Content;
 }
 
 void InformationView::Layout() {
@@ -100,13 +151,17 @@ void InformationView::Layout() {
   auto& b = bodyRT->Rect();
   b.Place({0.5f, 1}, {0, -(t + 200) * s}, {1280, 2072});
   b.LocalScale = {s, s};
+  auto& n = noticeRT->Rect();
+  n.Place({0.5f, 0}, {0, 60 * s}, {1200, n.SizeDelta.Y > 0 ? n.SizeDelta.Y : NoticeHeight});
+  n.LocalScale = {s, s};
 }
 
 void InformationView::ShowText(const std::string& text) {
   bodyText->SetText(text);
 }
 
-void InformationView::Update(double) {
+void InformationView::Update(double dt) {
+  if (noticeLeft > 0 && (noticeLeft -= dt) <= 0) noticeRT->SetActive(false);
   ui::Stage* stage = GetStage();
   if (stage && (!(stage->ScreenSize() == laidOutFor) || OffsetY != laidOutOffset)) Layout();
 }

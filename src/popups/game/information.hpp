@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "popups/game/sheet_printer.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 #include "ui/text.hpp"
@@ -19,9 +20,14 @@ class InformationController final : public ui::Component, public ui::SceneInputH
 
   std::string pictureName;
   std::function<void()> onClose;
+  // Set when the popup is made; without files and tasks there is no Print button.
+  PrintPlatform print;
 
   // Invokes OnClose, then closes the popup.
   void OnBackClick();
+  // The picture's numbered sheet as a PDF, where shares go; the notice says where.
+  void OnPrintClick();
+  bool Printing() const { return printing; }
   bool OnBack() override {
     OnBackClick();
     return true;
@@ -30,6 +36,9 @@ class InformationController final : public ui::Component, public ui::SceneInputH
  protected:
   void Awake() override;
   void Start() override;
+
+ private:
+  bool printing = false;
 };
 
 class InformationView final : public ui::Component {
@@ -37,9 +46,13 @@ class InformationView final : public ui::Component {
   InformationController* controller = nullptr;
   float OffsetY = 0;  // the display's top offset, pixels
 
-  void Build();
+  // `canPrint`: with the Print button.
+  void Build(bool canPrint = false);
   void ShowText(const std::string& text);
+  // A message for a few seconds above the bottom edge, as a share's notice.
+  void ShowNotice(const std::string& message);
   ui::Text& Body() { return *bodyText; }
+  const std::string& Notice() const;
 
  protected:
   void Update(double dt) override;
@@ -51,6 +64,9 @@ class InformationView final : public ui::Component {
   ui::SceneObject* headerRT = nullptr;
   ui::SceneObject* bodyRT = nullptr;
   ui::Text* bodyText = nullptr;
+  ui::SceneObject* noticeRT = nullptr;
+  ui::Text* noticeText = nullptr;
+  double noticeLeft = 0;  // seconds
   ui::Vec2 laidOutFor;
   float laidOutOffset = 0;
 };

@@ -14,6 +14,7 @@
 #include "engagement/recorded_analytics.hpp"
 #include "game/view/game_scene.hpp"
 #include "platform/input.hpp"
+#include "platform/share.hpp"
 #include "popups/game/game_popups.hpp"
 #include "popups/popup_helpers.hpp"
 #include "ui/recording_graphics.hpp"
@@ -21,6 +22,16 @@
 #include "ui/stage.hpp"
 
 namespace tinfold::game::view::testing {
+
+// Takes a shared file as the desktop's handler would, and keeps its path.
+struct RecordingShare final : platform::ShareTarget {
+  std::vector<std::string> Opened;
+  std::string LocationOf(const std::string& dataPath) const override { return "/data/" + dataPath; }
+  void Open(const std::string& dataPath, std::function<void(Result<void>)> done) override {
+    Opened.push_back(dataPath);
+    done({});
+  }
+};
 
 template <class T>
 std::shared_ptr<T> Borrow(T& object) {
@@ -57,7 +68,8 @@ struct GameSceneFixture : ::testing::Test {
 
     RegisterGameScene(stage.Scenes(),
                       {harness.fs, harness.runner, harness.clock, analytics, {}, 7});
-    popups::RegisterGamePopups(stage.Scenes());
+    popups::RegisterGamePopups(stage.Scenes(), false,
+                               {&harness.fs, &harness.runner, [this] { return &share; }});
     for (const char* name : {"Lobby", "Loading", "Win"}) {
       stage.Scenes().Register(name, [](ui::Scene&) {});
     }
@@ -122,6 +134,7 @@ struct GameSceneFixture : ::testing::Test {
   engagement::RecordedAnalytics analytics;
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
+  RecordingShare share;
   // Last, so the scenes go before the services they use.
   ui::Stage stage{harness.scheduler, &graphics, &input, {1080, 1920}};
 };

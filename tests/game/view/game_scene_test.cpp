@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "finished/picture_sharer.hpp"
 #include "game/view/game_scene_fixture.hpp"
 #include "popups/game/gift_help.hpp"
 #include "popups/game/information.hpp"
@@ -96,6 +97,63 @@ TEST_F(GameSceneTest, TheInformationPopupTakesItsArgumentsAndGivesTheInputBack) 
   ASSERT_TRUE(ui::PressControl(stage, "BackButton"));
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
   EXPECT_TRUE(ui::FindControl(stage, "ColorButton1"));
+}
+
+// Print on the Information popup: the picture's sheet goes where shares go, the system
+// opens it, and the notice says where it is.
+TEST_F(GameSceneTest, PrintWritesTheSheetWhereSharesGoAndSaysWhere) {
+  for (const std::string name : {"first", "ipx_1"}) {
+    SCOPED_TRACE(name);
+    Open(name);
+    ASSERT_TRUE(ui::PressControl(stage, "InfoButton"));
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "Information"; }));
+    Frame();
+    auto* info =
+        stage.Scenes().ActiveScene()->FindObject("View")->GetComponent<popups::InformationView>();
+    harness.fs.Files().erase("shared/sheet.pdf");
+    const auto shares = share.Opened.size();
+    ASSERT_TRUE(ui::PressControl(stage, "PrintButton"));
+    EXPECT_EQ(info->Notice(), "Making the printable sheet...");
+    ASSERT_TRUE(Pump([&] { return share.Opened.size() > shares; }));
+    Frame();
+    EXPECT_EQ(share.Opened.back(), "shared/sheet.pdf");
+    EXPECT_EQ(info->Notice(), finished::PictureSharer::OpenedMessage("/data/shared/sheet.pdf"));
+    const auto& pdf = harness.fs.Files()["shared/sheet.pdf"];
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
+    ASSERT_TRUE(ui::PressControl(stage, "BackButton"));
+    ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
+    stage.Scenes().LoadScene("Lobby");
+    Frame();
+  }
+}
+
+// The undo button: up for 3 s after a bomb tap, taking the tap back when pressed.
+TEST_F(GameSceneTest, TheUndoButtonFollowsABombTapForThreeSeconds) {
+  GameScene& scene = Open("first");
+  GameController& c = *scene.Controller();
+  Seconds(1.0);
+  PaintView& picture = *scene.Picture();
+  picture.State().Scale(picture.State().Limits().ScaleMin);
+  Frame();
+  Tap(CellOnScreen(10, 10));  // zooms in to paint
+  Seconds(0.6);
+  ASSERT_TRUE(picture.State().IsPaintMode());
+  ASSERT_TRUE(ui::PressControl(stage, "BucketToggle"));
+  ASSERT_TRUE(ui::PressControl(stage, "BombToggle"));
+  EXPECT_FALSE(ui::FindControl(stage, "UndoButton"));
+  Tap(CellOnScreen(10, 10));
+  ASSERT_EQ(c.GameViewModel.PaintedCount, 49);
+  ASSERT_TRUE(ui::PressControl(stage, "UndoButton"));
+  Frame();
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 0);
+  EXPECT_EQ(picture.ProcessTexture()->ReadBack()[10 * 30 + 10], 0);
+  EXPECT_FALSE(ui::FindControl(stage, "UndoButton"));
+
+  Tap(CellOnScreen(10, 10));
+  EXPECT_TRUE(ui::FindControl(stage, "UndoButton"));
+  Seconds(3.1);
+  EXPECT_FALSE(ui::FindControl(stage, "UndoButton"));
+  EXPECT_EQ(c.GameViewModel.PaintedCount, 49);
 }
 
 TEST_F(GameSceneTest, TheGiftHelpShowsWhatEachGiftIsWorth) {
