@@ -121,7 +121,13 @@ void Numbers::HideNumber(int colorIx) {
 
 void Numbers::ShowNumber(int colorIx) {
   if (colorIx < 0 || colorIx >= static_cast<int>(buttons.size())) return;
-  ui::SceneObject& o = buttons[static_cast<std::size_t>(colorIx)]->Owner();
+  NumberButton& b = *buttons[static_cast<std::size_t>(colorIx)];
+  if (b.doneGO) {
+    b.doneGO->SetActive(false);
+    b.button->Interactable = true;
+    return;
+  }
+  ui::SceneObject& o = b.Owner();
   if (o.ActiveSelf()) return;
   o.SetActive(true);
   LayoutButtons();

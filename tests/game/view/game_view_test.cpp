@@ -134,6 +134,10 @@ TEST_F(GameViewTest, WithTheColourAidButtonsCarrySymbolsAndFinishedOnesStayInPla
   EXPECT_FLOAT_EQ(Button("ColorButton3")->Rect().AnchoredPosition.X, third);
   EXPECT_FALSE(ui::PressControl(stage, "ColorButton1"));
   EXPECT_TRUE(ui::PressControl(stage, "ColorButton2"));
+  // An undo that opens the colour again lifts the mark.
+  hud->HideNumbers({});
+  EXPECT_FALSE(part("ColorButton1", "Done")->ActiveSelf());
+  EXPECT_TRUE(ui::PressControl(stage, "ColorButton1"));
 }
 
 TEST_F(GameViewTest, GiftButtonsAreUsableOnlyWithAnAmount) {
