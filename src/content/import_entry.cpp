@@ -11,6 +11,7 @@
 #include "content/constants.hpp"
 #include "picture/binary_reader.hpp"
 #include "platform/log.hpp"
+#include "picture/file_limits.hpp"
 
 namespace tinfold::content {
 
@@ -66,7 +67,7 @@ void RecoverNext(std::shared_ptr<Recovery> r) {
     return done(std::move(entries));
   }
   const std::string name = r->names[r->next++];
-  r->files.ReadAll("import/" + name + ".bytes", [r, name](Result<platform::Bytes> bytes) {
+  r->files.ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes, [r, name](Result<platform::Bytes> bytes) {
     auto record = bytes ? [&] {
       picture::BinaryReader reader(*bytes);
       return picture::PaintData::FromBinaryReader(reader);

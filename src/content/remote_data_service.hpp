@@ -6,6 +6,7 @@
 
 #include "content/file_helpers.hpp"
 #include "content/remote_config.hpp"
+#include "content/record_file.hpp"
 #include "content/remote_config_client.hpp"
 #include "content/shared_counters.hpp"
 #include "content/signal.hpp"
@@ -71,6 +72,12 @@ class RemoteDataService {
   void DatabaseTmpLoadAsync(std::function<void()> done = {});
   void SocialDataSaveAsync(std::function<void()> done = {});
   void DatabaseTmpSaveAsync(std::function<void()> done = {});
+  // The same with the outcome, for the saves the player is told about. Like every write
+  // of the two files, skipped when the record is what the file holds already.
+  void StorePending(std::function<void(Result<void>)> done);
+  platform::CallbackAwaiter<Result<void>> StorePending() {
+    return platform::FromCallback<Result<void>>([this](auto done) { StorePending(done); });
+  }
 
   void FetchRemoteConfigData();
   void FetchComplete(Result<void> fetchTask);
@@ -88,6 +95,8 @@ class RemoteDataService {
   void Initialise();
   platform::Task<void> SocialFlow();
   platform::Task<bool> SavePending();
+  platform::Task<void> LoadSocial(std::function<void()> done);
+  platform::Task<void> LoadPending(std::function<void()> done);
   bool MergedRecently() const;
 
   platform::Preferences& preferences;
@@ -96,7 +105,11 @@ class RemoteDataService {
   std::unique_ptr<SharedCounters> shared;
   bool fetchStarted = false;
   bool pendingLoaded = false;  // "db_tmp.json" has been read
+  RecordFile socialFile;
+  RecordFile pendingFile;
   platform::FlowHandle socialFlow;
+  platform::FlowHandle socialLoading;
+  platform::FlowHandle pendingLoading;
   AliveToken alive;
 };
 

@@ -9,6 +9,7 @@
 #include "picture/binary_reader.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
+#include "picture/file_limits.hpp"
 
 namespace tinfold::game {
 
@@ -89,7 +90,8 @@ platform::Task<Result<picture::PaintData>> GameController::ReadImportRecord() {
   if (!picture::ProgressFile::PathFor(PictureName)) {
     co_return Fail("'" + PictureName + "' is not a picture name");
   }
-  auto bytes = co_await platform.Files.ReadAll("import/" + PictureName + ".bytes");
+  auto bytes = co_await platform.Files.ReadAll("import/" + PictureName + ".bytes",
+                                                picture::MaxRecordFileBytes);
   auto data = co_await Decode(std::move(bytes));
   co_return data;
 }

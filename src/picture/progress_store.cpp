@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -11,13 +12,18 @@ namespace {
 
 void ReadProgress(platform::FileSystem& files, const std::string& path, std::size_t cellCount,
                   std::function<void(std::vector<std::uint8_t> process)> done) {
-  files.ReadAll(path, [&files, path, cellCount,
-                       done = std::move(done)](Result<platform::Bytes> bytes) mutable {
-    if (!bytes) {
+  files.ReadAll(path, MaxProgressFileBytes(cellCount), [&files, path, cellCount,
+                                                       done = std::move(done)](
+                                                          Result<platform::Bytes> bytes) mutable {
+    Result<std::vector<std::uint8_t>> marks = std::unexpected(Error{});
+    if (bytes) {
+      marks = ProgressFile::Decode(*bytes, cellCount);
+    } else if (bytes.error().Kind == ErrorKind::TooLarge) {
+      marks = std::unexpected(bytes.error());
+    } else {
       done(std::vector<std::uint8_t>(cellCount, 0));
       return;
     }
-    auto marks = ProgressFile::Decode(*bytes, cellCount);
     if (marks) {
       done(std::move(*marks));
       return;
@@ -27,13 +33,10 @@ void ReadProgress(platform::FileSystem& files, const std::string& path, std::siz
     auto copy = ProgressStore::BrokenCopyPath(path);
     platform::LogError(path, " does not decode (", marks.error().Message,
                        "); the picture opens unpainted, the file is kept as ", copy);
-    files.WriteAll(copy, std::move(*bytes),
-                   [copy, cellCount, done = std::move(done)](Result<void> written) {
-                     if (!written) {
-                       platform::LogError(copy, " not written: ", written.error().Message);
-                     }
-                     done(std::vector<std::uint8_t>(cellCount, 0));
-                   });
+    files.KeepAsBroken(path, [copy, cellCount, done = std::move(done)](Result<void> kept) {
+      if (!kept) platform::LogError(copy, " not kept: ", kept.error().Message);
+      done(std::vector<std::uint8_t>(cellCount, 0));
+    });
   });
 }
 
@@ -49,7 +52,7 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
   // The callbacks hold the file system and the slot, never the store, which may go first.
   auto slot = std::make_shared<Result<PaintHistory>>(Fail("no history read"));
   recorded = slot;
-  files.ReadAll(*PaintHistory::PathFor(pictureName),
+  files.ReadAll(*PaintHistory::PathFor(pictureName), MaxHistoryFileBytes(cellCount),
                 [&files = files, slot, path = *path, cellCount,
                  done = std::move(done)](Result<platform::Bytes> bytes) mutable {
                   // A missing, broken or mismatched history is replaced without a word.

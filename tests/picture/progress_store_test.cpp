@@ -95,7 +95,7 @@ TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndABadOneIsKeptAside) {
     files.Files["process/bad.bytes"] = bad;
     platform::LogCapture oneLine;
     EXPECT_EQ(Load("bad", 24), std::vector<std::uint8_t>(24, 0));
-    EXPECT_EQ(files.Files["process/bad.bytes"], bad);
+    EXPECT_FALSE(files.Files.contains("process/bad.bytes"));  // moved, not copied
     EXPECT_EQ(files.Files["process/bad.bytes.broken"], bad);
     ASSERT_EQ(oneLine.Lines().size(), 1u);
     EXPECT_TRUE(oneLine.Contains("process/bad.bytes.broken"));

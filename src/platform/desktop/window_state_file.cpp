@@ -73,7 +73,14 @@ std::string WindowStateJson(const WindowState& state) {
 
 std::optional<WindowState> LoadWindowState(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  auto bytes = ReadWholeFile(path);
+  // The game writes well under a hundred bytes here.
+  auto bytes = ReadWholeFile(path, 64u << 10);
+  if (!bytes && bytes.error().Kind == ErrorKind::TooLarge) {
+    bool kept = RenameFile(path, BrokenPath(path)).has_value();
+    LogWarning("window: ", bytes.error().Message, "; the window opens at its default",
+               kept ? ", the file is kept as " + BrokenPath(path) : std::string());
+    return std::nullopt;
+  }
   if (!bytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) LogWarning("window: ", bytes.error().Message);
