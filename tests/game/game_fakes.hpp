@@ -75,6 +75,7 @@ struct FakeGameView final : IGameView {
   std::vector<std::string> Gift4;
   std::optional<bool> LikeToggle;
   std::optional<int> LikeCount;
+  std::vector<std::string> SaveNotices;
 
   void GameActive() override { Active = true; }
   void ShowInfo(const std::array<std::int32_t, 4>&, int level, int time) override {
@@ -99,6 +100,7 @@ struct FakeGameView final : IGameView {
   }
   void ShowLikeToggle(bool isOn) override { LikeToggle = isOn; }
   void ShowLikeCount(int likeCount) override { LikeCount = likeCount; }
+  void ShowSaveNotice(const std::string& text) override { SaveNotices.push_back(text); }
 };
 
 // Touches and desktop events of one frame.
