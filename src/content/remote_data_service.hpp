@@ -5,8 +5,8 @@
 #include <string>
 
 #include "content/file_helpers.hpp"
-#include "content/remote_config.hpp"
 #include "content/record_file.hpp"
+#include "content/remote_config.hpp"
 #include "content/remote_config_client.hpp"
 #include "content/shared_counters.hpp"
 #include "content/signal.hpp"

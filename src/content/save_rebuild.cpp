@@ -1,11 +1,13 @@
 #include "content/save_rebuild.hpp"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "codec/png_decoder.hpp"
-#include "content/catalogue_container.hpp"
 #include "content/game_service.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "picture/binary_reader.hpp"
@@ -32,6 +34,62 @@ bool ShowsFinished(const platform::Bytes& png, picture::PaintData paintData, con
   return false;
 }
 
+constexpr std::size_t Window = 16;
+
+struct Read {
+  std::string Path;
+  std::uint64_t MaxBytes = 0;
+};
+
+// Reads all at once; the results in the order of the reads.
+platform::CallbackAwaiter<std::vector<Result<platform::Bytes>>> ReadEach(
+    platform::FileSystem& files, std::vector<Read> reads) {
+  using Results = std::vector<Result<platform::Bytes>>;
+  return platform::FromCallback<Results>([&files, reads = std::move(reads)](auto done) {
+    struct State {
+      Results Found;
+      std::size_t Left = 0;
+    };
+    auto state = std::make_shared<State>();
+    state->Found.resize(reads.size());
+    state->Left = reads.size();
+    if (reads.empty()) return done(Results{});
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      files.ReadAll(reads[i].Path, reads[i].MaxBytes, [state, i, done](Result<platform::Bytes> r) {
+        state->Found[i] = std::move(r);
+        if (--state->Left == 0) done(std::move(state->Found));
+      });
+    }
+  });
+}
+// Thumbnails are at most 600 × 380 pixels: well below this as PNG.
+constexpr std::uint64_t MaxThumbnailBytes = 4u << 20;
+
+// The picture record of a catalogue picture from the container's bytes, or of an import
+// from its file.
+Result<picture::PaintData> RecordOf(const std::string& name, const GameData& data,
+                                    const GameImport& imports,
+                                    const Result<platform::Bytes>& container,
+                                    const Result<platform::Bytes>& imported) {
+  std::span<const std::uint8_t> bytes;
+  if (imports.Pictures.Contains(name)) {
+    if (!imported) return std::unexpected(imported.error());
+    bytes = *imported;
+  } else {
+    auto index = data.Pictures.IndexOf(name);
+    if (!index || !container) return Fail("no record of " + name);
+    picture::BinaryReader table(*container);
+    if (!table.Seek(4 + 8 * *index)) return Fail("no record of " + name);
+    auto offset = table.ReadInt64();
+    if (!offset || *offset < 0 || static_cast<std::uint64_t>(*offset) >= container->size()) {
+      return Fail("no record of " + name);
+    }
+    bytes = std::span<const std::uint8_t>(*container).subspan(static_cast<std::size_t>(*offset));
+  }
+  picture::BinaryReader reader(bytes);
+  return picture::PaintData::FromBinaryReader(reader);
+}
+
 }  // namespace
 
 platform::Task<std::size_t> RebuildSaveRecords(platform::FileSystem& files, const GameData& data,
@@ -56,32 +114,40 @@ platform::Task<std::size_t> RebuildSaveRecords(platform::FileSystem& files, cons
   if (!findFinished) co_return added;
   auto thumbnails = co_await files.ListFolder("thumbnails");
   if (!thumbnails) co_return added;
-  std::optional<CatalogueContainer> container;
-  bool containerTried = false;
+  std::vector<std::pair<std::string, const Picture*>> candidates;
   for (const auto& file : *thumbnails) {
     auto name = StemOf(file, ".png");
     const Picture* entry = name ? entryOf(*name) : nullptr;
-    if (!entry || save.Pictures.Contains(*name)) continue;
-    Result<platform::Bytes> record = Fail("no record");
-    if (imports.Pictures.Contains(*name)) {
-      record = co_await files.ReadAll("import/" + *name + ".bytes", picture::MaxRecordFileBytes);
-    } else if (auto index = data.Pictures.IndexOf(*name)) {
-      if (!containerTried) {
-        containerTried = true;
-        auto opened = co_await CatalogueContainer::OpenAsync(files, GameService::ContainerFile);
-        if (opened) container = std::move(*opened);
+    if (entry && !save.Pictures.Contains(*name)) candidates.emplace_back(*name, entry);
+  }
+  if (candidates.empty()) co_return added;
+  // The container copy is read once; the thumbnails a window at a time, so a catalogue
+  // of any size costs a few rounds, not one per picture.
+  auto container = co_await files.ReadAll(GameService::ContainerFile);
+  for (std::size_t from = 0; from < candidates.size(); from += Window) {
+    const std::size_t to = std::min(candidates.size(), from + Window);
+    // A thumbnail and, for an import, its record, for each picture of the window.
+    std::vector<Read> reads;
+    for (std::size_t i = from; i < to; ++i) {
+      const std::string& name = candidates[i].first;
+      reads.push_back({ThumbnailPath(name), MaxThumbnailBytes});
+      if (imports.Pictures.Contains(name)) {
+        reads.push_back({"import/" + name + ".bytes", picture::MaxRecordFileBytes});
       }
-      if (container) record = co_await container->ReadRecordBytesAsync(*index);
     }
-    if (!record) continue;
-    picture::BinaryReader reader(*record);
-    auto paintData = picture::PaintData::FromBinaryReader(reader);
-    if (!paintData) continue;
-    auto png = co_await files.ReadAll(ThumbnailPath(*name), 16u << 20);
-    if (!png || !ShowsFinished(*png, std::move(*paintData), *entry)) continue;
-    save.Pictures.Set(*name,
-                      PictureSave{static_cast<std::int32_t>(entry->CellCount()), 0, now, now});
-    ++added;
+    auto results = co_await ReadEach(files, std::move(reads));
+    std::size_t at = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const auto& [name, entry] = candidates[i];
+      auto png = std::move(results[at++]);
+      Result<platform::Bytes> imported = Fail("not imported");
+      if (imports.Pictures.Contains(name)) imported = std::move(results[at++]);
+      auto paintData = RecordOf(name, data, imports, container, imported);
+      if (!png || !paintData || !ShowsFinished(*png, std::move(*paintData), *entry)) continue;
+      save.Pictures.Set(name,
+                        PictureSave{static_cast<std::int32_t>(entry->CellCount()), 0, now, now});
+      ++added;
+    }
   }
   co_return added;
 }

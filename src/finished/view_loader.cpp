@@ -4,8 +4,8 @@
 
 #include "content/catalogue_container.hpp"
 #include "content/constants.hpp"
-#include "platform/log.hpp"
 #include "picture/file_limits.hpp"
+#include "platform/log.hpp"
 
 namespace tinfold::finished {
 
@@ -54,7 +54,8 @@ platform::Task<std::shared_ptr<const ReplayOrder>> ViewLoader::LoadOrderAsync(
   auto path = picture::PaintHistory::PathFor(pictureName);
   Result<platform::Bytes> bytes = Fail("no history");
   if (path) {
-    const auto cells = static_cast<std::uint64_t>(view.Width) * static_cast<std::uint64_t>(view.Height);
+    const auto cells =
+        static_cast<std::uint64_t>(view.Width) * static_cast<std::uint64_t>(view.Height);
     bytes = co_await files.ReadAll(*path, picture::MaxHistoryFileBytes(cells));
   }
   auto work = [view = std::move(view), bytes = std::move(bytes)]() {

@@ -7,9 +7,9 @@
 #include "content/constants.hpp"
 #include "game/gift_rules.hpp"
 #include "picture/binary_reader.hpp"
+#include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
-#include "picture/file_limits.hpp"
 
 namespace tinfold::game {
 
@@ -91,7 +91,7 @@ platform::Task<Result<picture::PaintData>> GameController::ReadImportRecord() {
     co_return Fail("'" + PictureName + "' is not a picture name");
   }
   auto bytes = co_await platform.Files.ReadAll("import/" + PictureName + ".bytes",
-                                                picture::MaxRecordFileBytes);
+                                               picture::MaxRecordFileBytes);
   auto data = co_await Decode(std::move(bytes));
   co_return data;
 }

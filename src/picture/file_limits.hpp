@@ -10,7 +10,9 @@ namespace tinfold::picture {
 // larger before reading it: a file beyond these was not written by the game.
 
 // The most an LZ4 block of `bytes` input bytes takes.
-constexpr std::uint64_t Lz4BlockBound(std::uint64_t bytes) { return bytes + bytes / 255 + 16; }
+constexpr std::uint64_t Lz4BlockBound(std::uint64_t bytes) {
+  return bytes + bytes / 255 + 16;
+}
 
 inline constexpr std::uint64_t MaxCellCount =
     static_cast<std::uint64_t>(MaxPictureSide) * static_cast<std::uint64_t>(MaxPictureSide);

@@ -12,32 +12,32 @@ namespace {
 
 void ReadProgress(platform::FileSystem& files, const std::string& path, std::size_t cellCount,
                   std::function<void(std::vector<std::uint8_t> process)> done) {
-  files.ReadAll(path, MaxProgressFileBytes(cellCount), [&files, path, cellCount,
-                                                       done = std::move(done)](
-                                                          Result<platform::Bytes> bytes) mutable {
-    Result<std::vector<std::uint8_t>> marks = std::unexpected(Error{});
-    if (bytes) {
-      marks = ProgressFile::Decode(*bytes, cellCount);
-    } else if (bytes.error().Kind == ErrorKind::TooLarge) {
-      marks = std::unexpected(bytes.error());
-    } else {
-      done(std::vector<std::uint8_t>(cellCount, 0));
-      return;
-    }
-    if (marks) {
-      done(std::move(*marks));
-      return;
-    }
-    // The picture opens unpainted and its next save replaces the file: what the
-    // player had is kept aside first, and the picture opens once it is.
-    auto copy = ProgressStore::BrokenCopyPath(path);
-    platform::LogError(path, " does not decode (", marks.error().Message,
-                       "); the picture opens unpainted, the file is kept as ", copy);
-    files.KeepAsBroken(path, [copy, cellCount, done = std::move(done)](Result<void> kept) {
-      if (!kept) platform::LogError(copy, " not kept: ", kept.error().Message);
-      done(std::vector<std::uint8_t>(cellCount, 0));
-    });
-  });
+  files.ReadAll(
+      path, MaxProgressFileBytes(cellCount),
+      [&files, path, cellCount, done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+        Result<std::vector<std::uint8_t>> marks = std::unexpected(Error{});
+        if (bytes) {
+          marks = ProgressFile::Decode(*bytes, cellCount);
+        } else if (bytes.error().Kind == ErrorKind::TooLarge) {
+          marks = std::unexpected(bytes.error());
+        } else {
+          done(std::vector<std::uint8_t>(cellCount, 0));
+          return;
+        }
+        if (marks) {
+          done(std::move(*marks));
+          return;
+        }
+        // The picture opens unpainted and its next save replaces the file: what the
+        // player had is kept aside first, and the picture opens once it is.
+        auto copy = ProgressStore::BrokenCopyPath(path);
+        platform::LogError(path, " does not decode (", marks.error().Message,
+                           "); the picture opens unpainted, the file is kept as ", copy);
+        files.KeepAsBroken(path, [copy, cellCount, done = std::move(done)](Result<void> kept) {
+          if (!kept) platform::LogError(copy, " not kept: ", kept.error().Message);
+          done(std::vector<std::uint8_t>(cellCount, 0));
+        });
+      });
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ inline constexpr std::uint64_t DefaultReadLimit = 80ull << 20;
 
 // Where a file that cannot be used is kept aside, and where the previous version of a
 // file written with KeepBackup stays.
-inline std::string BrokenPath(const std::string& path) { return path + ".broken"; }
-inline std::string BackupPath(const std::string& path) { return path + ".bak"; }
+inline std::string BrokenPath(const std::string& path) {
+  return path + ".broken";
+}
+inline std::string BackupPath(const std::string& path) {
+  return path + ".bak";
+}
 
 // Whether a write failed for want of a working disk (full, read-only, failing) rather
 // than for a fault of the path: what the player is told about.
@@ -66,11 +70,10 @@ class FileSystem {
         WriteAll(path, std::move(data), std::move(done));
       };
       if (!there) return write();
-      Rename(path, BackupPath(path),
-             [write = std::move(write), done](Result<void> moved) mutable {
-               if (!moved) return done(std::unexpected(moved.error()));
-               write();
-             });
+      Rename(path, BackupPath(path), [write = std::move(write), done](Result<void> moved) mutable {
+        if (!moved) return done(std::unexpected(moved.error()));
+        write();
+      });
     });
   }
   // Moves a file to another name in the data folder, replacing what is there; no byte

@@ -126,8 +126,8 @@ TEST_F(RecoveryTest, LostSaveRecordsAreRebuiltFromProgressAndFinishedThumbnails)
   entry.Width = 4;
   entry.Height = 3;
   // p2 finished; p3 shows its progress (grey cells), so it is no finished one.
-  for (auto [name, data, look] : {std::tuple{"p2", p2, ThumbnailLook::Colour},
-                                  std::tuple{"p3", p3, ThumbnailLook::Grey}}) {
+  for (auto [name, data, look] :
+       {std::tuple{"p2", p2, ThumbnailLook::Colour}, std::tuple{"p3", p3, ThumbnailLook::Grey}}) {
     auto png = codec::EncodePng(MakeThumbnail(data, look, entry, false)).value();
     h.Put(ThumbnailPath(name), png);
   }

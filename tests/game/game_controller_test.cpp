@@ -523,7 +523,10 @@ TEST(GameControllerTest, AFullDiskIsToldOncePerStreakAndTheNextSaveWritesAgain) 
   f.Wait(GameController::SaveInterval);
   EXPECT_TRUE(log.Contains("game: saved first"));
   EXPECT_EQ(f.SavedMarks("first", 24), *c.PaintData->Process);
-  EXPECT_EQ(content::GameSave::Parse(f.harness.Text("gamesave.json")).value().Pictures.Find("first")->Time,
+  EXPECT_EQ(content::GameSave::Parse(f.harness.Text("gamesave.json"))
+                .value()
+                .Pictures.Find("first")
+                ->Time,
             c.GameViewModel.Time);
 
   fill();  // a new streak is told again

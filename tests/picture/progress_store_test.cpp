@@ -91,9 +91,9 @@ TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndABadOneIsKeptAside) {
 
   // Marks of 9 cells for a picture of 24, then bytes that are no block at all.
   // and a file larger than any progress of 24 cells, refused unread.
-  for (const auto& bad : {ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value(),
-                          platform::Bytes{0xF0, 0x01},
-                          platform::Bytes(MaxProgressFileBytes(24) + 1, 0)}) {
+  for (const auto& bad :
+       {ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value(),
+        platform::Bytes{0xF0, 0x01}, platform::Bytes(MaxProgressFileBytes(24) + 1, 0)}) {
     files.Files.clear();
     files.Files["process/bad.bytes"] = bad;
     platform::LogCapture oneLine;

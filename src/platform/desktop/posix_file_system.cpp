@@ -109,9 +109,8 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to,
                              std::function<void(Result<void>)> done) {
   auto target = NormalizeDataPath(to);
   if (!target) {
-    runner.PostToMain([done = std::move(done), error = target.error()] {
-      done(std::unexpected(error));
-    });
+    runner.PostToMain(
+        [done = std::move(done), error = target.error()] { done(std::unexpected(error)); });
     return;
   }
   Run<Result<void>>(
@@ -138,8 +137,7 @@ void PosixFileSystem::Delete(const std::string& path, std::function<void(Result<
       path, false,
       [](const std::string& absolute) -> Result<void> {
         if (::unlink(absolute.c_str()) == 0 || errno == ENOENT) return {};
-        return Fail("cannot delete " + absolute + ": " + std::strerror(errno),
-                    KindOfErrno(errno));
+        return Fail("cannot delete " + absolute + ": " + std::strerror(errno), KindOfErrno(errno));
       },
       std::move(done));
 }

@@ -177,8 +177,8 @@ class MemoryFileSystem final : public FileSystem {
       std::size_t after = append ? before + data.size() : data.size();
       // An atomic replace needs room for the new file while the old one still stands.
       std::size_t needed = UsedBytes() + (append ? after - before : after);
-      if (needed > *capacity) return Fail("cannot write " + *key + ": No space left on device",
-                                          ErrorKind::DiskFull);
+      if (needed > *capacity)
+        return Fail("cannot write " + *key + ": No space left on device", ErrorKind::DiskFull);
     }
     auto& file = files[*key];
     if (append) {

@@ -164,8 +164,8 @@ TYPED_TEST(FileSystemContract, ResultsArriveOnTheMainQueueNeverInline) {
 TYPED_TEST(FileSystemContract, ALimitedReadRefusesALargerFileByItsKind) {
   ASSERT_TRUE(this->Write("record.json", "0123456789"));
   auto read = [&](std::uint64_t limit) {
-    return Await<Result<Bytes>>(this->runner,
-                                [&](auto done) { this->files.ReadAll("record.json", limit, done); });
+    return Await<Result<Bytes>>(
+        this->runner, [&](auto done) { this->files.ReadAll("record.json", limit, done); });
   };
   EXPECT_EQ(read(10).value(), B("0123456789"));
   auto refused = read(9);

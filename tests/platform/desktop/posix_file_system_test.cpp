@@ -95,7 +95,8 @@ TEST_F(PosixFileSystemTest, AFailedWriteWithABackupLeavesFileAndBackupAsTheyWere
   ASSERT_FALSE(failed);
   EXPECT_EQ(Slurp(folder / "gamesave.json"), "two");
   EXPECT_EQ(Slurp(folder / "gamesave.json.bak"), "one");
-  EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"gamesave.json", "gamesave.json.bak"}));
+  EXPECT_EQ(Entries(folder.Path()),
+            (std::vector<std::string>{"gamesave.json", "gamesave.json.bak"}));
 }
 
 // A 1 GiB file (sparse: it takes no disk) is refused from its size, before a byte of it
