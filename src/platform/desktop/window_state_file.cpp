@@ -99,7 +99,10 @@ Result<void> SaveWindowState(const std::string& path, const WindowState& state) 
   if (path.empty()) return Fail("no settings folder for the window's state");
   MakeParents(path);
   const std::string text = WindowStateJson(state);
-  return WriteFileAtomically(path, Bytes(text.begin(), text.end()));
+  Bytes bytes(text.begin(), text.end());
+  // A window left as it was found writes nothing.
+  if (auto stored = ReadWholeFile(path, 64u << 10); stored && *stored == bytes) return {};
+  return WriteFileAtomically(path, bytes);
 }
 
 }  // namespace tinfold::platform
