@@ -6,6 +6,7 @@
 #include "content/ascii.hpp"
 #include "content/constants.hpp"
 #include "content/json_fields.hpp"
+#include "content/record_file.hpp"
 #include "picture/progress_store.hpp"
 #include "platform/log.hpp"
 
@@ -118,7 +119,11 @@ Result<void> FinishJournal::Check(const PictureFinish& finish, const GameService
 }
 
 platform::Task<bool> FinishJournal::Resume(FinishServices services) {
-  auto bytes = co_await services.Files.ReadAll(FileName);
+  auto bytes = co_await services.Files.ReadAll(FileName, RecordFile::MaxBytes);
+  if (!bytes && bytes.error().Kind == ErrorKind::TooLarge) {
+    platform::LogError(bytes.error().Message, "; kept as ", GameService::BrokenCopyPath(FileName));
+    co_await services.Files.KeepAsBroken(FileName);
+  }
   if (!bytes) co_return false;  // the usual case: no finish was broken off
   auto finish = PictureFinish::Parse(FromAsciiBytes(*bytes));
   Result<void> usable =
@@ -126,8 +131,7 @@ platform::Task<bool> FinishJournal::Resume(FinishServices services) {
   if (!usable) {
     std::string copy = GameService::BrokenCopyPath(FileName);
     platform::LogError(FileName, " is broken (", usable.error().Message, "); kept as ", copy);
-    co_await services.Files.WriteAll(copy, std::move(*bytes));
-    co_await services.Files.Delete(FileName);
+    co_await services.Files.KeepAsBroken(FileName);
     co_return false;
   }
   co_await PendingLoaded(services.Remote);

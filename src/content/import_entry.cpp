@@ -10,6 +10,7 @@
 
 #include "content/constants.hpp"
 #include "picture/binary_reader.hpp"
+#include "picture/file_limits.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::content {
@@ -66,20 +67,21 @@ void RecoverNext(std::shared_ptr<Recovery> r) {
     return done(std::move(entries));
   }
   const std::string name = r->names[r->next++];
-  r->files.ReadAll("import/" + name + ".bytes", [r, name](Result<platform::Bytes> bytes) {
-    auto record = bytes ? [&] {
+  r->files.ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes,
+                   [r, name](Result<platform::Bytes> bytes) {
+                     auto record = bytes ? [&] {
       picture::BinaryReader reader(*bytes);
       return picture::PaintData::FromBinaryReader(reader);
     }()
                         : Result<picture::PaintData>(std::unexpected(bytes.error()));
-    if (record) {
-      r->found.emplace_back(name, ImportedPictureEntry(*record));
-    } else {
-      platform::LogError("imported picture '", name,
-                         "' cannot be recovered: ", record.error().Message);
-    }
-    RecoverNext(r);
-  });
+                     if (record) {
+                       r->found.emplace_back(name, ImportedPictureEntry(*record));
+                     } else {
+                       platform::LogError("imported picture '", name,
+                                          "' cannot be recovered: ", record.error().Message);
+                     }
+                     RecoverNext(r);
+                   });
 }
 
 }  // namespace

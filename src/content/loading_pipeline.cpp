@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "content/finish_journal.hpp"
+#include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -264,8 +265,9 @@ platform::Task<Result<void>> LoadingPipeline::Reimport() {
   auto job = [this](std::size_t at) {
     const auto& [name, entry] = context.Game.Import.Pictures.At(at);
     // The whole file is the one record.
-    return ThumbnailJob{name, entry, LookOf(context.Game.Save.Pictures.Find(name), true),
-                        context.Files.Files().ReadAll("import/" + name + ".bytes")};
+    return ThumbnailJob{
+        name, entry, LookOf(context.Game.Save.Pictures.Find(name), true),
+        context.Files.Files().ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes)};
   };
   auto status = [this, count](std::size_t k) {
     listener.Status(static_cast<float>(k) / static_cast<float>(count),
@@ -315,7 +317,9 @@ platform::Task<Result<void>> LoadingPipeline::DrawThumbnail(ThumbnailJob job) {
   platform::Bytes marks;
   if (job.Look == ThumbnailLook::Progress) {
     // A missing or unreadable progress file draws the picture unpainted.
-    if (auto progress = co_await fs.ReadAll("process/" + job.Name + ".bytes")) {
+    if (auto progress = co_await fs.ReadAll(
+            "process/" + job.Name + ".bytes",
+            picture::MaxProgressFileBytes(static_cast<std::uint64_t>(job.Entry.CellCount())))) {
       marks = std::move(*progress);
     }
   }

@@ -10,23 +10,32 @@ namespace tinfold::content {
 
 namespace {
 
-// Reads a cache file into `record`; a missing or unreadable file leaves it as it is.
-// A file that does not parse is kept beside, so the next save cannot lose it.
 template <class Record>
-void LoadInto(FileHelpers& files, const AliveToken& alive, Record& record,
-              std::function<void()> then) {
-  files.PersistentReadAsync(Record::FileName, alive.Guard([&files, &record](platform::Bytes bytes) {
-    auto parsed = Record::Parse(FromAsciiBytes(bytes));
-    if (parsed) {
-      record = std::move(*parsed);
-      return;
-    }
-    std::string copy = std::string(Record::FileName) + ".broken";
-    platform::LogError(Record::FileName, " is broken (", parsed.error().Message,
-                       "); keeping what is in memory, the file is kept as ", copy);
-    files.PersistentWriteAsync(copy, std::move(bytes));
-  }),
-                            {}, alive.Guard(std::move(then)));
+RecordFile::Accept Into(Record& record) {
+  return [&record](std::string_view text) -> Result<void> {
+    auto parsed = Record::Parse(text);
+    if (!parsed) return std::unexpected(parsed.error());
+    record = std::move(*parsed);
+    return {};
+  };
+}
+
+// Reads a cache file into `record`; a missing file leaves it as it is. A broken one is
+// kept aside and its backup read; the one line says what became of it.
+template <class Record>
+platform::Task<void> LoadInto(RecordFile& file, Record& record) {
+  auto load = co_await file.Load(Into(record));
+  if (!load.Broken() && load.Origin != RecordOrigin::Backup) co_return;
+  std::string what = load.Broken() ? " is broken (" + load.Problem + ")" : " is missing";
+  std::string kept =
+      load.Broken() ? "; the broken file is kept as " + platform::BrokenPath(file.Path()) : "";
+  if (load.Origin == RecordOrigin::Backup) {
+    platform::LogWarning(file.Path(), what, "; recovered from ", platform::BackupPath(file.Path()),
+                         kept);
+  } else {
+    platform::LogError(file.Path(), what, "; no backup either, starting from what is in memory",
+                       kept);
+  }
 }
 
 }  // namespace
@@ -39,7 +48,9 @@ RemoteDataService::RemoteDataService(platform::Preferences& preferences, FileHel
       files(files),
       remoteConfig(std::move(remoteConfig)),
       shared(std::move(shared)),
-      snapshot(std::move(snapshot)) {
+      snapshot(std::move(snapshot)),
+      socialFile(files.Files(), content::SocialData::FileName),
+      pendingFile(files.Files(), content::DatabaseTmp::FileName) {
   RemoteConfig.LoadCache(preferences);
   SocialDataLoadCacheAsync([this]() { DatabaseTmpLoadAsync([this]() { Initialise(); }); });
 }
@@ -110,28 +121,51 @@ void RemoteDataService::FetchComplete(Result<void> fetchTask) {
 }
 
 void RemoteDataService::SocialDataLoadCacheAsync(std::function<void()> done) {
-  LoadInto(files, alive, SocialData, [this, done = std::move(done)]() {
-    OnSocialLoaded.Raise();
-    if (done) done();
-  });
+  socialLoading = platform::StartFlow(LoadSocial(std::move(done)));
+}
+
+platform::Task<void> RemoteDataService::LoadSocial(std::function<void()> done) {
+  co_await LoadInto(socialFile, SocialData);
+  OnSocialLoaded.Raise();
+  if (done) done();
 }
 
 void RemoteDataService::DatabaseTmpLoadAsync(std::function<void()> done) {
-  LoadInto(files, alive, DatabaseTmp, [this, done = std::move(done)]() {
-    pendingLoaded = true;
-    OnSocialLoaded.Raise();
+  pendingLoading = platform::StartFlow(LoadPending(std::move(done)));
+}
+
+platform::Task<void> RemoteDataService::LoadPending(std::function<void()> done) {
+  co_await LoadInto(pendingFile, DatabaseTmp);
+  pendingLoaded = true;
+  OnSocialLoaded.Raise();
+  if (done) done();
+}
+
+namespace {
+
+void Store(RecordFile& file, const std::string& json, std::function<void(Result<void>)> done) {
+  file.Save(ToAsciiBytes(json), [path = file.Path(), done = std::move(done)](Result<void> written) {
+    if (!written) platform::LogWarning("writing ", path, " failed: ", written.error().Message);
+    if (done) done(std::move(written));
+  });
+}
+
+}  // namespace
+
+void RemoteDataService::SocialDataSaveAsync(std::function<void()> done) {
+  Store(socialFile, SocialData.ToJson(), [done = std::move(done)](Result<void>) {
     if (done) done();
   });
 }
 
-void RemoteDataService::SocialDataSaveAsync(std::function<void()> done) {
-  files.PersistentWriteAsync(content::SocialData::FileName, ToAsciiBytes(SocialData.ToJson()), {},
-                             std::move(done));
+void RemoteDataService::DatabaseTmpSaveAsync(std::function<void()> done) {
+  StorePending([done = std::move(done)](Result<void>) {
+    if (done) done();
+  });
 }
 
-void RemoteDataService::DatabaseTmpSaveAsync(std::function<void()> done) {
-  files.PersistentWriteAsync(content::DatabaseTmp::FileName, ToAsciiBytes(DatabaseTmp.ToJson()), {},
-                             std::move(done));
+void RemoteDataService::StorePending(std::function<void(Result<void>)> done) {
+  Store(pendingFile, DatabaseTmp.ToJson(), std::move(done));
 }
 
 platform::Task<void> RemoteDataService::SocialFlow() {
@@ -200,12 +234,8 @@ void RemoteDataService::ShowMerged(content::SocialData merged) {
 }
 
 platform::Task<bool> RemoteDataService::SavePending() {
-  co_return co_await platform::FromCallback<bool>([this](std::function<void(bool)> done) {
-    auto stored = std::make_shared<bool>(true);
-    files.PersistentWriteAsync(
-        content::DatabaseTmp::FileName, ToAsciiBytes(DatabaseTmp.ToJson()),
-        [stored] { *stored = false; }, [stored, done = std::move(done)] { done(*stored); });
-  });
+  auto stored = co_await StorePending();
+  co_return stored.has_value();
 }
 
 void RemoteDataService::Cancel() {

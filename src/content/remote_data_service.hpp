@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/file_helpers.hpp"
+#include "content/record_file.hpp"
 #include "content/remote_config.hpp"
 #include "content/remote_config_client.hpp"
 #include "content/shared_counters.hpp"
@@ -80,6 +81,12 @@ class RemoteDataService {
   void DatabaseTmpLoadAsync(std::function<void()> done = {});
   void SocialDataSaveAsync(std::function<void()> done = {});
   void DatabaseTmpSaveAsync(std::function<void()> done = {});
+  // The same with the outcome, for the saves the player is told about. Like every write
+  // of the two files, skipped when the record is what the file holds already.
+  void StorePending(std::function<void(Result<void>)> done);
+  platform::CallbackAwaiter<Result<void>> StorePending() {
+    return platform::FromCallback<Result<void>>([this](auto done) { StorePending(done); });
+  }
 
   void FetchRemoteConfigData();
   void FetchComplete(Result<void> fetchTask);
@@ -97,6 +104,8 @@ class RemoteDataService {
   void Initialise();
   platform::Task<void> SocialFlow();
   platform::Task<bool> SavePending();
+  platform::Task<void> LoadSocial(std::function<void()> done);
+  platform::Task<void> LoadPending(std::function<void()> done);
   bool MergedRecently() const;
   void ShowMerged(content::SocialData merged);
 
@@ -107,7 +116,11 @@ class RemoteDataService {
   std::unique_ptr<SnapshotSource> snapshot;
   bool fetchStarted = false;
   bool pendingLoaded = false;  // "db_tmp.json" has been read
+  RecordFile socialFile;
+  RecordFile pendingFile;
   platform::FlowHandle socialFlow;
+  platform::FlowHandle socialLoading;
+  platform::FlowHandle pendingLoading;
   AliveToken alive;
 };
 

@@ -106,9 +106,10 @@ platform::Task<void> AudioService::DownloadAsync() {
 
 platform::Task<void> AudioService::LoadFromFileAsync() {
   auto cancel = co_await platform::Cancellation();
-  auto bytes = co_await platform.Files.ReadAll(MusicFile);
+  auto bytes = co_await platform.Files.ReadAll(MusicFile, platform::MaxMusicPackageBytes);
   if (!bytes) {
     platform::LogWarning("music: the stored package cannot be read (", bytes.error().Message, ")");
+    if (bytes.error().Kind == ErrorKind::TooLarge) co_await platform.Files.KeepAsBroken(MusicFile);
     co_return;
   }
   auto package = std::make_shared<platform::Bytes>(std::move(*bytes));

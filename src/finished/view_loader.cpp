@@ -4,6 +4,7 @@
 
 #include "content/catalogue_container.hpp"
 #include "content/constants.hpp"
+#include "picture/file_limits.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::finished {
@@ -43,7 +44,7 @@ platform::Task<Result<ViewData>> ViewLoader::LoadDataAsync(std::size_t position,
 }
 
 platform::Task<Result<ViewData>> ViewLoader::LoadImportAsync(std::string pictureName) {
-  auto bytes = co_await files.ReadAll(ImportPath(pictureName));
+  auto bytes = co_await files.ReadAll(ImportPath(pictureName), picture::MaxRecordFileBytes);
   auto view = co_await Decode(std::move(bytes));
   co_return Logged(pictureName, std::move(view));
 }
@@ -52,7 +53,11 @@ platform::Task<std::shared_ptr<const ReplayOrder>> ViewLoader::LoadOrderAsync(
     std::string pictureName, ViewData view) {
   auto path = picture::PaintHistory::PathFor(pictureName);
   Result<platform::Bytes> bytes = Fail("no history");
-  if (path) bytes = co_await files.ReadAll(*path);
+  if (path) {
+    const auto cells =
+        static_cast<std::uint64_t>(view.Width) * static_cast<std::uint64_t>(view.Height);
+    bytes = co_await files.ReadAll(*path, picture::MaxHistoryFileBytes(cells));
+  }
   auto work = [view = std::move(view), bytes = std::move(bytes)]() {
     auto recorded = bytes ? picture::PaintHistory::Decode(*bytes)
                           : Result<picture::PaintHistory>(std::unexpected(bytes.error()));

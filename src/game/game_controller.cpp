@@ -8,6 +8,7 @@
 #include "content/constants.hpp"
 #include "game/gift_rules.hpp"
 #include "picture/binary_reader.hpp"
+#include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -90,7 +91,8 @@ platform::Task<Result<picture::PaintData>> GameController::ReadImportRecord() {
   if (!picture::ProgressFile::PathFor(PictureName)) {
     co_return Fail("'" + PictureName + "' is not a picture name");
   }
-  auto bytes = co_await platform.Files.ReadAll("import/" + PictureName + ".bytes");
+  auto bytes = co_await platform.Files.ReadAll("import/" + PictureName + ".bytes",
+                                               picture::MaxRecordFileBytes);
   auto data = co_await Decode(std::move(bytes));
   co_return data;
 }

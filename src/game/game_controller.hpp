@@ -140,8 +140,10 @@ class GameController final : public PaintListener {
   // Progress file, thumbnail, save record, the stored records; nothing when nothing
   // is painted.
   platform::Task<void> SaveProgress(bool countStart);
-  platform::Task<void> WriteThumbnail(imageutil::RgbImage image);
-  platform::Task<void> StoreRecords();
+  platform::Task<Result<void>> WriteThumbnail(imageutil::RgbImage image);
+  platform::Task<Result<void>> StoreRecords();
+  // Tells the player, once per streak of failed saves, that the disk is the reason.
+  void SaveFailed(const Error& error);
   // Waits for the save under way, so that two saves never write the same files at once.
   platform::Task<void> SaveFinished();
 
@@ -163,6 +165,7 @@ class GameController final : public PaintListener {
   std::optional<std::string> loadError;
   bool winning = false;
   bool saveRunning = false;
+  bool saveFailing = false;  // the last save failed for the disk, and the player was told
   bool saveAgain = false;
   bool againCountsStart = false;
   // The save record was made in this visit and its start is not counted yet.

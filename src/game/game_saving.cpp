@@ -6,6 +6,7 @@
 #include "content/finish_journal.hpp"
 #include "content/thumbnail_maker.hpp"
 #include "game/game_controller.hpp"
+#include "game/hud_format.hpp"
 #include "import/imageutil/texture_ext.hpp"
 #include "picture/progress_image.hpp"
 #include "platform/log.hpp"
@@ -138,10 +139,25 @@ platform::Task<void> GameController::SaveProgress(bool countStart) {
     platform::LogWarning("game: progress of ", PictureName,
                          " not written: ", written.error().Message);
   }
-  co_await WriteThumbnail(std::move(image));
+  auto thumbnail = co_await WriteThumbnail(std::move(image));
   UpdateSaveRecord(countStart);
-  co_await StoreRecords();
+  auto records = co_await StoreRecords();
+  // "saved" only when everything is on disk: the crash test trusts this line. Whatever
+  // failed is written again by the next save.
+  for (const Result<void>* step : {&written, &thumbnail, &records}) {
+    if (*step) continue;
+    platform::LogWarning("game: ", PictureName, " not saved: ", step->error().Message);
+    SaveFailed(step->error());
+    co_return;
+  }
+  saveFailing = false;
   platform::LogInfo("game: saved ", PictureName, " with ", painted, " cells painted");
+}
+
+void GameController::SaveFailed(const Error& error) {
+  if (!platform::IsDiskFailure(error) || saveFailing) return;
+  saveFailing = true;
+  views.Hud.ShowSaveNotice(HudFormat::SaveFailureNotice(error.Kind));
 }
 
 void GameController::UpdateSaveRecord(bool countStart) {
@@ -165,7 +181,7 @@ void GameController::UpdateSaveRecord(bool countStart) {
   }
 }
 
-platform::Task<void> GameController::WriteThumbnail(imageutil::RgbImage image) {
+platform::Task<Result<void>> GameController::WriteThumbnail(imageutil::RgbImage image) {
   const content::Picture entry = CatalogueEntry();
   const bool wide = DisplayService->Widescreen;
   const std::string path = content::ThumbnailPath(PictureName);
@@ -181,19 +197,20 @@ platform::Task<void> GameController::WriteThumbnail(imageutil::RgbImage image) {
   auto png = co_await platform.Tasks.Background(std::move(encode));
   if (!png) {
     platform::LogWarning("game: thumbnail of ", path, " not encoded: ", png.error().Message);
-    co_return;
+    co_return std::unexpected(png.error());
   }
   auto written = co_await platform.Files.WriteAll(path, std::move(*png));
   if (!written) {
     platform::LogWarning("game: ", path, " not written: ", written.error().Message);
   }
+  co_return written;
 }
 
-platform::Task<void> GameController::StoreRecords() {
+platform::Task<Result<void>> GameController::StoreRecords() {
   PlayerService->Save();
-  co_await platform::FromCallback([this](auto done) { GameService->GameSaveAsync(done); });
-  co_await platform::FromCallback(
-      [this](auto done) { RemoteDataService->DatabaseTmpSaveAsync(done); });
+  auto save = co_await GameService->StoreSave();
+  auto pending = co_await RemoteDataService->StorePending();
+  co_return save ? pending : save;
 }
 
 }  // namespace tinfold::game

@@ -64,4 +64,11 @@ float HudFormat::ProgressRightInset(int paintedCount, int pixelTotal, float pare
   return (1.0f - static_cast<float>(paintedCount) / static_cast<float>(pixelTotal)) * parentWidth;
 }
 
+std::string HudFormat::SaveFailureNotice(ErrorKind kind) {
+  const char* reason = kind == ErrorKind::ReadOnly       ? "the disk is read-only"
+                       : kind == ErrorKind::DeviceFailed ? "the disk reports an error"
+                                                         : "the disk is full";
+  return std::string("Your progress can't be saved: ") + reason;
+}
+
 }  // namespace tinfold::game

@@ -4,6 +4,7 @@
 
 #include "content/abbreviate_number.hpp"
 #include "picture/color.hpp"
+#include "platform/result.hpp"
 
 namespace tinfold::game {
 
@@ -29,6 +30,9 @@ struct HudFormat {
   static float PaintTextLeft(int level) { return level <= 0 ? 8.0f : 220.0f; }
   // The progress bar's right inset: (1 - painted / total) × the parent's width.
   static float ProgressRightInset(int paintedCount, int pixelTotal, float parentWidth);
+  // The one line shown when a save fails for the disk: "Your progress can't be saved: the
+  // disk is full", or read-only, or failing.
+  static std::string SaveFailureNotice(ErrorKind kind);
 
   HudFormat() = delete;
 };

@@ -75,6 +75,10 @@ class IGameView {
   // Sets the like toggle without firing its change event.
   virtual void ShowLikeToggle(bool isOn) = 0;
   virtual void ShowLikeCount(int likeCount) = 0;
+
+  // A one-line notice over the picture that a save failed; it goes by itself and never
+  // stops play.
+  virtual void ShowSaveNotice(const std::string& text) { (void)text; }
 };
 
 }  // namespace tinfold::game

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 
@@ -11,30 +12,32 @@ namespace {
 
 void ReadProgress(platform::FileSystem& files, const std::string& path, std::size_t cellCount,
                   std::function<void(std::vector<std::uint8_t> process)> done) {
-  files.ReadAll(path, [&files, path, cellCount,
-                       done = std::move(done)](Result<platform::Bytes> bytes) mutable {
-    if (!bytes) {
-      done(std::vector<std::uint8_t>(cellCount, 0));
-      return;
-    }
-    auto marks = ProgressFile::Decode(*bytes, cellCount);
-    if (marks) {
-      done(std::move(*marks));
-      return;
-    }
-    // The picture opens unpainted and its next save replaces the file: what the
-    // player had is kept aside first, and the picture opens once it is.
-    auto copy = ProgressStore::BrokenCopyPath(path);
-    platform::LogError(path, " does not decode (", marks.error().Message,
-                       "); the picture opens unpainted, the file is kept as ", copy);
-    files.WriteAll(copy, std::move(*bytes),
-                   [copy, cellCount, done = std::move(done)](Result<void> written) {
-                     if (!written) {
-                       platform::LogError(copy, " not written: ", written.error().Message);
-                     }
-                     done(std::vector<std::uint8_t>(cellCount, 0));
-                   });
-  });
+  files.ReadAll(
+      path, MaxProgressFileBytes(cellCount),
+      [&files, path, cellCount, done = std::move(done)](Result<platform::Bytes> bytes) mutable {
+        Result<std::vector<std::uint8_t>> marks = std::unexpected(Error{});
+        if (bytes) {
+          marks = ProgressFile::Decode(*bytes, cellCount);
+        } else if (bytes.error().Kind == ErrorKind::TooLarge) {
+          marks = std::unexpected(bytes.error());
+        } else {
+          done(std::vector<std::uint8_t>(cellCount, 0));
+          return;
+        }
+        if (marks) {
+          done(std::move(*marks));
+          return;
+        }
+        // The picture opens unpainted and its next save replaces the file: what the
+        // player had is kept aside first, and the picture opens once it is.
+        auto copy = ProgressStore::BrokenCopyPath(path);
+        platform::LogError(path, " does not decode (", marks.error().Message,
+                           "); the picture opens unpainted, the file is kept as ", copy);
+        files.KeepAsBroken(path, [copy, cellCount, done = std::move(done)](Result<void> kept) {
+          if (!kept) platform::LogError(copy, " not kept: ", kept.error().Message);
+          done(std::vector<std::uint8_t>(cellCount, 0));
+        });
+      });
 }
 
 }  // namespace
@@ -50,27 +53,27 @@ void ProgressStore::Load(const std::string& pictureName, std::size_t cellCount,
   auto slot = std::make_shared<Result<PaintHistory>>(Fail("no history read"));
   recorded = slot;
   files.ReadAll(
-      *PaintHistory::PathFor(pictureName),
+      *PaintHistory::PathFor(pictureName), MaxHistoryFileBytes(cellCount),
       [&files = files, slot, historyPath = *PaintHistory::PathFor(pictureName), path = *path,
        cellCount, done = std::move(done)](Result<platform::Bytes> bytes) mutable {
         // A missing history, or one that no longer matches the marks (a picture
         // painted again), is simply replaced: the progress file says what is painted.
-        if (!bytes) return ReadProgress(files, path, cellCount, std::move(done));
-        *slot = PaintHistory::Decode(*bytes);
-        if (*slot) return ReadProgress(files, path, cellCount, std::move(done));
+        if (!bytes && bytes.error().Kind != ErrorKind::TooLarge) {
+          return ReadProgress(files, path, cellCount, std::move(done));
+        }
+        if (bytes) *slot = PaintHistory::Decode(*bytes);
+        if (bytes && *slot) return ReadProgress(files, path, cellCount, std::move(done));
         // A damaged one holds the only record of the painting order, which the next
         // save replaces: it is kept aside first, as a damaged progress file is.
         auto copy = ProgressStore::BrokenCopyPath(historyPath);
-        platform::LogError(historyPath, " does not decode (", slot->error().Message,
+        platform::LogError(historyPath, " is refused (",
+                           bytes ? slot->error().Message : bytes.error().Message,
                            "); the time-lapse starts anew, the file is kept as ", copy);
-        files.WriteAll(
-            copy, std::move(*bytes),
-            [&files, copy, path, cellCount, done = std::move(done)](Result<void> written) mutable {
-              if (!written) {
-                platform::LogError(copy, " not written: ", written.error().Message);
-              }
-              ReadProgress(files, path, cellCount, std::move(done));
-            });
+        files.KeepAsBroken(historyPath, [&files, copy, path, cellCount,
+                                         done = std::move(done)](Result<void> kept) mutable {
+          if (!kept) platform::LogError(copy, " not kept: ", kept.error().Message);
+          ReadProgress(files, path, cellCount, std::move(done));
+        });
       });
 }
 

@@ -138,10 +138,12 @@ TEST_F(CompletedFixture, LeavingSavesTheSocialChanges) {
   EXPECT_EQ(h.analytics.Events().back(),
             (engagement::RecordedAnalytics::Event{"ingame", "change_shape", 1}));
 
-  h.fs.Files().erase("db_tmp.json");
+  controller->LikeValueChange(false);
   controller->OnBackClick();
   h.Settle();
-  EXPECT_TRUE(h.fs.Files().contains("db_tmp.json"));
+  const auto& written = h.fs.Files().at("db_tmp.json");
+  auto pending = content::DatabaseTmp::Parse(std::string(written.begin(), written.end()));
+  EXPECT_EQ(pending.value().user_likes, std::vector<std::string>{});
   EXPECT_EQ(h.opener.Opened.back(), "Lobby");
 }
 

@@ -11,6 +11,7 @@
 #include "picture/paint_history.hpp"
 #include "picture/progress_file.hpp"
 #include "picture/progress_image.hpp"
+#include "platform/headless/log_capture.hpp"
 #include "screens/recording_opener.hpp"
 
 namespace tinfold::game {
@@ -497,6 +498,40 @@ TEST(GameControllerTest, QuittingSavesTheOpenPicture) {
   EXPECT_TRUE(f.harness.Has("db_tmp.json"));
   // Quitting like leaving counts no start.
   EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+}
+
+// A full disk: the player is told once per streak of failed saves and plays on, no save
+// is logged as done that is not, and the next save point writes everything again.
+TEST(GameControllerTest, AFullDiskIsToldOncePerStreakAndTheNextSaveWritesAgain) {
+  GameFixture f;
+  auto& c = f.OpenResumed();
+  f.Settle();
+  const std::vector<std::string> told{"Your progress can't be saved: the disk is full"};
+  platform::LogCapture log;
+  auto fill = [&] { f.harness.fs.SetCapacity(f.harness.fs.UsedBytes()); };
+  fill();
+  f.Wait(GameController::SaveInterval);
+  EXPECT_EQ(f.hud.SaveNotices, told);
+  c.Painter().Paint({3.5f, 3.5f});
+  f.Wait(GameController::SaveInterval);
+  EXPECT_EQ(f.hud.SaveNotices, told);
+  EXPECT_EQ(c.CurrentState(), GameController::State::Playing);
+  EXPECT_TRUE(log.Contains("game: first not saved"));
+  EXPECT_FALSE(log.Contains("game: saved"));
+
+  f.harness.fs.SetCapacity(std::nullopt);
+  f.Wait(GameController::SaveInterval);
+  EXPECT_TRUE(log.Contains("game: saved first"));
+  EXPECT_EQ(f.SavedMarks("first", 24), *c.PaintData->Process);
+  EXPECT_EQ(content::GameSave::Parse(f.harness.Text("gamesave.json"))
+                .value()
+                .Pictures.Find("first")
+                ->Time,
+            c.GameViewModel.Time);
+
+  fill();  // a new streak is told again
+  f.Wait(GameController::SaveInterval);
+  EXPECT_EQ(f.hud.SaveNotices.size(), 2u);
 }
 
 TEST(GameControllerTest, ATapThatFindsAChestHandsTheGiftOver) {

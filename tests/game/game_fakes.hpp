@@ -76,6 +76,7 @@ struct FakeGameView final : IGameView {
   std::optional<bool> LikeToggle;
   std::optional<int> LikeCount;
   bool UndoShown = false;
+  std::vector<std::string> SaveNotices;
 
   void GameActive() override { Active = true; }
   void ShowInfo(const std::array<std::int32_t, 4>&, int level, int time) override {
@@ -101,6 +102,7 @@ struct FakeGameView final : IGameView {
   void ShowLikeToggle(bool isOn) override { LikeToggle = isOn; }
   void ShowLikeCount(int likeCount) override { LikeCount = likeCount; }
   void ShowUndo(bool visible) override { UndoShown = visible; }
+  void ShowSaveNotice(const std::string& text) override { SaveNotices.push_back(text); }
 };
 
 // Touches and desktop events of one frame.

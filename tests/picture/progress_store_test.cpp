@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "picture/progress_store.hpp"
 #include "picture_fixture.hpp"
@@ -89,13 +90,15 @@ TEST_F(ProgressStoreTest, MissingOrBadFilesLoadUnpaintedAndABadOneIsKeptAside) {
   EXPECT_TRUE(log.Lines().empty());
 
   // Marks of 9 cells for a picture of 24, then bytes that are no block at all.
-  for (const auto& bad : {ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value(),
-                          platform::Bytes{0xF0, 0x01}}) {
+  // and a file larger than any progress of 24 cells, refused unread.
+  for (const auto& bad :
+       {ProgressFile::Encode(std::vector<std::uint8_t>(9, 255)).value(),
+        platform::Bytes{0xF0, 0x01}, platform::Bytes(MaxProgressFileBytes(24) + 1, 0)}) {
     files.Files.clear();
     files.Files["process/bad.bytes"] = bad;
     platform::LogCapture oneLine;
     EXPECT_EQ(Load("bad", 24), std::vector<std::uint8_t>(24, 0));
-    EXPECT_EQ(files.Files["process/bad.bytes"], bad);
+    EXPECT_FALSE(files.Files.contains("process/bad.bytes"));  // moved, not copied
     EXPECT_EQ(files.Files["process/bad.bytes.broken"], bad);
     ASSERT_EQ(oneLine.Lines().size(), 1u);
     EXPECT_TRUE(oneLine.Contains("process/bad.bytes.broken"));

@@ -50,6 +50,7 @@ GameServices& LoadingController::CreateServices() {
   s.Files = std::make_unique<FileHelpers>(platform.Files, platform.Web, platform.PackagedUrl);
 
   auto game = std::make_shared<GameService>(*s.Files, platform.Settings, platform.OpenLink);
+  game->SetClock(&platform.Clock);
   // The game's frame rate and input mode, as the game service sets them at its creation.
   platform.Window.SetTargetFrameRate(60);
   platform.Window.SetMultiTouch(true);

@@ -208,6 +208,10 @@ void GameView::Layout() {
     panel->Rect().Place({0.5f, 1}, {0, -(t + HeaderHeight + 40) * s}, Gift4Info::Size);
     panel->Rect().LocalScale = {s, s};
   }
+  if (auto* panel = saveNotice.Get()) {
+    panel->Rect().Place({0.5f, 1}, {0, -(t + HeaderHeight + 30) * s}, SaveNotice::Size);
+    panel->Rect().LocalScale = {s, s};
+  }
 }
 
 void GameView::Update(double) {
@@ -379,6 +383,15 @@ void GameView::ShowGift4Info(const std::string& text, picture::PaletteColor back
   gift4Info = &panel;
   Layout();
   info.Build(text, background);
+}
+
+void GameView::ShowSaveNotice(const std::string& text) {
+  if (auto* old = saveNotice.Get()) old->Destroy();
+  ui::SceneObject& panel = overlayRT->CreateChild("SaveNotice");
+  auto& notice = panel.AddComponent<SaveNotice>();
+  saveNotice = &panel;
+  Layout();
+  notice.Build(text);
 }
 
 void GameView::ShowLikeToggle(bool isOn) {

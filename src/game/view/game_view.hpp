@@ -71,6 +71,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   void ShowLikeToggle(bool isOn) override;
   void ShowLikeCount(int likeCount) override;
   void ShowUndo(bool visible) override;
+  void ShowSaveNotice(const std::string& text) override;
 
   // Escape and the phone's back key leave the picture, as the back button does;
   // while the pixel gift hint is up they close it instead.
@@ -90,6 +91,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Text& PaintedText() { return *paintedText; }
   ui::SceneObject* Gift123Panel() const { return gift123Info.Get(); }
   ui::SceneObject* Gift4Panel() const { return gift4Info.Get(); }
+  ui::SceneObject* SaveNoticePanel() const { return saveNotice.Get(); }
   bool HeaderShown() const { return headerRT->ActiveSelf(); }
   bool FooterShown() const { return footerRT->ActiveSelf(); }
 
@@ -130,7 +132,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Vec2 laidOutFor;
   bool gameActive = false;
   std::vector<picture::PaletteColor> palette;
-  ui::ObjectRef gift123Info, gift4Info;
+  ui::ObjectRef gift123Info, gift4Info, saveNotice;
 };
 
 }  // namespace tinfold::game::view

@@ -66,4 +66,23 @@ void Gift4Info::Build(const std::string& content, picture::PaletteColor backgrou
   }
 }
 
+void SaveNotice::Build(const std::string& content) {
+  ui::SceneObject& o = Owner();
+  o.Rect().SizeDelta = Size;
+  auto& bg = o.AddComponent<ui::Image>();
+  bg.Tint = {1.0f, 0.93f, 0.88f, 0.97f};  // a soft warm tone: a warning, not an alarm
+  bg.CornerRadius = 65;
+  bg.Shadow = true;
+  bg.RaycastTarget = false;
+  const ui::Color ink{0.55f, 0.2f, 0.12f, 1};
+  text = &hud::AddText(o, "Text", content, 44, ink, {Size.X - 80, Size.Y}, true);
+  text->Owner().Rect().Place({0.5f, 0.5f}, {0, 0}, {Size.X - 80, Size.Y});
+  PlayActive(*this);
+  if (ui::Stage* stage = GetStage()) {
+    removal = stage->Scheduler().After(LifeSeconds, [ref = ui::ObjectRef(&o)] {
+      if (auto* object = ref.Get()) object->Destroy();
+    });
+  }
+}
+
 }  // namespace tinfold::game::view

@@ -36,4 +36,18 @@ class Gift4Info final : public ui::Component {
   platform::ScheduleHandle removal;
 };
 
+// A one-line notice that a save failed, under the header; it catches no touch and
+// removes itself after LifeSeconds, so play goes on under it.
+class SaveNotice final : public ui::Component {
+ public:
+  static constexpr ui::Vec2 Size{1160, 130};
+  static constexpr double LifeSeconds = 6.0;
+
+  void Build(const std::string& text);
+  ui::Text* text = nullptr;
+
+ private:
+  platform::ScheduleHandle removal;
+};
+
 }  // namespace tinfold::game::view

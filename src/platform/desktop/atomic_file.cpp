@@ -21,6 +21,18 @@ std::string Describe(std::string_view what, const std::string& path, int error) 
   return std::string(what) + " " + path + ": " + std::strerror(error);
 }
 
+std::unexpected<Error> FailErrno(std::string_view what, const std::string& path, int error) {
+  return Fail(Describe(what, path, error), KindOfErrno(error));
+}
+
+std::string FolderOf(const std::string& path) {
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// The rename is durable only once the folder's entry is on disk.
+Result<void> SyncFolderOf(const std::string& path);
+
 // Closes the descriptor on every way out.
 class Descriptor {
  public:
@@ -71,9 +83,62 @@ std::string TemporaryPathFor(const std::string& path) {
   return folder + TemporaryFilePrefix + std::to_string(::getpid()) + "-" + part + "-" + name;
 }
 
+Result<void> SyncFolderOf(const std::string& path) {
+  Descriptor dir(::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) {
+    return FailErrno("cannot sync folder of", path, errno);
+  }
+  return {};
+}
+
+// Points BackupPath(path) at the file now at `path`, replacing an older backup in one
+// step. A file system without hard links gets a copy-free rename instead, which leaves
+// `path` missing until the new file is renamed there (a reader then takes the backup).
+Result<void> LinkBackup(const std::string& path) {
+  const std::string backup = BackupPath(path);
+  const std::string linked = TemporaryPathFor(backup);
+  if (::link(path.c_str(), linked.c_str()) == 0) {
+    if (::rename(linked.c_str(), backup.c_str()) == 0) return {};
+    int error = errno;
+    ::unlink(linked.c_str());
+    return FailErrno("cannot keep the backup", backup, error);
+  }
+  if (errno == ENOENT) return {};  // nothing to keep
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != EXDEV && errno != EMLINK) {
+    return FailErrno("cannot keep the backup", backup, errno);
+  }
+  if (::rename(path.c_str(), backup.c_str()) != 0 && errno != ENOENT) {
+    return FailErrno("cannot keep the backup", backup, errno);
+  }
+  return {};
+}
+
 }  // namespace
 
-Result<void> WriteFileAtomically(const std::string& path, const Bytes& data) {
+ErrorKind KindOfErrno(int error) {
+  switch (error) {
+    case ENOENT:
+      return ErrorKind::Missing;
+    case ENOSPC:
+    case EDQUOT:
+      return ErrorKind::DiskFull;
+    case EROFS:
+      return ErrorKind::ReadOnly;
+    case EIO:
+      return ErrorKind::DeviceFailed;
+    case EFBIG:
+      return ErrorKind::TooLarge;
+    default:
+      return ErrorKind::Other;
+  }
+}
+
+Result<void> RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) return FailErrno("cannot rename", from, errno);
+  return SyncFolderOf(to);
+}
+
+Result<void> WriteFileAtomically(const std::string& path, const Bytes& data, bool keepBackup) {
   std::string temporary;
   int fd = -1;
   // An exclusive create never reuses a name; a clash only asks for another one.
@@ -83,41 +148,47 @@ Result<void> WriteFileAtomically(const std::string& path, const Bytes& data) {
     if (fd < 0 && errno != EEXIST) break;
   }
   Descriptor file(fd);
-  if (file.Get() < 0) return Fail(Describe("cannot create", temporary, errno));
-  auto discard = [&](std::string_view what) {
-    int error = errno;
+  if (file.Get() < 0) return FailErrno("cannot create", temporary, errno);
+  auto discard = [&](std::string_view what, int error) {
     ::unlink(temporary.c_str());
-    return Fail(Describe(what, path, error));
+    return FailErrno(what, path, error);
   };
-  if (!WriteFully(file.Get(), data)) return discard("cannot write");
-  if (::fsync(file.Get()) != 0) return discard("cannot sync");
-  if (!file.Close()) return discard("cannot close");
-  if (::rename(temporary.c_str(), path.c_str()) != 0) return discard("cannot replace");
-
-  // The rename is durable only once the folder's entry is on disk.
-  auto slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.Get() < 0 || ::fsync(dir.Get()) != 0) {
-    return Fail(Describe("cannot sync folder of", path, errno));
+  if (!WriteFully(file.Get(), data)) return discard("cannot write", errno);
+  if (::fsync(file.Get()) != 0) return discard("cannot sync", errno);
+  if (!file.Close()) return discard("cannot close", errno);
+  if (keepBackup) {
+    if (auto kept = LinkBackup(path); !kept) {
+      ::unlink(temporary.c_str());
+      return kept;
+    }
   }
-  return {};
+  if (::rename(temporary.c_str(), path.c_str()) != 0) return discard("cannot replace", errno);
+  return SyncFolderOf(path);
 }
 
-Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length) {
-  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.Get() < 0) return Fail(Describe("cannot open", path, errno));
+namespace {
+
+Result<Bytes> ReadPart(const std::string& path, std::uint64_t offset, std::uint64_t length,
+                       std::uint64_t maxBytes) {
+  // Non-blocking, so a FIFO put in the file's place cannot hang the worker.
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (file.Get() < 0) return FailErrno("cannot open", path, errno);
   struct stat info {};
-  if (::fstat(file.Get(), &info) != 0) return Fail(Describe("cannot read", path, errno));
+  if (::fstat(file.Get(), &info) != 0) return FailErrno("cannot read", path, errno);
   if (!S_ISREG(info.st_mode)) return Fail("not a file: " + path);
   auto size = static_cast<std::uint64_t>(info.st_size);
+  if (size > maxBytes) {
+    return Fail(path + " holds " + std::to_string(size) + " bytes, more than the " +
+                    std::to_string(maxBytes) + " it may have",
+                ErrorKind::TooLarge);
+  }
   Bytes data(offset < size ? std::min(length, size - offset) : 0);
   std::size_t done = 0;
   while (done < data.size()) {
     auto n = ::pread(file.Get(), data.data() + done, data.size() - done,
                      static_cast<off_t>(offset + done));
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Fail(Describe("cannot read", path, errno));
+    if (n < 0) return FailErrno("cannot read", path, errno);
     if (n == 0) break;  // shrunk while we read: what is there is the file
     done += static_cast<std::size_t>(n);
   }
@@ -125,8 +196,14 @@ Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::
   return data;
 }
 
-Result<Bytes> ReadWholeFile(const std::string& path) {
-  return ReadFileRange(path, 0, UINT64_MAX);
+}  // namespace
+
+Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length) {
+  return ReadPart(path, offset, length, UINT64_MAX);
+}
+
+Result<Bytes> ReadWholeFile(const std::string& path, std::uint64_t maxBytes) {
+  return ReadPart(path, 0, UINT64_MAX, maxBytes);
 }
 
 bool IsAbandonedTemporaryFile(const std::string& name) {
@@ -163,9 +240,9 @@ std::size_t RemoveTemporaryFiles(const std::string& folder) {
 
 Result<void> AppendToFile(const std::string& path, const Bytes& data) {
   Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644));
-  if (file.Get() < 0) return Fail(Describe("cannot open", path, errno));
-  if (!WriteFully(file.Get(), data)) return Fail(Describe("cannot write", path, errno));
-  if (!file.Close()) return Fail(Describe("cannot close", path, errno));
+  if (file.Get() < 0) return FailErrno("cannot open", path, errno);
+  if (!WriteFully(file.Get(), data)) return FailErrno("cannot write", path, errno);
+  if (!file.Close()) return FailErrno("cannot close", path, errno);
   return {};
 }
 

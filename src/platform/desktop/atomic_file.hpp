@@ -14,12 +14,22 @@ namespace tinfold::platform {
 // Replaces `path` so that a crash leaves either the old file or the new one, whole:
 // a temporary file in the same folder is written, flushed and synced, renamed over
 // the target, and the folder is synced. On failure the target is untouched and the
-// temporary file removed.
-Result<void> WriteFileAtomically(const std::string& path, const Bytes& data);
+// temporary file removed. With `keepBackup` the file replaced, when there is one, stays
+// as BackupPath(path): linked there before the rename, so the target never goes missing
+// and the backup takes no extra space. Failures carry the disk's ErrorKind.
+Result<void> WriteFileAtomically(const std::string& path, const Bytes& data,
+                                 bool keepBackup = false);
 
-Result<Bytes> ReadWholeFile(const std::string& path);
+// A file larger than `maxBytes` fails with ErrorKind::TooLarge; its size is looked at
+// (fstat) before anything is allocated. A missing file fails with ErrorKind::Missing.
+Result<Bytes> ReadWholeFile(const std::string& path, std::uint64_t maxBytes = DefaultReadLimit);
 Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length);
 Result<void> AppendToFile(const std::string& path, const Bytes& data);
+// rename(2), then a sync of the folder.
+Result<void> RenameFile(const std::string& from, const std::string& to);
+
+// The ErrorKind of an errno value.
+ErrorKind KindOfErrno(int error);
 
 // Names of temporary files start with this, then the writer's process id and a
 // random part: ".tmp-<pid>-<random>-<name>". Folder listings leave them out.

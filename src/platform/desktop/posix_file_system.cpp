@@ -62,7 +62,15 @@ void PosixFileSystem::Run(const std::string& path, bool allowRoot,
 }
 
 void PosixFileSystem::ReadAll(const std::string& path, std::function<void(Result<Bytes>)> done) {
-  Run<Result<Bytes>>(path, false, ReadWholeFile, std::move(done));
+  ReadAll(path, DefaultReadLimit, std::move(done));
+}
+
+void PosixFileSystem::ReadAll(const std::string& path, std::uint64_t maxBytes,
+                              std::function<void(Result<Bytes>)> done) {
+  Run<Result<Bytes>>(
+      path, false,
+      [maxBytes](const std::string& absolute) { return ReadWholeFile(absolute, maxBytes); },
+      std::move(done));
 }
 
 void PosixFileSystem::ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
@@ -86,6 +94,34 @@ void PosixFileSystem::WriteAll(const std::string& path, Bytes data,
       std::move(done));
 }
 
+void PosixFileSystem::WriteAllKeepingBackup(const std::string& path, Bytes data,
+                                            std::function<void(Result<void>)> done) {
+  Run<Result<void>>(
+      path, false,
+      [data = std::move(data)](const std::string& absolute) {
+        if (IsFolder(absolute)) return Result<void>(Fail("is a folder: " + absolute));
+        return WriteFileAtomically(absolute, data, true);
+      },
+      std::move(done));
+}
+
+void PosixFileSystem::Rename(const std::string& from, const std::string& to,
+                             std::function<void(Result<void>)> done) {
+  auto target = NormalizeDataPath(to);
+  if (!target) {
+    runner.PostToMain(
+        [done = std::move(done), error = target.error()] { done(std::unexpected(error)); });
+    return;
+  }
+  Run<Result<void>>(
+      from, false,
+      [to = root + "/" + *target](const std::string& absolute) -> Result<void> {
+        if (IsFolder(absolute) || IsFolder(to)) return Fail("cannot rename a folder: " + absolute);
+        return RenameFile(absolute, to);
+      },
+      std::move(done));
+}
+
 void PosixFileSystem::Append(const std::string& path, Bytes data,
                              std::function<void(Result<void>)> done) {
   Run<Result<void>>(
@@ -101,7 +137,7 @@ void PosixFileSystem::Delete(const std::string& path, std::function<void(Result<
       path, false,
       [](const std::string& absolute) -> Result<void> {
         if (::unlink(absolute.c_str()) == 0 || errno == ENOENT) return {};
-        return Fail("cannot delete " + absolute + ": " + std::strerror(errno));
+        return Fail("cannot delete " + absolute + ": " + std::strerror(errno), KindOfErrno(errno));
       },
       std::move(done));
 }

@@ -25,16 +25,25 @@ class PosixFileSystem final : public FileSystem {
   using FileSystem::ListFolder;
   using FileSystem::ReadAll;
   using FileSystem::ReadRange;
+  using FileSystem::Rename;
   using FileSystem::WriteAll;
+  using FileSystem::WriteAllKeepingBackup;
   // `root` is the data folder (absolute); it must exist.
   PosixFileSystem(std::string root, TaskRunner& runner);
   ~PosixFileSystem() override;
 
   void ReadAll(const std::string& path, std::function<void(Result<Bytes>)> done) override;
+  void ReadAll(const std::string& path, std::uint64_t maxBytes,
+               std::function<void(Result<Bytes>)> done) override;
   void ReadRange(const std::string& path, std::uint64_t offset, std::uint64_t length,
                  std::function<void(Result<Bytes>)> done) override;
   void WriteAll(const std::string& path, Bytes data,
                 std::function<void(Result<void>)> done) override;
+  void WriteAllKeepingBackup(const std::string& path, Bytes data,
+                             std::function<void(Result<void>)> done) override;
+  // Runs in the queue of `from`: ordered with the reads and writes of the file moved.
+  void Rename(const std::string& from, const std::string& to,
+              std::function<void(Result<void>)> done) override;
   void Append(const std::string& path, Bytes data, std::function<void(Result<void>)> done) override;
   void Delete(const std::string& path, std::function<void(Result<void>)> done) override;
   void CreateFolder(const std::string& path, std::function<void(Result<void>)> done) override;

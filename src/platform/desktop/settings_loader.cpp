@@ -36,9 +36,12 @@ void EndWithSlash(std::string& url) {
 
 // Reads one settings file over `settings`; a missing user file is normal.
 void ApplyFile(Settings& settings, const std::string& path, bool mayBeMissing) {
-  auto bytes = ReadWholeFile(path);
+  // A dozen short texts; the file is the player's, so a huge one is refused, not moved.
+  auto bytes = ReadWholeFile(path, 64u << 10);
   if (!bytes) {
-    if (!mayBeMissing) LogWarning("settings: ", bytes.error().Message);
+    if (!mayBeMissing || bytes.error().Kind != ErrorKind::Missing) {
+      LogWarning("settings: ", bytes.error().Message);
+    }
     return;
   }
   auto applied = ApplySettingsJson(settings, std::string(bytes->begin(), bytes->end()));

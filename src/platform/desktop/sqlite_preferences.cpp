@@ -2,9 +2,15 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
+#include "platform/desktop/atomic_file.hpp"
+#include "platform/file_system.hpp"
 #include "platform/log.hpp"
 
 namespace tinfold::platform {
@@ -32,7 +38,14 @@ bool ContentIsBroken(sqlite3* db) {
 Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::string& databasePath,
                                                                    bool* broken) {
   std::unique_ptr<SqlitePreferences> store(new SqlitePreferences());
+  store->path = databasePath;
   if (broken) *broken = false;
+  // SQLite takes an empty file for a new database; ours never is one once created.
+  struct stat info {};
+  if (::stat(databasePath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size == 0) {
+    if (broken) *broken = true;
+    return Fail("preferences " + databasePath + " are empty");
+  }
   auto fail = [&](const std::string& what) {
     if (broken) *broken = ContentIsBroken(store->db);
     return Fail(Message(store->db, what));
@@ -67,7 +80,55 @@ Result<std::unique_ptr<SqlitePreferences>> SqlitePreferences::Open(const std::st
     if (broken) *broken = ContentIsBroken(store->db);
     return std::unexpected(loaded.error());
   }
+  // A store from before backups, or one whose backup went: it gets one now.
+  if (::access(BackupPath(databasePath).c_str(), F_OK) != 0) store->KeepBackup();
   return store;
+}
+
+Result<std::unique_ptr<MemoryPreferences>> SqlitePreferences::ReadOnly(
+    const std::string& databasePath) {
+  struct stat info {};
+  if (::stat(databasePath.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+    return Fail("no preferences to read in " + databasePath);
+  }
+  // First as a reader that still sees the write-ahead log; then, when even its shared
+  // memory file cannot be made (a full disk), as an immutable file: a store closed
+  // cleanly has everything in the file itself.
+  Result<std::unique_ptr<MemoryPreferences>> result = Fail("cannot read " + databasePath);
+  const std::string uri = "file:" + databasePath + "?immutable=1";
+  for (bool immutable : {false, true}) {
+    std::unique_ptr<SqlitePreferences> store(new SqlitePreferences());
+    store->path = databasePath;
+    int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | (immutable ? SQLITE_OPEN_URI : 0);
+    const char* name = immutable ? uri.c_str() : databasePath.c_str();
+    if (sqlite3_open_v2(name, &store->db, flags, nullptr) != SQLITE_OK) {
+      result = Fail(Message(store->db, "cannot open preferences " + databasePath));
+      continue;
+    }
+    if (auto loaded = store->LoadAll(); !loaded) {
+      result = std::unexpected(loaded.error());
+      continue;
+    }
+    auto values = std::make_unique<MemoryPreferences>();
+    *values = store->cache;
+    return values;
+  }
+  return result;
+}
+
+void SqlitePreferences::KeepBackup() {
+  sqlite3_int64 size = 0;
+  unsigned char* image = sqlite3_serialize(db, "main", &size, 0);
+  if (!image) return;
+  std::vector<std::uint8_t> bytes(image, image + size);
+  sqlite3_free(image);
+  if (bytes == backedUp) return;
+  auto written = WriteFileAtomically(BackupPath(path), bytes);
+  if (!written) {
+    LogWarning("preferences: the backup is not written: ", written.error().Message);
+    return;
+  }
+  backedUp = std::move(bytes);
 }
 
 SqlitePreferences::~SqlitePreferences() {
@@ -122,10 +183,16 @@ Result<void> SqlitePreferences::Step(sqlite3_stmt* statement, const std::string&
     LogError(error);
     return Fail(error);
   }
+  KeepBackup();
   return {};
 }
 
 Result<void> SqlitePreferences::SetInt(const std::string& key, std::int32_t value) {
+  // Unchanged values are not written: a start that changes nothing writes nothing. (The
+  // second look tells a stored integer from a text, whose GetInt gives the default.)
+  if (cache.Has(key) && cache.GetInt(key, value) == value && cache.GetInt(key, ~value) == value) {
+    return {};
+  }
   (void)cache.SetInt(key, value);
   sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_int64(upsert, 2, value);
@@ -133,6 +200,10 @@ Result<void> SqlitePreferences::SetInt(const std::string& key, std::int32_t valu
 }
 
 Result<void> SqlitePreferences::SetString(const std::string& key, const std::string& value) {
+  if (cache.Has(key) && cache.GetString(key, value) == value &&
+      cache.GetString(key, value + "?") == value) {
+    return {};
+  }
   (void)cache.SetString(key, value);
   sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   sqlite3_bind_text(upsert, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
@@ -140,34 +211,60 @@ Result<void> SqlitePreferences::SetString(const std::string& key, const std::str
 }
 
 Result<void> SqlitePreferences::Delete(const std::string& key) {
+  if (!cache.Has(key)) return {};
   (void)cache.Delete(key);
   sqlite3_bind_text(remove, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
   return Step(remove, key);
 }
 
+namespace {
+
+// Moves the database and its journals to `kept`; journals of an older kept copy would
+// be read as this one's, so they go first.
+bool MoveAside(const std::string& databasePath, const std::string& kept) {
+  for (const char* journal : {"-wal", "-shm"}) std::remove((kept + journal).c_str());
+  bool moved = std::rename(databasePath.c_str(), kept.c_str()) == 0;
+  for (const char* journal : {"-wal", "-shm"}) {
+    std::string from = databasePath + journal, to = kept + journal;
+    if (std::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT) moved = false;
+  }
+  return moved;
+}
+
+// Puts the backup's copy where the broken database was; false when it does not read.
+bool RestoreBackup(const std::string& databasePath) {
+  const std::string backup = BackupPath(databasePath);
+  if (!SqlitePreferences::ReadOnly(backup)) return false;
+  auto bytes = ReadWholeFile(backup, 64u << 20);
+  return bytes && WriteFileAtomically(databasePath, *bytes);
+}
+
+}  // namespace
+
 std::unique_ptr<Preferences> OpenPreferencesOrMemory(const std::string& databasePath) {
   bool broken = false;
   auto opened = SqlitePreferences::Open(databasePath, &broken);
   if (opened) return std::move(*opened);
-  if (broken) {
-    // Running on memory would show the tutorial and unpack again at every start: the
-    // broken file is kept aside, with its journal, and a new store begins.
-    const std::string kept = BrokenPreferencesPath(databasePath);
-    // Journals of an older kept copy would be read as this one's.
-    for (const char* journal : {"-wal", "-shm"}) std::remove((kept + journal).c_str());
-    bool moved = std::rename(databasePath.c_str(), kept.c_str()) == 0;
-    for (const char* journal : {"-wal", "-shm"}) {
-      std::string from = databasePath + journal, to = kept + journal;
-      if (std::rename(from.c_str(), to.c_str()) != 0 && errno != ENOENT) moved = false;
+  const std::string kept = BrokenPreferencesPath(databasePath);
+  if (broken && MoveAside(databasePath, kept)) {
+    // Running on memory would show the tutorial and unpack again at every start.
+    const bool restored = RestoreBackup(databasePath);
+    auto fresh = SqlitePreferences::Open(databasePath);
+    if (fresh) {
+      LogError(opened.error().Message, "; it is kept as ", kept,
+               restored ? "; recovered: the preferences are read from " + BackupPath(databasePath)
+                        : std::string(" and the game starts a new preferences store"));
+      return std::move(*fresh);
     }
-    if (moved) {
-      auto fresh = SqlitePreferences::Open(databasePath);
-      if (fresh) {
-        LogError(opened.error().Message, "; it is kept as ", kept,
-                 " and the game starts a new preferences store");
-        return std::move(*fresh);
-      }
-      opened = std::unexpected(fresh.error());
+    // Not writable (the disk filled up meanwhile): read-only below.
+    opened = std::unexpected(fresh.error());
+  }
+  // Not new, only not writable: the player's values stand, read-only for this run.
+  for (const std::string& source : {databasePath, BackupPath(databasePath)}) {
+    if (auto values = SqlitePreferences::ReadOnly(source)) {
+      LogError(opened.error().Message, "; the game reads its settings from ", source,
+               " and keeps changes in memory for this run");
+      return std::move(*values);
     }
   }
   LogError(opened.error().Message,

@@ -239,7 +239,7 @@ bool SystemdNotifications::Systemctl(const std::vector<std::string>& arguments) 
 
 void SystemdNotifications::CloseShown() {
   auto path = options.DataFolder + "/" + ShownIdFile;
-  auto bytes = ReadWholeFile(path);
+  auto bytes = ReadWholeFile(path, 64);
   if (!bytes) return;  // none shown since the last start
   RemoveFile(path);
   std::uint32_t id = 0;

@@ -73,7 +73,14 @@ std::string WindowStateJson(const WindowState& state) {
 
 std::optional<WindowState> LoadWindowState(const std::string& path) {
   if (path.empty()) return std::nullopt;
-  auto bytes = ReadWholeFile(path);
+  // The game writes well under a hundred bytes here.
+  auto bytes = ReadWholeFile(path, 64u << 10);
+  if (!bytes && bytes.error().Kind == ErrorKind::TooLarge) {
+    bool kept = RenameFile(path, BrokenPath(path)).has_value();
+    LogWarning("window: ", bytes.error().Message, "; the window opens at its default",
+               kept ? ", the file is kept as " + BrokenPath(path) : std::string());
+    return std::nullopt;
+  }
   if (!bytes) {
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0) LogWarning("window: ", bytes.error().Message);
@@ -92,7 +99,10 @@ Result<void> SaveWindowState(const std::string& path, const WindowState& state) 
   if (path.empty()) return Fail("no settings folder for the window's state");
   MakeParents(path);
   const std::string text = WindowStateJson(state);
-  return WriteFileAtomically(path, Bytes(text.begin(), text.end()));
+  Bytes bytes(text.begin(), text.end());
+  // A window left as it was found writes nothing.
+  if (auto stored = ReadWholeFile(path, 64u << 10); stored && *stored == bytes) return {};
+  return WriteFileAtomically(path, bytes);
 }
 
 }  // namespace tinfold::platform

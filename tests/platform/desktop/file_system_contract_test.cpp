@@ -161,5 +161,48 @@ TYPED_TEST(FileSystemContract, ResultsArriveOnTheMainQueueNeverInline) {
   this->runner.RunUntil([&] { return arrived; });
 }
 
+TYPED_TEST(FileSystemContract, ALimitedReadRefusesALargerFileByItsKind) {
+  ASSERT_TRUE(this->Write("record.json", "0123456789"));
+  auto read = [&](std::uint64_t limit) {
+    return Await<Result<Bytes>>(
+        this->runner, [&](auto done) { this->files.ReadAll("record.json", limit, done); });
+  };
+  EXPECT_EQ(read(10).value(), B("0123456789"));
+  auto refused = read(9);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().Kind, ErrorKind::TooLarge);
+  EXPECT_EQ(this->Read("missing").error().Kind, ErrorKind::Missing);
+}
+
+TYPED_TEST(FileSystemContract, RenameMovesAFileOverAnother) {
+  ASSERT_TRUE(this->Write("a.json", "new"));
+  ASSERT_TRUE(this->Write("a.json.broken", "older"));
+  auto rename = [&](const std::string& from, const std::string& to) {
+    return Await<Result<void>>(this->runner,
+                               [&](auto done) { this->files.Rename(from, to, done); });
+  };
+  ASSERT_TRUE(rename("a.json", "a.json.broken"));
+  EXPECT_EQ(this->Read("a.json.broken").value(), "new");
+  EXPECT_EQ(this->Read("a.json").error().Kind, ErrorKind::Missing);
+  EXPECT_EQ(rename("a.json", "b.json").error().Kind, ErrorKind::Missing);
+  EXPECT_FALSE(rename("a.json.broken", "../b.json"));
+  EXPECT_EQ(this->Read("a.json.broken").value(), "new");
+}
+
+TYPED_TEST(FileSystemContract, WritingWithABackupKeepsTheFileItReplaces) {
+  auto write = [&](const std::string& text) {
+    return Await<Result<void>>(this->runner, [&](auto done) {
+      this->files.WriteAllKeepingBackup("save.json", B(text), done);
+    });
+  };
+  ASSERT_TRUE(write("first"));
+  EXPECT_EQ(this->Read("save.json.bak").error().Kind, ErrorKind::Missing);
+  ASSERT_TRUE(write("second"));
+  ASSERT_TRUE(write("third"));
+  EXPECT_EQ(this->Read("save.json").value(), "third");
+  EXPECT_EQ(this->Read("save.json.bak").value(), "second");
+  EXPECT_EQ(this->List("").value(), (std::vector<std::string>{"save.json", "save.json.bak"}));
+}
+
 }  // namespace
 }  // namespace tinfold::platform

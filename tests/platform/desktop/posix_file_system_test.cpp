@@ -80,6 +80,42 @@ TEST_F(PosixFileSystemTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"gamesave.json"});
 }
 
+TEST_F(PosixFileSystemTest, AFailedWriteWithABackupLeavesFileAndBackupAsTheyWere) {
+  auto write = [&](const std::string& text) {
+    return Await<Result<void>>(
+        runner, [&](auto done) { files.WriteAllKeepingBackup("gamesave.json", B(text), done); });
+  };
+  ASSERT_TRUE(write("one"));
+  ASSERT_TRUE(write("two"));
+  Result<void> failed;
+  {
+    FileSizeLimit limit(4096);
+    failed = write(std::string(100000, 'x'));
+  }
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(Slurp(folder / "gamesave.json"), "two");
+  EXPECT_EQ(Slurp(folder / "gamesave.json.bak"), "one");
+  EXPECT_EQ(Entries(folder.Path()),
+            (std::vector<std::string>{"gamesave.json", "gamesave.json.bak"}));
+}
+
+// A 1 GiB file (sparse: it takes no disk) is refused from its size, before a byte of it
+// is read or allocated; the limit of a plain read is far below it too.
+TEST_F(PosixFileSystemTest, AHugeFileIsRefusedByItsSize) {
+  std::ofstream(folder / "gamesave.json").close();
+  std::filesystem::resize_file(folder / "gamesave.json", std::uintmax_t{1} << 30);
+  for (std::uint64_t limit : {std::uint64_t{8} << 20, DefaultReadLimit}) {
+    auto read = Await<Result<Bytes>>(
+        runner, [&](auto done) { files.ReadAll("gamesave.json", limit, done); });
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().Kind, ErrorKind::TooLarge);
+  }
+}
+
+TEST(DiskErrors, AFullDeviceSaysSo) {
+  EXPECT_EQ(AppendToFile("/dev/full", B("x")).error().Kind, ErrorKind::DiskFull);
+}
+
 TEST_F(PosixFileSystemTest, AWriteThatCannotStartLeavesTheTargetAlone) {
   // The temporary file cannot be made: its folder is missing.
   auto failed = WriteFileAtomically(folder / "gone/gamesave.json", B("x"));

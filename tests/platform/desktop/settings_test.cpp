@@ -85,6 +85,15 @@ TEST_F(SettingsTest, TheReminderSwitchIsOnUnlessAFileTurnsItOff) {
   EXPECT_EQ(settings.TermsUrl, "");
 }
 
+TEST_F(SettingsTest, AHugeFileIsRefusedUnread) {
+  Put(userFile, R"({"TermsUrl":"https://example.org/terms"})");
+  std::filesystem::resize_file(userFile, std::uintmax_t{1} << 30);
+  LogCapture log;
+  auto settings = LoadSettings(folders, userFile);
+  EXPECT_EQ(settings.TermsUrl, "");
+  EXPECT_TRUE(log.Contains("more than the"));
+}
+
 TEST_F(SettingsTest, ABrokenFileIsSkippedWholeAndNoValueIsLogged) {
   Put(folders.Packaged + "/settings.json",
       R"({"ContentServerUrl":"http://127.0.0.1:8080/c","AttributionDevKey":"DEV-SECRET"})");

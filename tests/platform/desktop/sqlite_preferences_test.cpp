@@ -133,6 +133,7 @@ TEST_F(SqlitePreferencesTest, ABrokenStoreIsKeptAsideAndANewOneStarts) {
        {"this is the player's file, not a database\n" + std::string(5000, 'x'), trashed}) {
     std::filesystem::remove(path + "-wal");
     std::filesystem::remove(path + "-shm");
+    std::filesystem::remove(path + ".bak");  // no backup: a new store
     std::ofstream(path, std::ios::binary | std::ios::trunc) << broken;
     LogCapture log;
     {
@@ -153,6 +154,62 @@ TEST_F(SqlitePreferencesTest, OpeningAMissingFileCreatesTheStore) {
   ASSERT_TRUE(store->SetInt("ttd", 1));
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(SqlitePreferences::Open(path).value()->GetInt("ttd", 0), 1);
+}
+
+// A player who has played keeps the tutorial done, the gifts and the settings, whatever
+// happened to the file: its backup is put back.
+TEST_F(SqlitePreferencesTest, ABrokenOrEmptyStoreIsPutBackFromItsBackup) {
+  {
+    auto store = SqlitePreferences::Open(path).value();
+    ASSERT_TRUE(store->SetString("game", "tinfold"));
+    ASSERT_TRUE(store->SetInt("gft0", 5));
+  }
+  ASSERT_TRUE(std::filesystem::exists(path + ".bak"));
+  const std::string good = Slurp(path);
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+  };
+  const Case cases[] = {
+      {"emptied", ""},
+      {"overwritten", std::string(good.size(), 'x')},
+      {"truncated", good.substr(0, 100)},
+  };
+  for (const auto& damage : cases) {
+    SCOPED_TRACE(damage.Name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << damage.Bytes;
+    LogCapture log;
+    {
+      auto store = OpenPreferencesOrMemory(path);
+      EXPECT_EQ(store->GetString("game", ""), "tinfold");
+      EXPECT_EQ(store->GetInt("gft0", 0), 5);
+      ASSERT_TRUE(store->SetInt("ttd", 1));
+    }
+    EXPECT_EQ(Slurp(BrokenPreferencesPath(path)), damage.Bytes);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.Contains(path + ".bak"));
+    EXPECT_EQ(SqlitePreferences::Open(path).value()->GetInt("ttd", 0), 1);
+  }
+}
+
+// Without room for its journal (a full disk) the store cannot be opened for writing;
+// the player's values are read all the same, so the game does not start over.
+TEST_F(SqlitePreferencesTest, AStoreThatCannotBeWrittenIsReadNotStartedAnew) {
+  {
+    auto store = SqlitePreferences::Open(path).value();
+    ASSERT_TRUE(store->SetString("game", "tinfold"));
+  }
+  std::filesystem::remove(path + ".bak");
+  const std::string before = Slurp(path);
+  std::filesystem::create_directory(path + "-wal");  // no journal can be made
+  LogCapture log;
+  auto store = OpenPreferencesOrMemory(path);
+  EXPECT_EQ(store->GetString("game", ""), "tinfold");
+  ASSERT_TRUE(store->SetInt("ttd", 1));
+  EXPECT_EQ(store->GetInt("ttd", 0), 1);
+  EXPECT_EQ(Slurp(path), before);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_TRUE(log.Contains("reads its settings from"));
 }
 
 }  // namespace

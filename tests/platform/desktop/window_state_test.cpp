@@ -55,5 +55,18 @@ TEST(WindowStateTest, ABrokenFileFallsBackToTheDefaultWindow) {
   EXPECT_EQ(LoadWindowState(path), (WindowState{700, 500, std::nullopt, false}));
 }
 
+// A huge file (sparse, 1 GiB) is refused from its size and moved aside, not read.
+TEST(WindowStateTest, AHugeFileIsRefusedUnreadAndKeptAside) {
+  TempDataFolder root;
+  const std::string path = root / "window.json";
+  std::ofstream(path) << R"({"Width": 700, "Height": 500})";
+  std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+  LogCapture log;
+  EXPECT_FALSE(LoadWindowState(path));
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(std::filesystem::file_size(path + ".broken"), std::uintmax_t{1} << 30);
+  EXPECT_TRUE(log.Contains("window.json.broken"));
+}
+
 }  // namespace
 }  // namespace tinfold::platform
