@@ -47,7 +47,14 @@ Result<platform::Bytes> ThumbnailPng(const platform::Bytes& record,
         progressFile, static_cast<std::size_t>(paintData->CellCount()));
   }
   auto thumbnail = MakeThumbnail(std::move(*paintData), look, entry, widescreen);
-  return codec::EncodePng(thumbnail);
+  if (look != ThumbnailLook::Grey) return codec::EncodePng(thumbnail);
+  // Every pixel of an unpainted picture is grey: one channel holds it, a third of the
+  // bytes to filter and compress.
+  thread_local std::vector<std::uint8_t> grey;
+  const std::size_t pixels = thumbnail.Pixels.size() / 3;
+  grey.resize(pixels);
+  for (std::size_t i = 0; i < pixels; ++i) grey[i] = thumbnail.Pixels[i * 3];
+  return codec::EncodePng(grey, thumbnail.Width, thumbnail.Height, 1);
 }
 
 std::string ThumbnailPath(const std::string& pictureName) {

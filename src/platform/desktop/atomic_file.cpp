@@ -73,7 +73,9 @@ std::string TemporaryPathFor(const std::string& path) {
 
 }  // namespace
 
-Result<void> WriteFileAtomically(const std::string& path, const Bytes& data) {
+Result<void> WriteFileAtomically(const std::string& path, const Bytes& data,
+                                 Durability durability) {
+  const bool synced = durability == Durability::Record;
   std::string temporary;
   int fd = -1;
   // An exclusive create never reuses a name; a clash only asks for another one.
@@ -90,9 +92,10 @@ Result<void> WriteFileAtomically(const std::string& path, const Bytes& data) {
     return Fail(Describe(what, path, error));
   };
   if (!WriteFully(file.Get(), data)) return discard("cannot write");
-  if (::fsync(file.Get()) != 0) return discard("cannot sync");
+  if (synced && ::fsync(file.Get()) != 0) return discard("cannot sync");
   if (!file.Close()) return discard("cannot close");
   if (::rename(temporary.c_str(), path.c_str()) != 0) return discard("cannot replace");
+  if (!synced) return {};
 
   // The rename is durable only once the folder's entry is on disk.
   auto slash = path.rfind('/');

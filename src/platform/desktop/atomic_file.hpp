@@ -11,11 +11,17 @@ namespace tinfold::platform {
 
 // Blocking file operations on absolute paths, for workers and tools.
 
+enum class Durability {
+  Record,  // synced: on the disk when the call returns
+  Cache,   // left to the kernel: a killed process still leaves it whole, a power cut may not
+};
+
 // Replaces `path` so that a crash leaves either the old file or the new one, whole:
 // a temporary file in the same folder is written, flushed and synced, renamed over
-// the target, and the folder is synced. On failure the target is untouched and the
-// temporary file removed.
-Result<void> WriteFileAtomically(const std::string& path, const Bytes& data);
+// the target, and the folder is synced (a cache file skips both syncs). On failure the
+// target is untouched and the temporary file removed.
+Result<void> WriteFileAtomically(const std::string& path, const Bytes& data,
+                                 Durability durability = Durability::Record);
 
 Result<Bytes> ReadWholeFile(const std::string& path);
 Result<Bytes> ReadFileRange(const std::string& path, std::uint64_t offset, std::uint64_t length);

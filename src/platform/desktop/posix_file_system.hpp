@@ -25,7 +25,9 @@ class PosixFileSystem final : public FileSystem {
   using FileSystem::ListFolder;
   using FileSystem::ReadAll;
   using FileSystem::ReadRange;
+  using FileSystem::SyncCache;
   using FileSystem::WriteAll;
+  using FileSystem::WriteCache;
   // `root` is the data folder (absolute); it must exist.
   PosixFileSystem(std::string root, TaskRunner& runner);
   ~PosixFileSystem() override;
@@ -35,6 +37,10 @@ class PosixFileSystem final : public FileSystem {
                  std::function<void(Result<Bytes>)> done) override;
   void WriteAll(const std::string& path, Bytes data,
                 std::function<void(Result<void>)> done) override;
+  void WriteCache(const std::string& path, Bytes data,
+                  std::function<void(Result<void>)> done) override;
+  // One syncfs of the data folder's file system.
+  void SyncCache(std::function<void(Result<void>)> done) override;
   void Append(const std::string& path, Bytes data, std::function<void(Result<void>)> done) override;
   void Delete(const std::string& path, std::function<void(Result<void>)> done) override;
   void CreateFolder(const std::string& path, std::function<void(Result<void>)> done) override;
