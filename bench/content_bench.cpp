@@ -4,6 +4,7 @@
 //   content_bench --benchmark_filter='FirstStart/1500$'
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -114,8 +115,12 @@ struct Device {
     LoadingPipeline pipeline(
         LoadingContext{game, player, display, files, prefs, clock, runner, scheduler}, listener);
     pipeline.Start(1080, 1920);
+    // As the loading screen's frame loop does: run what came back, else wait for it, so
+    // the main thread takes no core from the workers.
     while (!listener.done) {
-      if (runner.Queue().Drain() == 0) std::this_thread::yield();
+      if (runner.Queue().Drain() == 0) {
+        runner.Queue().WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
+      }
       scheduler.Tick(1.0 / 60.0);
     }
   }
@@ -157,7 +162,13 @@ void FirstStart(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // 0: the shipped catalogue.
-BENCHMARK(FirstStart)->Arg(0)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FirstStart)
+    ->Arg(0)
+    ->Arg(150)
+    ->Arg(1500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void SecondStart(benchmark::State& state) {
   platform::SetLogSink([](platform::LogLevel, const std::string&) {});
@@ -166,7 +177,7 @@ void SecondStart(benchmark::State& state) {
   for (auto _ : state) device.Start();
 }
 // The up-to-date test only: the three records loaded, then straight to the hand-over.
-BENCHMARK(SecondStart)->Arg(0)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SecondStart)->Arg(0)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts alone, each over every picture of the shipped catalogue.
 std::vector<picture::PaintData> DecodeAll() {

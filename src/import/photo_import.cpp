@@ -33,12 +33,16 @@ imageutil::PixelGrid UprightPhoto::Upright() const {
 namespace {
 
 RgbImage MakePreview(const UprightPhoto& photo) {
-  const int width = photo.Width(), height = photo.Height();
-  if (width <= PreviewSide && height <= PreviewSide) {
-    return imageutil::TextureExt::Rotate(photo.Stored, photo.Rotate);
-  }
-  const float fit = static_cast<float>(PreviewSide) / static_cast<float>(std::max(width, height));
-  return ImageUtil::Scale(photo.Upright(), fit);
+  const RgbImage& stored = photo.Stored;
+  const int longSide = std::max(stored.Width, stored.Height);
+  if (longSide <= PreviewSide) return imageutil::TextureExt::Rotate(stored, photo.Rotate);
+  // Fitted in the stored orientation, where the rows are read in order, then turned: the
+  // preview only has to look like the photo.
+  const auto fit = [longSide](int side) {
+    return std::max(1, static_cast<int>(std::int64_t{side} * PreviewSide / longSide));
+  };
+  return imageutil::TextureExt::Rotate(
+      imageutil::TextureExt::Scale(stored, fit(stored.Width), fit(stored.Height)), photo.Rotate);
 }
 
 }  // namespace

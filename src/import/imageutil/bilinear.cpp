@@ -39,7 +39,7 @@ struct GatheredRow {
 }  // namespace
 
 PixelGrid PixelGrid::Rows(const std::uint8_t* rgb, int width, int height) {
-  return {rgb, 3, std::ptrdiff_t{width} * 3, width, height};
+  return {rgb, 3, std::ptrdiff_t{width} * 3, width, height, 3};
 }
 
 PixelGrid PixelGrid::Turned(const std::uint8_t* rgb, int width, int height, int rotate) {
@@ -48,11 +48,11 @@ PixelGrid PixelGrid::Turned(const std::uint8_t* rgb, int width, int height, int 
   const std::ptrdiff_t w = width, h = height, row = w * 3;
   switch (rotate) {
     case 90:  // (x, y) ← (width − 1 − y, x)
-      return {rgb + (w - 1) * 3, row, -3, height, width};
+      return {rgb + (w - 1) * 3, row, -3, height, width, 3};
     case 180:  // (x, y) ← (width − 1 − x, height − 1 − y)
-      return {rgb + (h - 1) * row + (w - 1) * 3, -3, -row, width, height};
+      return {rgb + (h - 1) * row + (w - 1) * 3, -3, -row, width, height, 3};
     case 270:  // (x, y) ← (y, height − 1 − x)
-      return {rgb + (h - 1) * row, -row, 3, height, width};
+      return {rgb + (h - 1) * row, -row, 3, height, width, 3};
     default:
       return Rows(rgb, width, height);
   }
@@ -63,13 +63,14 @@ void BilinearBlock(const PixelGrid& src, float xr, float yr, int x0, int y0, int
   const int srcWidth = src.Width, srcHeight = src.Height;
   if (blockWidth <= 0 || blockHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
   // Per output byte of a row (column j, channel ch at 3j + ch): source offsets and weights.
-  const std::size_t rowBytes = static_cast<std::size_t>(blockWidth) * 3;
+  const int channels = src.Channels;
+  const std::size_t rowBytes = static_cast<std::size_t>(blockWidth) * channels;
   std::vector<std::ptrdiff_t> nearOffset(rowBytes), farOffset(rowBytes);
   std::vector<float> dx(rowBytes), oneMinusDx(rowBytes);
   for (int j = 0; j < blockWidth; ++j) {
     const Tap t = MakeTap(xr, x0 + j, srcWidth);
-    for (int ch = 0; ch < 3; ++ch) {
-      const std::size_t k = static_cast<std::size_t>(j) * 3 + ch;
+    for (int ch = 0; ch < channels; ++ch) {
+      const std::size_t k = static_cast<std::size_t>(j) * channels + ch;
       nearOffset[k] = t.Near * src.XStep + ch;
       farOffset[k] = t.Far * src.XStep + ch;
       dx[k] = t.D;

@@ -14,6 +14,9 @@ struct PixelGrid {
   std::ptrdiff_t YStep = 0;
   int Width = 0;
   int Height = 0;
+  // Bytes read and written per pixel, from the pixel's start: 3 for RGB; 1 takes the red
+  // channel alone (the whole colour of a grey image).
+  int Channels = 3;
 
   static PixelGrid Rows(const std::uint8_t* rgb, int width, int height);
   // The image of plain rows turned clockwise by 90, 180 or 270 degrees, pixel for pixel as
@@ -25,7 +28,7 @@ struct PixelGrid {
 // blockHeight, of the bilinear resampling of `src` (srcWidth × srcHeight × 3 bytes) with
 // the ratios xr and yr: x = ⌊xr × j⌋, dx = xr × j − x (y likewise), and per channel
 // A·(1−dx)·(1−dy) + B·dx·(1−dy) + C·dy·(1−dx) + D·(dx·dy), left to right in single
-// precision, truncated. Writes blockWidth × blockHeight × 3 bytes to `out`.
+// precision, truncated. Writes blockWidth × blockHeight × src.Channels bytes to `out`.
 // Neighbours past the last column or row are never read: their weight is 0 whenever the
 // ratios keep them inside, and they are clamped to the edge otherwise.
 void BilinearBlock(const PixelGrid& src, float xr, float yr, int x0, int y0, int blockWidth,
