@@ -175,7 +175,6 @@ Result<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels
   rows.Filter(trial.Adaptive, 0, height, zeroRow.data(), filtered.data());
 
   // Literals only, unless the matcher makes the stream smaller.
-  LiteralOnlyZlib literal(filtered);
   std::vector<std::uint8_t>& deflated = buffers.Zlib;
   std::size_t deflatedSize = 0;
   const int level = options.CompressionLevel > 0 ? options.CompressionLevel : ChooseLevel(trial);
@@ -186,8 +185,11 @@ Result<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels
     if (deflatedSize == 0) return Fail("PNG: compression failed");
   }
   std::vector<std::uint8_t> literals;
-  if (deflatedSize == 0 || literal.Size() < deflatedSize) {
-    literals = literal.Write();
+  // A literal-only stream spends at least a bit on every byte: a deflated stream within an
+  // eighth of the data (the game's thumbnails) cannot lose to it, and its count is skipped.
+  if (deflatedSize == 0 || deflatedSize > filtered.size() / 8) {
+    LiteralOnlyZlib literal(filtered);
+    if (deflatedSize == 0 || literal.Size() < deflatedSize) literals = literal.Write();
   }
   const std::uint8_t* zlib = literals.empty() ? deflated.data() : literals.data();
   const std::size_t zlibSize = literals.empty() ? deflatedSize : literals.size();
