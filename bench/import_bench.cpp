@@ -3,6 +3,9 @@
 // bytes to all sixteen variants, each stage on its own and the whole as the import screen
 // runs it (the four size levels on four workers). Run it on two cores:
 //   taskset -c 0,1 build/release/bench/import_bench
+// BM_DecodeTurnCopyScale (a turned copy, as before) and BM_DecodeTurnGridScale (the levels
+// scaled through the turn) time the decoding and turning at 12 and 48 megapixels in one run,
+// with and without the four level scales and the screen's preview.
 // BM_ImageMagickSixteen runs ImageMagick's convert (TINFOLD_CONVERT, else
 // /usr/bin/convert-im6.q16, else /usr/bin/convert) for the same sixteen variants as whole
 // processes; it is skipped when there is none. BM_SliderTexture builds and uploads the
