@@ -4,6 +4,7 @@
 //   content_bench --benchmark_filter='FirstStart/1500$'
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -87,6 +88,63 @@ Catalogue Generated(std::size_t count) {
   return c;
 }
 
+// The data folder as the game has it, with the time of the one cache sync of each start
+// kept apart: it waits for whatever else the machine has left unwritten, not only for the
+// thumbnails.
+class TimedSync final : public platform::FileSystem {
+ public:
+  using platform::FileSystem::ReadAll;
+  explicit TimedSync(platform::FileSystem& inner) : inner(inner) {}
+  double SyncSeconds = 0;
+
+  void ReadAll(const std::string& p, std::function<void(Result<platform::Bytes>)> d) override {
+    inner.ReadAll(p, std::move(d));
+  }
+  void ReadRange(const std::string& p, std::uint64_t o, std::uint64_t l,
+                 std::function<void(Result<platform::Bytes>)> d) override {
+    inner.ReadRange(p, o, l, std::move(d));
+  }
+  void WriteAll(const std::string& p, platform::Bytes b,
+                std::function<void(Result<void>)> d) override {
+    inner.WriteAll(p, std::move(b), std::move(d));
+  }
+  void WriteCache(const std::string& p, platform::Bytes b,
+                  std::function<void(Result<void>)> d) override {
+    inner.WriteCache(p, std::move(b), std::move(d));
+  }
+  void SyncCache(std::function<void(Result<void>)> d) override {
+    auto started = std::chrono::steady_clock::now();
+    inner.SyncCache([this, started, d = std::move(d)](Result<void> r) {
+      SyncSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+      d(std::move(r));
+    });
+  }
+  void Append(const std::string& p, platform::Bytes b,
+              std::function<void(Result<void>)> d) override {
+    inner.Append(p, std::move(b), std::move(d));
+  }
+  void Delete(const std::string& p, std::function<void(Result<void>)> d) override {
+    inner.Delete(p, std::move(d));
+  }
+  void CreateFolder(const std::string& p, std::function<void(Result<void>)> d) override {
+    inner.CreateFolder(p, std::move(d));
+  }
+  void ListFolder(const std::string& p,
+                  std::function<void(Result<std::vector<std::string>>)> d) override {
+    inner.ListFolder(p, std::move(d));
+  }
+  void DeleteFolder(const std::string& p, std::function<void(Result<void>)> d) override {
+    inner.DeleteFolder(p, std::move(d));
+  }
+  void Exists(const std::string& p, std::function<void(bool)> d) override {
+    inner.Exists(p, std::move(d));
+  }
+
+ private:
+  platform::FileSystem& inner;
+};
+
 struct NullListener final : LoadingListener {
   void Status(float, const std::string&) override {}
   void LoadDone() override { done = true; }
@@ -96,7 +154,7 @@ struct NullListener final : LoadingListener {
 // One installation: a real data folder, preferences in memory, the packaged files served.
 struct Device {
   explicit Device(const Catalogue& catalogue)
-      : fs(folder.Path(), runner), web(runner), files(fs, web, PackagedUrl) {
+      : fs(folder.Path(), runner), timed(fs), web(runner), files(timed, web, PackagedUrl) {
     web.Serve(
         std::string(PackagedUrl) + "gamedata.json",
         platform::FakeWebClient::Ok(std::string(catalogue.Json.begin(), catalogue.Json.end())));
@@ -114,8 +172,12 @@ struct Device {
     LoadingPipeline pipeline(
         LoadingContext{game, player, display, files, prefs, clock, runner, scheduler}, listener);
     pipeline.Start(1080, 1920);
+    // As the loading screen's frame loop does: run what came back, else wait for it, so
+    // the main thread takes no core from the workers.
     while (!listener.done) {
-      if (runner.Queue().Drain() == 0) std::this_thread::yield();
+      if (runner.Queue().Drain() == 0) {
+        runner.Queue().WaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(2));
+      }
       scheduler.Tick(1.0 / 60.0);
     }
   }
@@ -123,6 +185,7 @@ struct Device {
   platform::TempDataFolder folder;
   platform::PooledTaskRunner runner{4};
   platform::PosixFileSystem fs;
+  TimedSync timed;
   platform::FakeWebClient web;
   platform::MemoryPreferences prefs;
   platform::VirtualClock clock;
@@ -141,23 +204,33 @@ const Catalogue& BySize(std::int64_t size) {
 void FirstStart(benchmark::State& state) {
   platform::SetLogSink([](platform::LogLevel, const std::string&) {});
   const auto& catalogue = BySize(state.range(0));
+  double sync = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto device = std::make_unique<Device>(catalogue);
     state.ResumeTiming();
     device->Start();
     state.PauseTiming();
+    sync += device->timed.SyncSeconds;
     device.reset();
     state.ResumeTiming();
   }
   const auto pictures = static_cast<double>(catalogue.Data.Pictures.Size());
+  const auto iterations = static_cast<double>(state.iterations());
   state.counters["pictures"] = pictures;
-  state.counters["per_picture"] =
-      benchmark::Counter(pictures * static_cast<double>(state.iterations()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["per_picture"] = benchmark::Counter(
+      pictures * iterations, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // The one sync's share, per start.
+  state.counters["sync_s"] = sync / iterations;
 }
 // 0: the shipped catalogue.
-BENCHMARK(FirstStart)->Arg(0)->Arg(150)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FirstStart)
+    ->Arg(0)
+    ->Arg(150)
+    ->Arg(1500)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void SecondStart(benchmark::State& state) {
   platform::SetLogSink([](platform::LogLevel, const std::string&) {});
@@ -166,7 +239,7 @@ void SecondStart(benchmark::State& state) {
   for (auto _ : state) device.Start();
 }
 // The up-to-date test only: the three records loaded, then straight to the hand-over.
-BENCHMARK(SecondStart)->Arg(0)->Arg(1500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SecondStart)->Arg(0)->Arg(1500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The parts alone, each over every picture of the shipped catalogue.
 std::vector<picture::PaintData> DecodeAll() {

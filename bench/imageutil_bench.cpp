@@ -1,9 +1,15 @@
-// Quantizer and thumbnail speed on a real photo. The pngquant case runs Debian's
-// pngquant on the same photo as a whole process, for comparison; it is skipped when
-// pngquant is not installed.
+// Quantizer and thumbnail speed on a real photo. The process cases run `tinfold-tool
+// quantize` and Debian's pngquant (`--speed 3`, one thread) on the same photo as whole
+// processes, for comparison; pngquant's is skipped when it is not installed. Set
+// TINFOLD_REFERENCE_TOOL to another build's tinfold-tool to time it in the same run, and
+// interleave the cases on one core:
+//   taskset -c 0 imageutil_bench --benchmark_filter=Process --benchmark_repetitions=10
+//     --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,12 +17,15 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "import/imageutil/image_util.hpp"
 #include "import/imageutil/lab.hpp"
 #include "import/imageutil/nearest_color.hpp"
 #include "import/imageutil/octree_palette.hpp"
 #include "import/imageutil/texture_ext.hpp"
+
+extern char** environ;
 
 namespace {
 
@@ -104,34 +113,84 @@ void BM_LabFromRGB(benchmark::State& state) {
 }
 BENCHMARK(BM_LabFromRGB)->Unit(benchmark::kMicrosecond);
 
+// Runs a program to its end, without a shell; its exit status, or -1.
+int Spawn(const std::vector<std::string>& words, const std::vector<std::string>& extraEnv = {}) {
+  std::vector<char*> argv;
+  for (const auto& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envText(extraEnv);
+  for (char** e = environ; *e; ++e) envText.emplace_back(*e);
+  std::vector<char*> envp;
+  for (auto& e : envText) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The photo copied into a folder of its own, and an output path beside it.
+struct ProcessFolder {
+  explicit ProcessFolder(const std::string& name) {
+    namespace fs = std::filesystem;
+    dir = fs::temp_directory_path() / ("tinfold_bench_" + name + "_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    fs::copy_file(PhotoPath, dir / "photo.png", fs::copy_options::overwrite_existing);
+  }
+  ~ProcessFolder() { std::filesystem::remove_all(dir); }
+  std::string In() const { return (dir / "photo.png").string(); }
+  std::string Out() const { return (dir / "photo-32.png").string(); }
+  std::filesystem::path dir;
+};
+
 void BM_PngquantProcess(benchmark::State& state) {
   if (std::system("command -v pngquant >/dev/null 2>&1") != 0) {
     state.SkipWithError("pngquant is not installed; comparison skipped");
     return;
   }
-  namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / ("tinfold_bench_pngquant_" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const fs::path in = dir / "photo.png";
-  const fs::path out = dir / "photo-32.png";
-  fs::copy_file(PhotoPath, in, fs::copy_options::overwrite_existing);
-  // pngquant spreads its work over OpenMP threads; threads:1 pins it to one core, like
+  ProcessFolder folder("pngquant");
+  // pngquant spreads its work over OpenMP threads; threads:1 pins it to one thread, like
   // the quantizer (0 leaves it at its default).
-  const std::string threads =
-      state.range(0) > 0 ? "OMP_NUM_THREADS=" + std::to_string(state.range(0)) + " " : "";
-  const std::string command = threads + "pngquant 32 --speed 3 --nofs --force --output '" +
-                              out.string() + "' '" + in.string() + "'";
+  std::vector<std::string> env;
+  if (state.range(0) > 0) env.push_back("OMP_NUM_THREADS=" + std::to_string(state.range(0)));
+  const std::vector<std::string> command = {
+      "pngquant", "32", "--speed", "3", "--nofs", "--force", "--output", folder.Out(), folder.In()};
   for (auto _ : state) {
-    if (std::system(command.c_str()) != 0) {
+    if (Spawn(command, env) != 0) {
       state.SkipWithError("pngquant failed");
       break;
     }
   }
-  fs::remove_all(dir);
 }
 BENCHMARK(BM_PngquantProcess)
     ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// `tinfold-tool quantize PHOTO --colors 32` as a whole process: this build's tool, and with
+// reference:1 the one TINFOLD_REFERENCE_TOOL names.
+void BM_ToolQuantizeProcess(benchmark::State& state) {
+  const char* reference = std::getenv("TINFOLD_REFERENCE_TOOL");
+  if (state.range(0) != 0 && !reference) {
+    state.SkipWithError("TINFOLD_REFERENCE_TOOL is not set");
+    return;
+  }
+  const std::string tool = state.range(0) != 0 ? reference : TINFOLD_TOOL_PATH;
+  ProcessFolder folder("tool" + std::to_string(state.range(0)));
+  const std::vector<std::string> command = {tool, "quantize", folder.In(), "--colors",
+                                            "32", "--out",    folder.Out()};
+  for (auto _ : state) {
+    if (Spawn(command) != 0) {
+      state.SkipWithError("tinfold-tool failed");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_ToolQuantizeProcess)
+    ->ArgName("reference")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)

@@ -3,6 +3,9 @@
 // bytes to all sixteen variants, each stage on its own and the whole as the import screen
 // runs it (the four size levels on four workers). Run it on two cores:
 //   taskset -c 0,1 build/release/bench/import_bench
+// BM_DecodeTurnCopyScale (a turned copy, as before) and BM_DecodeTurnGridScale (the levels
+// scaled through the turn) time the decoding and turning at 12 and 48 megapixels in one run,
+// with and without the four level scales and the screen's preview.
 // BM_ImageMagickSixteen runs ImageMagick's convert (TINFOLD_CONVERT, else
 // /usr/bin/convert-im6.q16, else /usr/bin/convert) for the same sixteen variants as whole
 // processes; it is skipped when there is none. BM_SliderTexture builds and uploads the
@@ -45,6 +48,9 @@ namespace imp = tinfold::import;
 
 constexpr int PhotoWidth = 4000;
 constexpr int PhotoHeight = 3000;
+// A 48-megapixel sensor's full size; over the import's limit, so only its decoding is timed.
+constexpr int LargeWidth = 8000;
+constexpr int LargeHeight = 6000;
 
 RgbImage ReadPng(const std::string& path) {
   png_image png{};
@@ -71,45 +77,112 @@ std::vector<std::uint8_t> ExifOrientationSix() {
   return segment;
 }
 
-const std::vector<std::uint8_t>& PhoneJpeg() {
-  static const std::vector<std::uint8_t> jpeg = [] {
-    RgbImage small = ReadPng(std::string(TINFOLD_BENCH_DATA) + "/astronaut_440.png");
-    // Stored landscape, as a phone held upright stores it (orientation 6).
-    std::vector<std::uint8_t> pixels(std::size_t(PhotoWidth) * PhotoHeight * 3);
-    std::mt19937 noise(7);
-    std::normal_distribution<float> grain(0, 4);
-    for (int y = 0; y < PhotoHeight; ++y) {
-      for (int x = 0; x < PhotoWidth; ++x) {
-        const int sx = x * small.Width / PhotoWidth, sy = y * small.Height / PhotoHeight;
-        const std::uint8_t* s = &small.Pixels[(std::size_t(sy) * small.Width + sx) * 3];
-        std::uint8_t* d = &pixels[(std::size_t(y) * PhotoWidth + x) * 3];
-        for (int c = 0; c < 3; ++c) {
-          d[c] = static_cast<std::uint8_t>(std::clamp(s[c] + grain(noise), 0.0f, 255.0f));
-        }
+std::vector<std::uint8_t> MakePhoneJpeg(int photoWidth, int photoHeight) {
+  RgbImage small = ReadPng(std::string(TINFOLD_BENCH_DATA) + "/astronaut_440.png");
+  // Stored landscape, as a phone held upright stores it (orientation 6).
+  std::vector<std::uint8_t> pixels(std::size_t(photoWidth) * photoHeight * 3);
+  std::mt19937 noise(7);
+  std::normal_distribution<float> grain(0, 4);
+  for (int y = 0; y < photoHeight; ++y) {
+    for (int x = 0; x < photoWidth; ++x) {
+      const int sx = x * small.Width / photoWidth, sy = y * small.Height / photoHeight;
+      const std::uint8_t* s = &small.Pixels[(std::size_t(sy) * small.Width + sx) * 3];
+      std::uint8_t* d = &pixels[(std::size_t(y) * photoWidth + x) * 3];
+      for (int c = 0; c < 3; ++c) {
+        d[c] = static_cast<std::uint8_t>(std::clamp(s[c] + grain(noise), 0.0f, 255.0f));
       }
     }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, pixels.data(), PhotoWidth, 0, PhotoHeight, TJPF_RGB, &out, &size,
-                TJSAMP_420, 90, 0);
-    std::vector<std::uint8_t> bytes(out, out + size);
-    tjFree(out);
-    tjDestroy(handle);
-    auto exif = ExifOrientationSix();
-    bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
-    return bytes;
-  }();
+  }
+  tjhandle handle = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  tjCompress2(handle, pixels.data(), photoWidth, 0, photoHeight, TJPF_RGB, &out, &size, TJSAMP_420,
+              90, 0);
+  std::vector<std::uint8_t> bytes(out, out + size);
+  tjFree(out);
+  tjDestroy(handle);
+  auto exif = ExifOrientationSix();
+  bytes.insert(bytes.begin() + 2, exif.begin(), exif.end());
+  return bytes;
+}
+
+const std::vector<std::uint8_t>& PhoneJpeg() {
+  static const std::vector<std::uint8_t> jpeg = MakePhoneJpeg(PhotoWidth, PhotoHeight);
   return jpeg;
 }
 
-const RgbImage& Upright() {
-  static const RgbImage photo = [] {
+const std::vector<std::uint8_t>& LargeJpeg() {
+  static const std::vector<std::uint8_t> jpeg = MakePhoneJpeg(LargeWidth, LargeHeight);
+  return jpeg;
+}
+
+const imp::UprightPhoto& Upright() {
+  static const imp::UprightPhoto photo = [] {
     const auto& jpeg = PhoneJpeg();
-    return imp::DecodePhoto(jpeg, imp::NativeService::OrientationPhoto(jpeg))->Image;
+    return *imp::DecodePhoto(jpeg, imp::NativeService::OrientationPhoto(jpeg));
   }();
   return photo;
 }
+
+// The photo turned and scaled to the four size levels, as the import did before: the
+// whole photo decoded (a damaged scan accepted), a turned copy made, and each level scaled
+// from the copy.
+void BM_DecodeTurnCopyScale(benchmark::State& state) {
+  const auto& jpeg = state.range(0) == 48 ? LargeJpeg() : PhoneJpeg();
+  const int rotate = imp::NativeService::OrientationPhoto(jpeg);
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto decoded = tinfold::codec::DecodeImage(jpeg);
+    RgbImage upright = TextureExt::Rotate(std::move(*decoded), rotate);
+    if (state.range(1) != 0) {
+      for (const auto& level : imp::ImportSizes(upright.Width, upright.Height)) {
+        bytes += ImageUtil::Scale(upright, level.Scale).Pixels.size();
+      }
+    }
+    benchmark::DoNotOptimize(upright.Pixels.data());
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_DecodeTurnCopyScale)
+    ->ArgNames({"MP", "scale"})
+    ->Args({12, 0})
+    ->Args({12, 1})
+    ->Args({48, 0})
+    ->Args({48, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The same as the import does it now: the photo decoded whole, each level scaled through
+// the turn. With `preview` the screen's preview is made too.
+void BM_DecodeTurnGridScale(benchmark::State& state) {
+  const auto& jpeg = state.range(0) == 48 ? LargeJpeg() : PhoneJpeg();
+  const int rotate = imp::NativeService::OrientationPhoto(jpeg);
+  const imp::PhotoDecoding decoding{std::uint64_t{1} << 26, state.range(2) != 0};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    auto photo = imp::DecodePhoto(jpeg, rotate, decoding);
+    if (!photo) {
+      state.SkipWithError(photo.error().Message.c_str());
+      return;
+    }
+    if (state.range(1) != 0) {
+      for (const auto& level : imp::ImportSizes(photo->Width(), photo->Height())) {
+        bytes += ImageUtil::Scale(photo->Upright(), level.Scale).Pixels.size();
+      }
+    }
+    benchmark::DoNotOptimize(photo->Stored.Pixels.data());
+  }
+  benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_DecodeTurnGridScale)
+    ->ArgNames({"MP", "scale", "preview"})
+    ->Args({12, 0, 0})
+    ->Args({12, 1, 0})
+    ->Args({12, 1, 1})
+    ->Args({48, 0, 0})
+    ->Args({48, 1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Decode(benchmark::State& state) {
   const auto& jpeg = PhoneJpeg();
@@ -130,17 +203,17 @@ void BM_Rotate(benchmark::State& state) {
 BENCHMARK(BM_Rotate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ScaleLevel(benchmark::State& state) {
-  const RgbImage& photo = Upright();
-  const auto level = imp::ImportSizes(photo.Width, photo.Height)[state.range(0)];
-  for (auto _ : state) benchmark::DoNotOptimize(ImageUtil::Scale(photo, level.Scale));
+  const auto& photo = Upright();
+  const auto level = imp::ImportSizes(photo.Width(), photo.Height())[state.range(0)];
+  for (auto _ : state) benchmark::DoNotOptimize(ImageUtil::Scale(photo.Upright(), level.Scale));
 }
 BENCHMARK(BM_ScaleLevel)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The four colour levels of one size level, one after the other (one worker's share).
 void BM_QuantizeLevel(benchmark::State& state) {
-  const RgbImage& photo = Upright();
-  const auto level = imp::ImportSizes(photo.Width, photo.Height)[state.range(0)];
-  const RgbImage scaled = ImageUtil::Scale(photo, level.Scale);
+  const auto& photo = Upright();
+  const auto level = imp::ImportSizes(photo.Width(), photo.Height())[state.range(0)];
+  const RgbImage scaled = ImageUtil::Scale(photo.Upright(), level.Scale);
   for (auto _ : state) {
     for (int c = 0; c < imp::LevelCount; ++c) {
       RgbImage variant = scaled;
@@ -157,13 +230,13 @@ void BM_ImportSixteenVariants(benchmark::State& state) {
   const auto& jpeg = PhoneJpeg();
   for (auto _ : state) {
     auto photo = imp::DecodePhoto(jpeg, imp::NativeService::OrientationPhoto(jpeg));
-    const auto sizes = imp::ImportSizes(photo->Image.Width, photo->Image.Height);
+    const auto sizes = imp::ImportSizes(photo->Width(), photo->Height());
     std::atomic<int> progress{0};
     std::array<std::array<RgbImage, imp::LevelCount>, imp::LevelCount> variants;
     std::vector<std::thread> workers;
     for (int i = 0; i < imp::LevelCount; ++i) {
       workers.emplace_back(
-          [&, i] { variants[i] = imp::AnalyzeLevel(photo->Image, sizes[i], progress, {}); });
+          [&, i] { variants[i] = imp::AnalyzeLevel(*photo, sizes[i], progress, {}); });
     }
     for (auto& w : workers) w.join();
     if (progress.load() != imp::VariantCount) state.SkipWithError("not all variants");
@@ -239,9 +312,9 @@ void BM_SliderTexture(benchmark::State& state) {
     state.SkipWithError(graphics.error().Message.c_str());
     return;
   }
-  const RgbImage& photo = Upright();
-  const auto level = imp::ImportSizes(photo.Width, photo.Height)[3];
-  RgbImage variant = ImageUtil::Scale(photo, level.Scale);
+  const auto& photo = Upright();
+  const auto level = imp::ImportSizes(photo.Width(), photo.Height())[3];
+  RgbImage variant = ImageUtil::Scale(photo.Upright(), level.Scale);
   ImageUtil::ColorQuantizer(variant, 32, false);
   for (auto _ : state) {
     auto texture = (*graphics)->CreateTexture(

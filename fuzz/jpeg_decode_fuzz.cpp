@@ -1,4 +1,4 @@
-// JPEG decoding of any bytes, at full size and scaled, and the EXIF orientation.
+// JPEG decoding of any bytes, damage tolerated and refused, and the EXIF orientation.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -15,10 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (full->Pixels.size() != std::size_t(full->Width) * full->Height * 3) std::abort();
     if (!info || info->Width != full->Width || info->Height != full->Height) std::abort();
   }
-  if (info) {
-    auto scaled = DecodeJpegAtLeast(bytes, 64, 64, RowOrder::TopDown);
-    if (scaled && (scaled->Width > info->Width || scaled->Height > info->Height)) std::abort();
-  }
+  // What decodes whole also decodes when damage is tolerated, to the same pixels.
+  auto whole = DecodeJpeg(bytes, RowOrder::BottomUp, ScanDamage::Refuse);
+  if (whole && (!full || whole->Pixels != full->Pixels)) std::abort();
   int orientation = ReadExifOrientation(bytes);
   int rotation = RotationForOrientation(orientation);
   if (rotation != 0 && rotation != 90 && rotation != 180 && rotation != 270) std::abort();

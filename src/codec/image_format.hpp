@@ -22,6 +22,12 @@ struct RgbaImage {
 
 enum class ImageFormat { Unknown, Png, Jpeg };
 
+// What a decoder does with image data that is damaged past its header.
+enum class ScanDamage {
+  Tolerate,  // decode what is there
+  Refuse,    // fail unless the image decodes whole
+};
+
 // The format named by the first bytes of a file (the PNG signature or a JPEG SOI marker).
 ImageFormat SniffImageFormat(std::span<const std::uint8_t> data);
 

@@ -31,18 +31,23 @@ Result<JpegInfo> ReadHeader(void* handle, std::span<const std::uint8_t> data) {
   return JpegInfo{width, height};
 }
 
-Result<imageutil::RgbImage> Decode(std::span<const std::uint8_t> data, int minWidth, int minHeight,
-                                   bool fullSize, RowOrder order) {
+}  // namespace
+
+Result<JpegInfo> ReadJpegInfo(std::span<const std::uint8_t> data) {
+  auto handle = OpenDecompressor();
+  if (!handle) return std::unexpected(handle.error());
+  return ReadHeader(handle->get(), data);
+}
+
+Result<imageutil::RgbImage> DecodeJpeg(std::span<const std::uint8_t> data, RowOrder order,
+                                       ScanDamage damage) {
   auto handle = OpenDecompressor();
   if (!handle) return std::unexpected(handle.error());
   auto info = ReadHeader(handle->get(), data);
   if (!info) return std::unexpected(info.error());
-  ScaleFactor scale =
-      fullSize ? ScaleFactor{} : ChooseJpegScale(info->Width, info->Height, minWidth, minHeight);
-  tjscalingfactor factor{scale.Num, scale.Denom};
   imageutil::RgbImage image;
-  image.Width = TJSCALED(info->Width, factor);
-  image.Height = TJSCALED(info->Height, factor);
+  image.Width = info->Width;
+  image.Height = info->Height;
   if (std::uint64_t(image.Width) * std::uint64_t(image.Height) > MaxDecodedPixels) {
     return Fail("JPEG: the image is too large");
   }
@@ -53,42 +58,15 @@ Result<imageutil::RgbImage> Decode(std::span<const std::uint8_t> data, int minWi
   }
   int flags = order == RowOrder::BottomUp ? TJFLAG_BOTTOMUP : 0;
   if (tjDecompress2(handle->get(), data.data(), static_cast<unsigned long>(data.size()),
-                    image.Pixels.data(), image.Width, 0, image.Height, TJPF_RGB, flags) != 0 &&
-      tjGetErrorCode(handle->get()) != TJERR_WARNING) {
-    return Fail(std::string("JPEG: ") + tjGetErrorStr2(handle->get()));
+                    image.Pixels.data(), image.Width, 0, image.Height, TJPF_RGB, flags) != 0) {
+    // The library warns (and fills the rest grey) for a scan that ends early or holds
+    // corrupt data; anything else stopped the decoding.
+    const bool warning = tjGetErrorCode(handle->get()) == TJERR_WARNING;
+    if (!warning || damage == ScanDamage::Refuse) {
+      return Fail(std::string("JPEG: ") + tjGetErrorStr2(handle->get()));
+    }
   }
   return image;
-}
-
-}  // namespace
-
-Result<JpegInfo> ReadJpegInfo(std::span<const std::uint8_t> data) {
-  auto handle = OpenDecompressor();
-  if (!handle) return std::unexpected(handle.error());
-  return ReadHeader(handle->get(), data);
-}
-
-ScaleFactor ChooseJpegScale(int width, int height, int minWidth, int minHeight) {
-  int count = 0;
-  const tjscalingfactor* factors = tjGetScalingFactors(&count);
-  ScaleFactor best;
-  for (int i = 0; factors && i < count; ++i) {
-    const tjscalingfactor& f = factors[i];
-    // Only reductions; of those, the one with the fewest pixels that still fits.
-    if (f.num > f.denom) continue;
-    if (TJSCALED(width, f) < minWidth || TJSCALED(height, f) < minHeight) continue;
-    if (f.num * best.Denom < best.Num * f.denom) best = ScaleFactor{f.num, f.denom};
-  }
-  return best;
-}
-
-Result<imageutil::RgbImage> DecodeJpeg(std::span<const std::uint8_t> data, RowOrder order) {
-  return Decode(data, 0, 0, true, order);
-}
-
-Result<imageutil::RgbImage> DecodeJpegAtLeast(std::span<const std::uint8_t> data, int minWidth,
-                                              int minHeight, RowOrder order) {
-  return Decode(data, minWidth, minHeight, false, order);
 }
 
 }  // namespace tinfold::codec

@@ -169,13 +169,13 @@ bool DecodePngDirect(std::span<const std::uint8_t> data, RowOrder order, int cha
       h = ReadU32(body + 4);
       if (w == 0 || h == 0 || w > 65535 || h > 65535) return false;
       if (std::uint64_t{w} * h > MaxDecodedPixels) return false;
-      // Bit depth 8, colour type RGB or RGBA, standard compression and filtering, no
+      // Bit depth 8, colour type grey, RGB or RGBA, standard compression and filtering, no
       // interlace.
-      if (body[8] != 8 || (body[9] != 2 && body[9] != 6) || body[10] != 0 || body[11] != 0 ||
-          body[12] != 0) {
+      if (body[8] != 8 || (body[9] != 0 && body[9] != 2 && body[9] != 6) || body[10] != 0 ||
+          body[11] != 0 || body[12] != 0) {
         return false;
       }
-      fileChannels = body[9] == 6 ? 4 : 3;
+      fileChannels = body[9] == 6 ? 4 : body[9] == 2 ? 3 : 1;
     } else if (std::memcmp(type, "IDAT", 4) == 0) {
       stream.push_back({body, length});
     } else if (!stream.empty() || std::memcmp(type, "IEND", 4) == 0) {
@@ -250,10 +250,11 @@ bool DecodePngDirect(std::span<const std::uint8_t> data, RowOrder order, int cha
       for (std::uint32_t x = 0; x < w; ++x) {
         const std::uint8_t* src = unfiltered + static_cast<std::size_t>(x) * fileChannels;
         std::uint8_t* d = dst + static_cast<std::size_t>(x) * channels;
+        const int green = fileChannels == 1 ? 0 : 1, blue = fileChannels == 1 ? 0 : 2;
         d[0] = src[0];
-        d[1] = src[1];
-        d[2] = src[2];
-        if (channels == 4) d[3] = 0xFF;  // an RGB file read with alpha is opaque
+        d[1] = src[green];
+        d[2] = src[blue];
+        if (channels == 4) d[3] = 0xFF;  // a grey or RGB file read with alpha is opaque
       }
     }
   }

@@ -26,6 +26,21 @@ libdeflate_compressor* Compressor(int level) {
   return slot.get();
 }
 
+// The working buffers of the last encoding on this thread. The start-up encodes thousands
+// of thumbnails of one size in a row; fresh buffers would cost their pages every time.
+// Buffers of large images are not kept.
+struct Scratch {
+  std::vector<std::uint8_t> Filtered, Zlib, Sample, SampleZlib;
+
+  void Trim() {
+    constexpr std::size_t MaxKeptBytes = std::size_t{4} << 20;
+    for (auto* buffer : {&Filtered, &Zlib, &Sample, &SampleZlib}) {
+      if (buffer->capacity() > MaxKeptBytes) std::vector<std::uint8_t>().swap(*buffer);
+    }
+  }
+};
+thread_local Scratch buffers;
+
 std::size_t DeflateSize(libdeflate_compressor* compressor, std::span<const std::uint8_t> data,
                         std::vector<std::uint8_t>& scratch) {
   scratch.resize(libdeflate_zlib_compress_bound(compressor, data.size()));
@@ -102,8 +117,8 @@ Trial TryOnSample(const RowSource& rows, const std::uint8_t* zeroRow, libdeflate
   }
   std::size_t sampleRows = 0;
   for (auto [b, e] : bands) sampleRows += static_cast<std::size_t>(e - b);
-  std::vector<std::uint8_t> sample(sampleRows * (rows.RowBytes + 1));
-  std::vector<std::uint8_t> scratch;
+  std::vector<std::uint8_t>& sample = buffers.Sample;
+  sample.resize(sampleRows * (rows.RowBytes + 1));
   Trial best;
   for (bool adaptive : {false, true}) {
     std::uint8_t* out = sample.data();
@@ -111,8 +126,9 @@ Trial TryOnSample(const RowSource& rows, const std::uint8_t* zeroRow, libdeflate
       rows.Filter(adaptive, b, e, zeroRow, out);
       out += (rows.RowBytes + 1) * static_cast<std::size_t>(e - b);
     }
-    Trial t{adaptive, DeflateSize(fast, sample, scratch), LiteralOnlyZlib(sample).Size()};
-    if (t.Deflated == 0) t.Deflated = scratch.size();
+    Trial t{adaptive, DeflateSize(fast, sample, buffers.SampleZlib),
+            LiteralOnlyZlib(sample).Size()};
+    if (t.Deflated == 0) t.Deflated = buffers.SampleZlib.size();
     if (!adaptive || std::min(t.Deflated, t.Literal) < std::min(best.Deflated, best.Literal)) {
       best = t;
     }
@@ -134,7 +150,9 @@ int ChooseLevel(const Trial& trial) {
 Result<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels, int width,
                                             int height, int channels,
                                             const PngEncodeOptions& options) {
-  if (channels != 3 && channels != 4) return Fail("PNG: only RGB and RGBA can be written");
+  if (channels != 1 && channels != 3 && channels != 4) {
+    return Fail("PNG: only grey, RGB and RGBA can be written");
+  }
   if (width <= 0 || height <= 0) return Fail("PNG: the image has no pixels");
   if (options.CompressionLevel < 0 || options.CompressionLevel > 12) {
     return Fail("PNG: compression level must be 0 (automatic) or 1 to 12");
@@ -152,22 +170,29 @@ Result<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels
   const RowSource rows{pixels, height, rowBytes, channels, options.Order};
   const std::vector<std::uint8_t> zeroRow(rowBytes, 0);
   const Trial trial = TryOnSample(rows, zeroRow.data(), fast);
-  std::vector<std::uint8_t> filtered(filteredSize);
+  std::vector<std::uint8_t>& filtered = buffers.Filtered;
+  filtered.resize(filteredSize);
   rows.Filter(trial.Adaptive, 0, height, zeroRow.data(), filtered.data());
 
   // Literals only, unless the matcher makes the stream smaller.
-  LiteralOnlyZlib literal(filtered);
-  std::vector<std::uint8_t> zlib;
+  std::vector<std::uint8_t>& deflated = buffers.Zlib;
+  std::size_t deflatedSize = 0;
   const int level = options.CompressionLevel > 0 ? options.CompressionLevel : ChooseLevel(trial);
   if (level > 0) {
     libdeflate_compressor* compressor = Compressor(level);
     if (!compressor) return Fail("PNG: out of memory");
-    std::size_t size = DeflateSize(compressor, filtered, zlib);
-    if (size == 0) return Fail("PNG: compression failed");
-    zlib.resize(size);
+    deflatedSize = DeflateSize(compressor, filtered, deflated);
+    if (deflatedSize == 0) return Fail("PNG: compression failed");
   }
-  if (zlib.empty() || literal.Size() < zlib.size()) zlib = literal.Write();
-  const std::size_t zlibSize = zlib.size();
+  std::vector<std::uint8_t> literals;
+  // A literal-only stream spends at least a bit on every byte: a deflated stream within an
+  // eighth of the data (the game's thumbnails) cannot lose to it, and its count is skipped.
+  if (deflatedSize == 0 || deflatedSize > filtered.size() / 8) {
+    LiteralOnlyZlib literal(filtered);
+    if (deflatedSize == 0 || literal.Size() < deflatedSize) literals = literal.Write();
+  }
+  const std::uint8_t* zlib = literals.empty() ? deflated.data() : literals.data();
+  const std::size_t zlibSize = literals.empty() ? deflatedSize : literals.size();
 
   std::vector<std::uint8_t> out;
   out.reserve(zlibSize + 64);
@@ -180,12 +205,13 @@ Result<std::vector<std::uint8_t>> EncodePng(std::span<const std::uint8_t> pixels
   };
   putHeaderU32(0, static_cast<std::uint32_t>(width));
   putHeaderU32(4, static_cast<std::uint32_t>(height));
-  header[8] = 8;                      // bit depth
-  header[9] = channels == 4 ? 6 : 2;  // colour type: RGBA or RGB
+  header[8] = 8;                                          // bit depth
+  header[9] = channels == 4 ? 6 : channels == 3 ? 2 : 0;  // colour type: RGBA, RGB or grey
   // compression, filter method and interlace stay 0
   PutChunk(out, "IHDR", header.data(), header.size());
-  PutChunk(out, "IDAT", zlib.data(), zlibSize);
+  PutChunk(out, "IDAT", zlib, zlibSize);
   PutChunk(out, "IEND", nullptr, 0);
+  buffers.Trim();
   return out;
 }
 

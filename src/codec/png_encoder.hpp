@@ -18,7 +18,8 @@ struct PngEncodeOptions {
   int CompressionLevel = 0;
 };
 
-// Writes an 8-bit RGB (3 channels) or RGBA (4 channels) PNG with one IDAT chunk. Rows are
+// Writes an 8-bit grey (1 channel), RGB (3 channels) or RGBA (4 channels) PNG with one
+// IDAT chunk. Rows are
 // filtered either each with the filter of the smallest sum of absolute differences or all
 // with Sub, whichever compresses a sample of rows better; the stream is libdeflate's, or
 // literals only when that is smaller (noisy photos).

@@ -109,6 +109,9 @@ bool UnfilterRow(std::uint8_t filter, const std::uint8_t* filtered, const std::u
   }
   if (rowBytes == 0 || rowBytes % static_cast<std::size_t>(bytesPerPixel) != 0) return false;
   switch (bytesPerPixel) {
+    case 1:
+      UnfilterSerial<1>(type, filtered, prior, rowBytes, out);
+      return true;
     case 3:
       UnfilterSerial<3>(type, filtered, prior, rowBytes, out);
       return true;

@@ -21,8 +21,8 @@ void FilterRowMinSad(const std::uint8_t* row, const std::uint8_t* prior, std::si
 // Undoes one row's filter: `filtered` is the row after its type byte `filter`, `prior` the
 // unfiltered row above (zeros for the first row), `out` gets rowBytes bytes. `out` may lie
 // at or before `filtered` in the same buffer (each byte is read before anything at or after
-// it is written), but not over `prior`. Pixels of 3 or 4 bytes; returns false for other sizes and
-// for a type byte that is not a PNG filter.
+// it is written), but not over `prior`. Pixels of 1, 3 or 4 bytes; returns false for other sizes
+// and for a type byte that is not a PNG filter.
 bool UnfilterRow(std::uint8_t filter, const std::uint8_t* filtered, const std::uint8_t* prior,
                  std::size_t rowBytes, int bytesPerPixel, std::uint8_t* out);
 

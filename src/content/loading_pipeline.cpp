@@ -38,13 +38,11 @@ platform::CallbackAwaiter<Result<platform::Bytes>> PackagedFile(FileHelpers& fil
   });
 }
 
-// True when written.
-platform::CallbackAwaiter<bool> PersistentWrite(FileHelpers& files, std::string path,
-                                                platform::Bytes bytes) {
-  return platform::FromCallback<bool>([&files, path, bytes = std::move(bytes)](auto done) mutable {
-    files.PersistentWriteAsync(
-        path, std::move(bytes), [done] { done(false); }, [done] { done(true); });
-  });
+// True when written. The copy is a cache: a broken one is copied again at the next start.
+platform::Task<bool> CacheWrite(FileHelpers& files, std::string path, platform::Bytes bytes) {
+  auto written = co_await files.Files().WriteCache(path, std::move(bytes));
+  if (!written) platform::LogWarning("writing ", path, " failed: ", written.error().Message);
+  co_return written.has_value();
 }
 
 platform::CallbackAwaiter<Result<platform::Bytes>> PersistentRead(FileHelpers& files,
@@ -133,6 +131,9 @@ platform::Task<void> LoadingPipeline::Unpack() {
     stopped = true;
     co_return;
   }
+  // The thumbnails and the copy went out without a sync each; before the unpack counts as
+  // done they are made durable at once.
+  co_await Step("sync", SyncCache());
   co_await Store();
 }
 
@@ -218,7 +219,7 @@ platform::Task<Result<void>> LoadingPipeline::CheckContainer(bool fromPackage) {
     auto shared = std::make_shared<const platform::Bytes>(std::move(*package));
     auto good = co_await VerifyContainer(shared);
     if (good) {
-      if (!co_await PersistentWrite(context.Files, file, *shared)) {
+      if (!co_await CacheWrite(context.Files, file, *shared)) {
         co_return Fail("the container copy was not written");
       }
       co_return Result<void>{};
@@ -233,7 +234,7 @@ platform::Task<Result<void>> LoadingPipeline::CheckContainer(bool fromPackage) {
     if (good) co_return Result<void>{};
     copyError = "the copy is broken too: " + good.error().Message;
   }
-  if (package) co_await PersistentWrite(context.Files, file, std::move(*package));
+  if (package) co_await CacheWrite(context.Files, file, std::move(*package));
   co_return Fail(packageError + ", and " + copyError);
 }
 
@@ -332,7 +333,11 @@ platform::Task<Result<void>> LoadingPipeline::DrawThumbnail(ThumbnailJob job) {
   auto png = co_await std::move(drawing);
   if (!png) co_return std::unexpected(png.error());
   if (Cancelled()) co_return Result<void>{};
-  co_return co_await fs.WriteAll(ThumbnailPath(job.Name), std::move(*png));
+  co_return co_await fs.WriteCache(ThumbnailPath(job.Name), std::move(*png));
+}
+
+platform::Task<Result<void>> LoadingPipeline::SyncCache() {
+  co_return co_await context.Files.Files().SyncCache();
 }
 
 platform::Task<void> LoadingPipeline::Store() {

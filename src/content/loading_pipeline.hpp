@@ -87,6 +87,7 @@ class LoadingPipeline {
   platform::Task<Result<void>> VerifyContainer(std::shared_ptr<const platform::Bytes> bytes);
   platform::Task<Result<void>> Decompress();
   platform::Task<Result<void>> Reimport();
+  platform::Task<Result<void>> SyncCache();
   platform::Task<void> Store();
   bool Cancelled() const { return cancellation.IsCancellationRequested(); }
 

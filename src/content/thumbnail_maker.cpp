@@ -46,8 +46,17 @@ Result<platform::Bytes> ThumbnailPng(const platform::Bytes& record,
     paintData->Process = picture::ProgressFile::DecodeOrBlank(
         progressFile, static_cast<std::size_t>(paintData->CellCount()));
   }
-  auto thumbnail = MakeThumbnail(std::move(*paintData), look, entry, widescreen);
-  return codec::EncodePng(thumbnail);
+  if (look != ThumbnailLook::Grey) {
+    return codec::EncodePng(MakeThumbnail(std::move(*paintData), look, entry, widescreen));
+  }
+  // Every pixel of an unpainted picture is grey: one channel holds it, a third of the
+  // bytes to scale, filter and compress. The buffer serves the next picture too.
+  const imageutil::RgbImage image = picture::ProgressImage(*paintData);
+  const auto size = ThumbnailSizeFor(entry, widescreen);
+  thread_local std::vector<std::uint8_t> grey;
+  imageutil::TextureExt::GreyThumbnail(image, size.Width, size.Height, entry.PivotX, entry.PivotY,
+                                       grey);
+  return codec::EncodePng(grey, size.Width, size.Height, 1);
 }
 
 std::string ThumbnailPath(const std::string& pictureName) {

@@ -1,6 +1,8 @@
 #include "import/photo_import.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "codec/decode_image.hpp"
 #include "import/imageutil/image_util.hpp"
@@ -24,22 +26,52 @@ std::array<LevelSize, LevelCount> ImportSizes(int width, int height) {
   return sizes;
 }
 
-Result<UprightPhoto> DecodePhoto(std::span<const std::uint8_t> bytes, int rotate) {
-  auto image = codec::DecodeImage(bytes);
+imageutil::PixelGrid UprightPhoto::Upright() const {
+  return imageutil::PixelGrid::Turned(Stored.Pixels.data(), Stored.Width, Stored.Height, Rotate);
+}
+
+namespace {
+
+RgbImage MakePreview(const UprightPhoto& photo) {
+  const RgbImage& stored = photo.Stored;
+  const int longSide = std::max(stored.Width, stored.Height);
+  if (longSide <= PreviewSide) return imageutil::TextureExt::Rotate(stored, photo.Rotate);
+  // Fitted in the stored orientation, where the rows are read in order, then turned: the
+  // preview only has to look like the photo.
+  const auto fit = [longSide](int side) {
+    return std::max(1, static_cast<int>(std::int64_t{side} * PreviewSide / longSide));
+  };
+  return imageutil::TextureExt::Rotate(
+      imageutil::TextureExt::Scale(stored, fit(stored.Width), fit(stored.Height)), photo.Rotate);
+}
+
+}  // namespace
+
+Result<UprightPhoto> DecodePhoto(std::span<const std::uint8_t> bytes, int rotate,
+                                 const PhotoDecoding& decoding) {
+  auto size = codec::ReadImageSize(bytes);
+  if (!size) return std::unexpected(size.error());
+  const auto pixels = static_cast<std::uint64_t>(size->first) * size->second;
+  if (pixels > decoding.MaxPixels) {
+    return Fail("the photo has " + std::to_string(size->first) + " x " +
+                std::to_string(size->second) + " pixels, more than the " +
+                std::to_string(decoding.MaxPixels) + " a photo may have");
+  }
+  auto image = codec::DecodeImage(bytes, codec::RowOrder::BottomUp, codec::ScanDamage::Refuse);
   if (!image) return std::unexpected(image.error());
   UprightPhoto photo;
-  photo.Rotate = rotate;
-  // The rvalue form turns the pixels without keeping a second copy of the photo.
-  photo.Image = imageutil::TextureExt::Rotate(std::move(*image), rotate);
+  photo.Stored = std::move(*image);
+  photo.Rotate = rotate == 90 || rotate == 180 || rotate == 270 ? rotate : 0;
+  if (decoding.MakePreview) photo.Preview = MakePreview(photo);
   return photo;
 }
 
-std::array<RgbImage, LevelCount> AnalyzeLevel(const RgbImage& photo, const LevelSize& size,
+std::array<RgbImage, LevelCount> AnalyzeLevel(const UprightPhoto& photo, const LevelSize& size,
                                               std::atomic<int>& progress,
                                               const platform::CancellationToken& cancel) {
   std::array<RgbImage, LevelCount> variants{};
   if (cancel.IsCancellationRequested()) return variants;
-  RgbImage scaled = ImageUtil::Scale(photo, size.Scale);
+  RgbImage scaled = ImageUtil::Scale(photo.Upright(), size.Scale);
   for (int c = 0; c < LevelCount; ++c) {
     if (cancel.IsCancellationRequested()) break;
     variants[c] = c + 1 < LevelCount ? scaled : std::move(scaled);
@@ -49,8 +81,8 @@ std::array<RgbImage, LevelCount> AnalyzeLevel(const RgbImage& photo, const Level
   return variants;
 }
 
-RgbImage MakeVariant(const RgbImage& photo, const LevelSize& size, int colorLevel) {
-  RgbImage variant = ImageUtil::Scale(photo, size.Scale);
+RgbImage MakeVariant(const UprightPhoto& photo, const LevelSize& size, int colorLevel) {
+  RgbImage variant = ImageUtil::Scale(photo.Upright(), size.Scale);
   ImageUtil::ColorQuantizer(variant, ColorLevel[static_cast<std::size_t>(colorLevel)], false);
   return variant;
 }

@@ -95,6 +95,15 @@ class FileSystem {
   void KeepAsBroken(const std::string& path, std::function<void(Result<void>)> done) {
     Rename(path, BrokenPath(path), std::move(done));
   }
+  // For files the game rebuilds when they are missing or broken (thumbnails, the
+  // catalogue's copy): replaced atomically like WriteAll, so a killed process leaves the old
+  // file or the new one, but not synced to the disk one by one. SyncCache then makes every
+  // cache write before it durable at once. The defaults are WriteAll and nothing.
+  virtual void WriteCache(const std::string& path, Bytes data,
+                          std::function<void(Result<void>)> done) {
+    WriteAll(path, std::move(data), std::move(done));
+  }
+  virtual void SyncCache(std::function<void(Result<void>)> done) { done(Result<void>{}); }
   // Adds to the end of a file, creating it; for logs, not for records.
   virtual void Append(const std::string& path, Bytes data,
                       std::function<void(Result<void>)> done) = 0;
@@ -153,6 +162,15 @@ class FileSystem {
         [this, path = std::move(path), data = std::move(data)](auto done) mutable {
           WriteAll(path, std::move(data), done);
         });
+  }
+  CallbackAwaiter<Result<void>> WriteCache(std::string path, Bytes data) {
+    return FromCallback<Result<void>>(
+        [this, path = std::move(path), data = std::move(data)](auto done) mutable {
+          WriteCache(path, std::move(data), done);
+        });
+  }
+  CallbackAwaiter<Result<void>> SyncCache() {
+    return FromCallback<Result<void>>([this](auto done) { SyncCache(done); });
   }
   CallbackAwaiter<Result<void>> Append(std::string path, Bytes data) {
     return FromCallback<Result<void>>(

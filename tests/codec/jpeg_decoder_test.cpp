@@ -53,35 +53,6 @@ TEST(JpegDecoder, ReadsTheSizeFromTheHeader) {
   EXPECT_EQ(info->Height, 40);
 }
 
-TEST(JpegDecoder, ChoosesTheSmallestScaleThatStillCovers) {
-  struct Case {
-    int Width, Height, MinWidth, MinHeight;
-    ScaleFactor Expected;
-  };
-  for (const Case& c : {
-           Case{4000, 3000, 256, 256, {1, 8}},    // 500 × 375
-           Case{4000, 3000, 600, 600, {1, 4}},    // 1/8 gives 375 rows, too few
-           Case{4000, 3000, 1100, 1100, {3, 8}},  // 1500 × 1125
-           Case{4000, 3000, 4000, 3000, {1, 1}},
-           Case{100, 100, 200, 200, {1, 1}},    // never enlarged
-           Case{3001, 3001, 376, 376, {1, 8}},  // sizes round up: 3001 / 8 → 376
-       }) {
-    EXPECT_EQ(ChooseJpegScale(c.Width, c.Height, c.MinWidth, c.MinHeight), c.Expected)
-        << c.Width << "x" << c.Height << " at least " << c.MinWidth << "x" << c.MinHeight;
-  }
-}
-
-TEST(JpegDecoder, ScaledDecodingKeepsAtLeastTheRequestedSize) {
-  auto jpeg = EncodeJpeg(QuadrantPixels(64, 48), 64, 48);
-  auto image = DecodeJpegAtLeast(jpeg, 16, 10);
-  ASSERT_TRUE(image) << image.error().Message;
-  EXPECT_EQ(image->Width, 16);  // 1/4
-  EXPECT_EQ(image->Height, 12);
-  ASSERT_EQ(image->Pixels.size(), 16u * 12 * 3);
-  ExpectNear(At(*image, 1, 1), {0, 0, 255}, "bottom left");
-  ExpectNear(At(*image, 14, 10), {0, 255, 0}, "top right");
-}
-
 TEST(JpegDecoder, BrokenHeadersFail) {
   auto jpeg = EncodeJpeg(QuadrantPixels(32, 16), 32, 16);
   std::vector<std::vector<std::uint8_t>> broken = {
@@ -98,18 +69,38 @@ TEST(JpegDecoder, BrokenHeadersFail) {
   }
 }
 
-TEST(JpegDecoder, DataEndingInsideTheScanStillDecodes) {
-  auto jpeg = EncodeJpeg(QuadrantPixels(64, 64), 64, 64);
-  // Cut halfway through the entropy-coded data after the start-of-scan marker.
+// A damaged scan decodes as far as it goes when tolerated (the rest grey), and is an error
+// when the image must decode whole; a whole file decodes the same either way.
+TEST(JpegDecoder, DamagedScansAreToleratedOrRefusedAsAsked) {
+  const auto jpeg = EncodeJpeg(QuadrantPixels(64, 64), 64, 64);
   std::size_t scan = 0;
   for (std::size_t i = 0; i + 1 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) scan = i;
   }
   ASSERT_GT(scan, 0u);
-  jpeg.resize(scan + (jpeg.size() - scan) / 2);
-  auto image = DecodeJpeg(jpeg);
-  ASSERT_TRUE(image) << image.error().Message;
-  EXPECT_EQ(image->Pixels.size(), 64u * 64 * 3);
+  const std::size_t middle = scan + (jpeg.size() - scan) / 2;
+  auto endsEarly = jpeg;  // an end-of-image marker inside the scan
+  endsEarly[middle] = 0xFF;
+  endsEarly[middle + 1] = 0xD9;
+  const struct {
+    const char* Name;
+    std::vector<std::uint8_t> Bytes;
+  } damaged[] = {
+      {"cut halfway through the scan", {jpeg.begin(), jpeg.begin() + middle}},
+      {"cut just after the scan header", {jpeg.begin(), jpeg.begin() + scan + 20}},
+      {"end marker inside the scan", endsEarly},
+  };
+  for (const auto& d : damaged) {
+    auto tolerated = DecodeJpeg(d.Bytes, RowOrder::BottomUp, ScanDamage::Tolerate);
+    ASSERT_TRUE(tolerated) << d.Name << ": " << tolerated.error().Message;
+    EXPECT_EQ(tolerated->Pixels.size(), 64u * 64 * 3) << d.Name;
+    auto refused = DecodeJpeg(d.Bytes, RowOrder::BottomUp, ScanDamage::Refuse);
+    ASSERT_FALSE(refused) << d.Name;
+    EXPECT_TRUE(refused.error().Message.starts_with("JPEG: ")) << refused.error().Message;
+  }
+  auto whole = DecodeJpeg(jpeg, RowOrder::BottomUp, ScanDamage::Refuse);
+  ASSERT_TRUE(whole) << whole.error().Message;
+  EXPECT_EQ(whole->Pixels, DecodeJpeg(jpeg)->Pixels);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_P(PngLayoutTest, DecodesToRgbAndRgbaInBothRowOrders) {
   ASSERT_FALSE(file.empty());
   std::vector<std::uint8_t> direct;
   int w = 0, h = 0;
-  const bool simple = (c.Options.Kind == Layout::Rgb || c.Options.Kind == Layout::Rgba) &&
+  const bool simple = (c.Options.Kind == Layout::Rgb || c.Options.Kind == Layout::Rgba ||
+                       c.Options.Kind == Layout::Grey) &&
                       c.Options.BitDepth == 8 && !c.Options.Interlaced;
   EXPECT_EQ(DecodePngDirect(file, RowOrder::TopDown, 4, direct, w, h), simple);
 

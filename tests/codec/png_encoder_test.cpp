@@ -73,7 +73,8 @@ TEST(PngEncoder, RoundTripsLargerImagesOfEveryKind) {
     int Channels;
     int Kind;  // 0 cells, 1 noise, 2 mixed
   };
-  for (const Case& c : {Case{"cells", 3, 0}, Case{"noise", 3, 1}, Case{"mixed rgba", 4, 2}}) {
+  for (const Case& c : {Case{"cells", 3, 0}, Case{"noise", 3, 1}, Case{"mixed rgba", 4, 2},
+                        Case{"grey cells", 1, 0}, Case{"grey mixed", 1, 2}}) {
     std::vector<std::uint8_t> pixels(std::size_t(width) * height * c.Channels);
     for (int y = 0; y < height; ++y) {
       for (int x = 0; x < width; ++x) {
@@ -91,6 +92,13 @@ TEST(PngEncoder, RoundTripsLargerImagesOfEveryKind) {
       auto back = DecodePng(*file);
       ASSERT_TRUE(back) << c.Name << ": " << back.error().Message;
       EXPECT_EQ(back->Pixels, pixels) << c.Name;
+    } else if (c.Channels == 1) {
+      EXPECT_EQ((*file)[25], 0) << c.Name << ": colour type grey";
+      auto back = DecodePng(*file);
+      ASSERT_TRUE(back) << c.Name << ": " << back.error().Message;
+      std::vector<std::uint8_t> rgb;
+      for (std::uint8_t v : pixels) rgb.insert(rgb.end(), {v, v, v});
+      EXPECT_EQ(back->Pixels, rgb) << c.Name;
     } else {
       auto back = DecodePngRgba(*file);
       ASSERT_TRUE(back) << c.Name << ": " << back.error().Message;
@@ -131,10 +139,10 @@ TEST(PngEncoder, RejectsBuffersThatDoNotMatch) {
     const char* Name;
     int Width, Height, Channels, Level;
   };
-  for (const Case& c :
-       {Case{"short buffer", 3, 2, 3, 4}, Case{"long buffer", 1, 1, 3, 4},
-        Case{"zero width", 0, 4, 3, 4}, Case{"negative height", 4, -1, 3, 4},
-        Case{"grey", 4, 3, 1, 4}, Case{"level -1", 2, 2, 3, -1}, Case{"level 13", 2, 2, 3, 13}}) {
+  for (const Case& c : {Case{"short buffer", 3, 2, 3, 4}, Case{"long buffer", 1, 1, 3, 4},
+                        Case{"zero width", 0, 4, 3, 4}, Case{"negative height", 4, -1, 3, 4},
+                        Case{"grey and alpha", 3, 2, 2, 4}, Case{"level -1", 2, 2, 3, -1},
+                        Case{"level 13", 2, 2, 3, 13}}) {
     auto file = EncodePng(pixels, c.Width, c.Height, c.Channels, {RowOrder::BottomUp, c.Level});
     ASSERT_FALSE(file) << c.Name;
     EXPECT_TRUE(file.error().Message.starts_with("PNG: ")) << c.Name;

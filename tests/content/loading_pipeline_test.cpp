@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "codec/png_decoder.hpp"
 #include "content/loading_pipeline.hpp"
 #include "content_harness.hpp"
@@ -21,6 +23,10 @@ class CountingFileSystem final : public platform::FileSystem {
  public:
   explicit CountingFileSystem(platform::FileSystem& inner) : inner(inner) {}
   int Changes = 0;
+  std::vector<std::string> CacheWrites;
+  int Syncs = 0;
+  bool FailSync = false;
+  std::function<void()> OnSync;
 
   void ReadAll(const std::string& p, std::function<void(Result<platform::Bytes>)> d) override {
     inner.ReadAll(p, std::move(d));
@@ -33,6 +39,17 @@ class CountingFileSystem final : public platform::FileSystem {
                 std::function<void(Result<void>)> d) override {
     ++Changes;
     inner.WriteAll(p, std::move(b), std::move(d));
+  }
+  void WriteCache(const std::string& p, platform::Bytes b,
+                  std::function<void(Result<void>)> d) override {
+    ++Changes;
+    CacheWrites.push_back(p);
+    inner.WriteAll(p, std::move(b), std::move(d));
+  }
+  void SyncCache(std::function<void(Result<void>)> d) override {
+    ++Syncs;
+    if (OnSync) OnSync();
+    d(FailSync ? Result<void>(Fail("the disk is gone")) : Result<void>{});
   }
   void Append(const std::string& p, platform::Bytes b,
               std::function<void(Result<void>)> d) override {
@@ -209,6 +226,43 @@ TEST(LoadingPipeline, FirstStartUnpacksEverythingAndASecondStartTouchesNothing) 
   EXPECT_TRUE(wide.pipeline.Unpacked());
   EXPECT_EQ(Png(h, "thumbnails/p2.png").Width, 400);
   EXPECT_EQ(h.prefs.GetString("scs", ""), "(1920, 1080)");
+}
+
+// Thumbnails and the container copy are a cache: written without a sync each and made
+// durable by one sync before the unpack counts as done. Unpainted thumbnails are grey PNGs.
+TEST(LoadingPipeline, TheUnpackWritesACacheSyncedOnceBeforeItCountsAsDone) {
+  ContentHarness h;
+  PackageCatalogue(h, {{"p1", MakePicture(8, 6)}, {"p2", MakePicture(8, 6)}});
+  h.Put("gamesave.json", "{\"Pictures\":{" + SaveJson("p2", 48, true, false) + "}}");
+  h.Put("process/p2.bytes", Marks(48, 20));
+  {
+    Start first(h);
+    std::vector<std::string> writtenAtSync;
+    first.counting.OnSync = [&] {
+      writtenAtSync = first.counting.CacheWrites;
+      EXPECT_EQ(h.prefs.GetString("dcs", "unset"), "");  // not done yet
+    };
+    ASSERT_TRUE(first.Run());
+    std::sort(writtenAtSync.begin(), writtenAtSync.end());
+    EXPECT_EQ(writtenAtSync, (std::vector<std::string>{"gamedata.bytes", "thumbnails/p1.png",
+                                                       "thumbnails/p2.png"}));
+    EXPECT_EQ(first.counting.Syncs, 1);
+    EXPECT_EQ(h.prefs.GetString("dcs", ""), "c1");
+  }
+  // PNG colour type (byte 25): grey for the unpainted picture, RGB for the started one.
+  EXPECT_EQ(h.fs.Files().at("thumbnails/p1.png")[25], 0);
+  EXPECT_EQ(h.fs.Files().at("thumbnails/p2.png")[25], 2);
+  const auto grey = Png(h, "thumbnails/p1.png");
+  EXPECT_EQ(grey.Width, 580);
+  EXPECT_EQ(GreyPixels(grey), grey.Pixels.size() / 3);
+
+  // A failed sync leaves the unpack to be done again.
+  PackageCatalogue(h, {{"p1", MakePicture(8, 6)}}, "c2");
+  Start failing(h);
+  failing.counting.FailSync = true;
+  ASSERT_TRUE(failing.Run());
+  EXPECT_EQ(failing.pipeline.FailedSteps(), 1);
+  EXPECT_EQ(h.prefs.GetString("dcs", ""), "");
 }
 
 TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {

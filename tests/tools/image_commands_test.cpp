@@ -234,8 +234,8 @@ TEST_F(ImageCommands, ImportWritesTheRecordOfTheChosenVariantByteForByte) {
                       "--rotate", "90", "--out", Path("picture.bytes")});
   ASSERT_EQ(run.Status, 0) << run.Err;
 
-  auto upright = imageutil::TextureExt::Rotate(photo, 90);
-  auto level = import::ImportSizes(upright.Width, upright.Height)[1];
+  const import::UprightPhoto upright{imageutil::TextureExt::Rotate(photo, 90)};
+  auto level = import::ImportSizes(upright.Width(), upright.Height())[1];
   std::atomic<int> progress{0};
   auto expected =
       import::MakeImportedPicture(import::AnalyzeLevel(upright, level, progress, {})[0]);
@@ -251,6 +251,19 @@ TEST_F(ImageCommands, ImportRefusesWhatCannotBecomeAPicture) {
   WriteImage("narrow.png", Photo(255, 400));
   WriteImage("photo.png", Photo(300, 300));
   std::ofstream(dir / "text.jpg") << "not a photo";
+  // Flat grey, one row more than 4096 x 4096: small on disk, refused before decoding.
+  const std::vector<std::uint8_t> grey(std::size_t{4097} * 4096, 90);
+  auto large = codec::EncodePng(grey, 4097, 4096, 1);
+  ASSERT_TRUE(large);
+  std::ofstream(dir / "large.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(large->data()),
+             static_cast<std::streamsize>(large->size()));
+  // A photo cut short inside its image data.
+  auto whole = codec::EncodePng(Photo(300, 300));
+  ASSERT_TRUE(whole);
+  std::ofstream(dir / "cut.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(whole->data()),
+             static_cast<std::streamsize>(whole->size() / 2));
   const std::string out = Path("out.bytes");
   struct Case {
     const char* Name;
@@ -261,6 +274,10 @@ TEST_F(ImageCommands, ImportRefusesWhatCannotBecomeAPicture) {
        {"import", Path("narrow.png"), "--size-level", "0", "--color-level", "0", "--out", out}},
       {"not an image",
        {"import", Path("text.jpg"), "--size-level", "0", "--color-level", "0", "--out", out}},
+      {"over 16,777,216 pixels",
+       {"import", Path("large.png"), "--size-level", "0", "--color-level", "0", "--out", out}},
+      {"cut short",
+       {"import", Path("cut.png"), "--size-level", "0", "--color-level", "0", "--out", out}},
       {"size level beyond 3",
        {"import", Path("photo.png"), "--size-level", "4", "--color-level", "0", "--out", out}},
       {"rotation not a quarter turn",

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "commands.hpp"
+#include "image_limits.hpp"
 #include "import/native_service.hpp"
 #include "import/photo_import.hpp"
 #include "tool_files.hpp"
@@ -16,7 +17,8 @@ constexpr const char* ImportUsage =
     "that variant, byte for byte. S, C: 0..3 (the import screen's two sliders: sizes of\n"
     "about 128², 256², 320² and 440² cells; 8, 16, 24 and 32 colours at most). --rotate\n"
     "auto (the default) turns the photo upright by its EXIF orientation. A photo under\n"
-    "256 pixels on a side is refused.\n"
+    "256 pixels on a side, one over 16,777,216 pixels (4096 x 4096) and one that does\n"
+    "not decode whole (a cut or corrupt file) are refused.\n"
     "stdout: {\"width\":W,\"height\":H,\"colors\":N,\"rotate\":R}\n";
 
 int ParseLevel(const std::string& text, const char* what) {
@@ -44,17 +46,18 @@ int RunImport(ArgList& args) {
   }
 
   const auto bytes = ReadWholeFile(in);
+  CheckImagePixels(bytes, in);
   const int rotate =
       rotateText == "auto" ? import::NativeService::OrientationPhoto(bytes) : std::stoi(rotateText);
   auto photo = import::DecodePhoto(bytes, rotate);
   if (!photo) throw ToolError("cannot decode '" + in + "': " + photo.error().Message);
   if (!photo->Loaded()) {
-    throw ToolError("the photo is too small (" + std::to_string(photo->Image.Width) + " x " +
-                    std::to_string(photo->Image.Height) + "; at least " +
+    throw ToolError("the photo is too small (" + std::to_string(photo->Width()) + " x " +
+                    std::to_string(photo->Height()) + "; at least " +
                     std::to_string(import::MinPhotoSide) + " pixels on a side)");
   }
-  const auto level = import::ImportSizes(photo->Image.Width, photo->Image.Height)[size];
-  auto picture = import::MakeImportedPicture(import::MakeVariant(photo->Image, level, colors));
+  const auto level = import::ImportSizes(photo->Width(), photo->Height())[size];
+  auto picture = import::MakeImportedPicture(import::MakeVariant(*photo, level, colors));
   if (!picture) throw ToolError("cannot make the picture: " + picture.error().Message);
   WriteWholeFile(out, picture->Record);
   std::cout << "{\"width\":" << picture->Width << ",\"height\":" << picture->Height

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <cstdio>
 #include <iostream>
 #include <span>
@@ -64,6 +66,10 @@ int Main(std::vector<std::string> words) {
 }  // namespace tinfold::tool
 
 int main(int argc, char** argv) {
+  // One command, then the process ends: freed buffers are better kept in the heap for the
+  // next stage than handed back and faulted in afresh (a photo's stages take a few MB each).
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);  // the largest glibc takes
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   try {
     return tinfold::tool::Main(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const tinfold::tool::ToolError& e) {

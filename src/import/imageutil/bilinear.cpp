@@ -38,19 +38,41 @@ struct GatheredRow {
 
 }  // namespace
 
-void BilinearBlock(const std::uint8_t* src, int srcWidth, int srcHeight, float xr, float yr, int x0,
-                   int y0, int blockWidth, int blockHeight, std::uint8_t* out) {
+PixelGrid PixelGrid::Rows(const std::uint8_t* rgb, int width, int height) {
+  return {rgb, 3, std::ptrdiff_t{width} * 3, width, height, 3};
+}
+
+PixelGrid PixelGrid::Turned(const std::uint8_t* rgb, int width, int height, int rotate) {
+  // Stored pixel (sx, sy) lies at (sy × width + sx) × 3; each turn names the stored pixel
+  // that lands on upright (x, y).
+  const std::ptrdiff_t w = width, h = height, row = w * 3;
+  switch (rotate) {
+    case 90:  // (x, y) ← (width − 1 − y, x)
+      return {rgb + (w - 1) * 3, row, -3, height, width, 3};
+    case 180:  // (x, y) ← (width − 1 − x, height − 1 − y)
+      return {rgb + (h - 1) * row + (w - 1) * 3, -3, -row, width, height, 3};
+    case 270:  // (x, y) ← (y, height − 1 − x)
+      return {rgb + (h - 1) * row, -row, 3, height, width, 3};
+    default:
+      return Rows(rgb, width, height);
+  }
+}
+
+void BilinearBlock(const PixelGrid& src, float xr, float yr, int x0, int y0, int blockWidth,
+                   int blockHeight, std::uint8_t* out) {
+  const int srcWidth = src.Width, srcHeight = src.Height;
   if (blockWidth <= 0 || blockHeight <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
   // Per output byte of a row (column j, channel ch at 3j + ch): source offsets and weights.
-  const std::size_t rowBytes = static_cast<std::size_t>(blockWidth) * 3;
-  std::vector<std::size_t> nearOffset(rowBytes), farOffset(rowBytes);
+  const int channels = src.Channels;
+  const std::size_t rowBytes = static_cast<std::size_t>(blockWidth) * channels;
+  std::vector<std::ptrdiff_t> nearOffset(rowBytes), farOffset(rowBytes);
   std::vector<float> dx(rowBytes), oneMinusDx(rowBytes);
   for (int j = 0; j < blockWidth; ++j) {
     const Tap t = MakeTap(xr, x0 + j, srcWidth);
-    for (int ch = 0; ch < 3; ++ch) {
-      const std::size_t k = static_cast<std::size_t>(j) * 3 + ch;
-      nearOffset[k] = static_cast<std::size_t>(t.Near) * 3 + ch;
-      farOffset[k] = static_cast<std::size_t>(t.Far) * 3 + ch;
+    for (int ch = 0; ch < channels; ++ch) {
+      const std::size_t k = static_cast<std::size_t>(j) * channels + ch;
+      nearOffset[k] = t.Near * src.XStep + ch;
+      farOffset[k] = t.Far * src.XStep + ch;
       dx[k] = t.D;
       oneMinusDx[k] = t.OneMinusD;
     }
@@ -61,14 +83,13 @@ void BilinearBlock(const std::uint8_t* src, int srcWidth, int srcHeight, float x
     r.AtNear.resize(rowBytes);
     r.AtFar.resize(rowBytes);
   }
-  const std::size_t stride = static_cast<std::size_t>(srcWidth) * 3;
   // The gathered row `y`, read into a slot that holds neither `y` nor `keep`.
   auto gather = [&](int y, int keep) -> const GatheredRow& {
     for (const GatheredRow& r : rows) {
       if (r.Row == y) return r;
     }
     GatheredRow& slot = rows[0].Row != keep ? rows[0] : rows[1].Row != keep ? rows[1] : rows[2];
-    const std::uint8_t* line = src + static_cast<std::size_t>(y) * stride;
+    const std::uint8_t* line = src.Origin + y * src.YStep;
     for (std::size_t k = 0; k < rowBytes; ++k) {
       slot.AtNear[k] = static_cast<float>(line[nearOffset[k]]);
       slot.AtFar[k] = static_cast<float>(line[farOffset[k]]);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 
-#include "import/imageutil/bilinear.hpp"
 #include "import/imageutil/nearest_color.hpp"
 #include "import/imageutil/octree_palette.hpp"
 
@@ -151,6 +150,18 @@ RgbImage ImageUtil::Scale(const RgbImage& image, float scale) {
     out.Width = ScaledSize(image.Width, scale);
     out.Height = ScaledSize(image.Height, scale);
   }
+  return out;
+}
+
+RgbImage ImageUtil::Scale(const PixelGrid& grid, float scale) {
+  const int w = ScaledSize(grid.Width, scale);
+  const int h = ScaledSize(grid.Height, scale);
+  const std::size_t bytes = PixelBytes(w, h);
+  if (bytes == 0 || grid.Width <= 0 || grid.Height <= 0 || !grid.Origin) return {};
+  RgbImage out{w, h, std::vector<std::uint8_t>(bytes)};
+  const float xr = static_cast<float>(grid.Width - 1) / static_cast<float>(w);
+  const float yr = static_cast<float>(grid.Height - 1) / static_cast<float>(h);
+  BilinearBlock(grid, xr, yr, 0, 0, w, h, out.Pixels.data());
   return out;
 }
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "import/imageutil/bilinear.hpp"
 #include "import/imageutil/color_map.hpp"
 #include "import/imageutil/rgb_image.hpp"
 
@@ -23,6 +24,8 @@ struct ImageUtil {
   static std::vector<std::uint8_t> Scale(std::span<const std::uint8_t> rgb, int width, int height,
                                          float scale);
   static RgbImage Scale(const RgbImage& image, float scale);
+  // The same over any pixel grid: the bytes of Scale of the grid's image copied out.
+  static RgbImage Scale(const PixelGrid& grid, float scale);
   // ⌊size × scale⌋ as Scale computes it (0 for a negative or NaN product).
   static int ScaledSize(int size, float scale);
 

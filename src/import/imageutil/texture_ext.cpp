@@ -110,42 +110,86 @@ RgbImage TextureExt::Scale(RgbImage&& image, int width, int height) {
   return Scale(static_cast<const RgbImage&>(image), width, height);
 }
 
-RgbImage TextureExt::Thumbnail(const RgbImage& image, int width, int height, int pivotX,
-                               int pivotY) {
-  if (image.Width == width && image.Height == height) return image;
-  if (!IsValid(image) || PixelCount(width, height) == 0) return Blank(0, 0);
+namespace {
+
+// Where a thumbnail is cut from the image scaled to cover it.
+struct Cut {
+  int ScaledW = 0, ScaledH = 0;
+  int X0 = 0, Y0 = 0;
+};
+
+Cut CutFor(const RgbImage& image, int width, int height, int pivotX, int pivotY) {
   const int w = image.Width;
   const int h = image.Height;
   const float d = std::max(static_cast<float>(width) / static_cast<float>(w),
                            static_cast<float>(height) / static_cast<float>(h));
-  const int scaledW = RoundEven(d * static_cast<float>(w));
-  const int scaledH = RoundEven(d * static_cast<float>(h));
+  Cut cut;
+  cut.ScaledW = RoundEven(d * static_cast<float>(w));
+  cut.ScaledH = RoundEven(d * static_cast<float>(h));
   int x0 = RoundEven(d * static_cast<float>(pivotX) - static_cast<float>(width) * 0.5f);
   int y0 = RoundEven(d * static_cast<float>(pivotY) - static_cast<float>(height) * 0.5f);
   x0 = std::max(x0, 0);
-  if (scaledW < width + x0) x0 = scaledW - width;
+  if (cut.ScaledW < width + x0) x0 = cut.ScaledW - width;
   y0 = std::max(y0, 0);
-  if (scaledH < height + y0) y0 = scaledH - height;
+  if (cut.ScaledH < height + y0) y0 = cut.ScaledH - height;
   // Only reachable if the cover size rounded below the cut; keeps every read inside.
-  x0 = std::max(x0, 0);
-  y0 = std::max(y0, 0);
+  cut.X0 = std::max(x0, 0);
+  cut.Y0 = std::max(y0, 0);
+  return cut;
+}
 
-  RgbImage out = Blank(width, height);
-  if (scaledW == w && scaledH == h) {
+// Fills `out` (width × height pixels of `channels` bytes, already sized) from the image
+// with the cut: copied where the scaled size is the image's own, resampled otherwise.
+void CutInto(const RgbImage& image, int width, int height, const Cut& cut, int channels,
+             std::uint8_t* out) {
+  const int w = image.Width;
+  const int h = image.Height;
+  PixelGrid grid = PixelGrid::Rows(image.Pixels.data(), w, h);
+  grid.Channels = channels;
+  if (cut.ScaledW == w && cut.ScaledH == h) {
     // Scale would return the image itself: cut without resampling.
-    const std::size_t rowBytes = static_cast<std::size_t>(std::min(width, w - x0)) * 3;
-    for (int i = 0; i < std::min(height, h - y0); ++i) {
-      const std::uint8_t* s = image.Pixels.data() + (static_cast<std::size_t>(y0 + i) * w + x0) * 3;
-      std::copy_n(s, rowBytes, out.Pixels.data() + static_cast<std::size_t>(i) * width * 3);
+    const int columns = std::min(width, w - cut.X0);
+    for (int i = 0; i < std::min(height, h - cut.Y0); ++i) {
+      const std::uint8_t* s = grid.Origin + (cut.Y0 + i) * grid.YStep + cut.X0 * grid.XStep;
+      std::uint8_t* d = out + static_cast<std::size_t>(i) * width * channels;
+      for (int j = 0; j < columns; ++j) {
+        for (int ch = 0; ch < channels; ++ch) d[j * channels + ch] = s[j * 3 + ch];
+      }
     }
-    return out;
+    return;
   }
   // Each output pixel of the bilinear rule depends only on its own position, so only the
   // block that is cut is computed.
-  const float xr = static_cast<float>(w - 1) / static_cast<float>(scaledW);
-  const float yr = static_cast<float>(h - 1) / static_cast<float>(scaledH);
-  BilinearBlock(image.Pixels.data(), w, h, xr, yr, x0, y0, width, height, out.Pixels.data());
+  const float xr = static_cast<float>(w - 1) / static_cast<float>(cut.ScaledW);
+  const float yr = static_cast<float>(h - 1) / static_cast<float>(cut.ScaledH);
+  BilinearBlock(grid, xr, yr, cut.X0, cut.Y0, width, height, out);
+}
+
+}  // namespace
+
+RgbImage TextureExt::Thumbnail(const RgbImage& image, int width, int height, int pivotX,
+                               int pivotY) {
+  if (image.Width == width && image.Height == height) return image;
+  if (!IsValid(image) || PixelCount(width, height) == 0) return Blank(0, 0);
+  RgbImage out = Blank(width, height);
+  CutInto(image, width, height, CutFor(image, width, height, pivotX, pivotY), 3, out.Pixels.data());
   return out;
+}
+
+void TextureExt::GreyThumbnail(const RgbImage& image, int width, int height, int pivotX, int pivotY,
+                               std::vector<std::uint8_t>& out) {
+  if (!IsValid(image) || PixelCount(width, height) == 0) {
+    out.clear();
+    return;
+  }
+  // Pixels the cut leaves out (only where the cover rounded below the size) stay black,
+  // as in Thumbnail.
+  out.assign(PixelCount(width, height), 0);
+  if (image.Width == width && image.Height == height) {
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = image.Pixels[i * 3];
+    return;
+  }
+  CutInto(image, width, height, CutFor(image, width, height, pivotX, pivotY), 1, out.data());
 }
 
 RgbImage TextureExt::Thumbnail(RgbImage&& image, int width, int height, int pivotX, int pivotY) {

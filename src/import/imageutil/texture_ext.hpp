@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "import/imageutil/color_map.hpp"
 #include "import/imageutil/rgb_image.hpp"
@@ -32,6 +33,10 @@ struct TextureExt {
   // (pivotX, pivotY) where the edges allow; the input itself when it already has that size.
   static RgbImage Thumbnail(const RgbImage& image, int width, int height, int pivotX, int pivotY);
   static RgbImage Thumbnail(RgbImage&& image, int width, int height, int pivotX, int pivotY);
+  // The red channel of Thumbnail, width × height bytes: the whole thumbnail of an image
+  // whose every pixel is grey, for a third of the work. Reuses `out`'s memory.
+  static void GreyThumbnail(const RgbImage& image, int width, int height, int pivotX, int pivotY,
+                            std::vector<std::uint8_t>& out);
 
   // ImageUtil::PaletteIx of the image's pixels.
   static ColorMap PaletteIx(const RgbImage& image);

@@ -32,19 +32,22 @@ platform::Task<void> ImportController::LoadAsync() {
     co_return Failed();
   }
   auto bytes = std::make_shared<const platform::Bytes>(std::move(read->Body));
-  auto decode = [bytes] { return DecodePhoto(*bytes, NativeService::OrientationPhoto(*bytes)); };
+  auto decode = [bytes] {
+    return DecodePhoto(*bytes, NativeService::OrientationPhoto(*bytes), {.MakePreview = true});
+  };
   auto decoded = co_await platform.Tasks.Background(std::move(decode));
   if (!decoded) {
     platform::LogWarning("import: the photo does not decode: ", decoded.error().Message);
     co_return Failed();
   }
   // The preview shows even a photo that is then refused as too small.
-  view.ShowPicture(decoded->Image);
+  view.ShowPicture(decoded->Preview);
   if (!decoded->Loaded()) co_return Failed();
 
-  auto photo = std::make_shared<const RgbImage>(std::move(decoded->Image));
+  decoded->Preview = {};
+  auto photo = std::make_shared<const UprightPhoto>(std::move(*decoded));
   bytes.reset();  // the file's bytes are not needed past the decoding
-  sizes = ImportSizes(photo->Width, photo->Height);
+  sizes = ImportSizes(photo->Width(), photo->Height());
   phase = Phase::Analyzing;
   progress->store(0);
   statusStep = platform.Frames.EveryFrame([this](double) {

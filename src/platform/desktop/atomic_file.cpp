@@ -138,7 +138,9 @@ Result<void> RenameFile(const std::string& from, const std::string& to) {
   return SyncFolderOf(to);
 }
 
-Result<void> WriteFileAtomically(const std::string& path, const Bytes& data, bool keepBackup) {
+Result<void> WriteFileAtomically(const std::string& path, const Bytes& data, Durability durability,
+                                 bool keepBackup) {
+  const bool synced = durability == Durability::Record;
   std::string temporary;
   int fd = -1;
   // An exclusive create never reuses a name; a clash only asks for another one.
@@ -154,7 +156,7 @@ Result<void> WriteFileAtomically(const std::string& path, const Bytes& data, boo
     return FailErrno(what, path, error);
   };
   if (!WriteFully(file.Get(), data)) return discard("cannot write", errno);
-  if (::fsync(file.Get()) != 0) return discard("cannot sync", errno);
+  if (synced && ::fsync(file.Get()) != 0) return discard("cannot sync", errno);
   if (!file.Close()) return discard("cannot close", errno);
   if (keepBackup) {
     if (auto kept = LinkBackup(path); !kept) {
@@ -163,6 +165,7 @@ Result<void> WriteFileAtomically(const std::string& path, const Bytes& data, boo
     }
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) return discard("cannot replace", errno);
+  if (!synced) return {};
   return SyncFolderOf(path);
 }
 

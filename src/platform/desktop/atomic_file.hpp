@@ -11,13 +11,20 @@ namespace tinfold::platform {
 
 // Blocking file operations on absolute paths, for workers and tools.
 
+enum class Durability {
+  Record,  // synced: on the disk when the call returns
+  Cache,   // left to the kernel: a killed process still leaves it whole, a power cut may not
+};
+
 // Replaces `path` so that a crash leaves either the old file or the new one, whole:
 // a temporary file in the same folder is written, flushed and synced, renamed over
-// the target, and the folder is synced. On failure the target is untouched and the
-// temporary file removed. With `keepBackup` the file replaced, when there is one, stays
-// as BackupPath(path): linked there before the rename, so the target never goes missing
-// and the backup takes no extra space. Failures carry the disk's ErrorKind.
+// the target, and the folder is synced (a cache file skips both syncs). On failure the
+// target is untouched and the temporary file removed. With `keepBackup` the file replaced,
+// when there is one, stays as BackupPath(path): linked there before the rename, so the
+// target never goes missing and the backup takes no extra space. Failures carry the
+// disk's ErrorKind.
 Result<void> WriteFileAtomically(const std::string& path, const Bytes& data,
+                                 Durability durability = Durability::Record,
                                  bool keepBackup = false);
 
 // A file larger than `maxBytes` fails with ErrorKind::TooLarge; its size is looked at

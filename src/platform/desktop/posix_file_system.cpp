@@ -1,5 +1,6 @@
 #include "platform/desktop/posix_file_system.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +101,18 @@ void PosixFileSystem::WriteAllKeepingBackup(const std::string& path, Bytes data,
       path, false,
       [data = std::move(data)](const std::string& absolute) {
         if (IsFolder(absolute)) return Result<void>(Fail("is a folder: " + absolute));
-        return WriteFileAtomically(absolute, data, true);
+        return WriteFileAtomically(absolute, data, Durability::Record, true);
+      },
+      std::move(done));
+}
+
+void PosixFileSystem::WriteCache(const std::string& path, Bytes data,
+                                 std::function<void(Result<void>)> done) {
+  Run<Result<void>>(
+      path, false,
+      [data = std::move(data)](const std::string& absolute) {
+        if (IsFolder(absolute)) return Result<void>(Fail("is a folder: " + absolute));
+        return WriteFileAtomically(absolute, data, Durability::Cache);
       },
       std::move(done));
 }
@@ -120,6 +132,18 @@ void PosixFileSystem::Rename(const std::string& from, const std::string& to,
         return RenameFile(absolute, to);
       },
       std::move(done));
+}
+
+void PosixFileSystem::SyncCache(std::function<void(Result<void>)> done) {
+  runner.RunInBackground([&runner = runner, root = root, done = std::move(done)]() mutable {
+    Result<void> result;
+    const int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::syncfs(fd) != 0) {
+      result = Fail("cannot sync the data folder " + root + ": " + std::strerror(errno));
+    }
+    if (fd >= 0) ::close(fd);
+    runner.PostToMain([done = std::move(done), result] { done(result); });
+  });
 }
 
 void PosixFileSystem::Append(const std::string& path, Bytes data,

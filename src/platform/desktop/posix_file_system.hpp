@@ -26,8 +26,10 @@ class PosixFileSystem final : public FileSystem {
   using FileSystem::ReadAll;
   using FileSystem::ReadRange;
   using FileSystem::Rename;
+  using FileSystem::SyncCache;
   using FileSystem::WriteAll;
   using FileSystem::WriteAllKeepingBackup;
+  using FileSystem::WriteCache;
   // `root` is the data folder (absolute); it must exist.
   PosixFileSystem(std::string root, TaskRunner& runner);
   ~PosixFileSystem() override;
@@ -44,6 +46,10 @@ class PosixFileSystem final : public FileSystem {
   // Runs in the queue of `from`: ordered with the reads and writes of the file moved.
   void Rename(const std::string& from, const std::string& to,
               std::function<void(Result<void>)> done) override;
+  void WriteCache(const std::string& path, Bytes data,
+                  std::function<void(Result<void>)> done) override;
+  // One syncfs of the data folder's file system.
+  void SyncCache(std::function<void(Result<void>)> done) override;
   void Append(const std::string& path, Bytes data, std::function<void(Result<void>)> done) override;
   void Delete(const std::string& path, std::function<void(Result<void>)> done) override;
   void CreateFolder(const std::string& path, std::function<void(Result<void>)> done) override;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "import/imageutil/image_util.hpp"
+#include "import/imageutil/texture_ext.hpp"
 #include "reference.hpp"
 
 namespace tinfold::imageutil {
@@ -71,6 +72,25 @@ TEST(ScaleTest, MatchesThePlainRuleByteForByte) {
     EXPECT_EQ(ImageUtil::Scale(src, c.Width, c.Height, c.Scale),
               reference::Bilinear(src, c.Width, c.Height, w, h, xr, yr))
         << c.Width << "x" << c.Height << " by " << c.Scale;
+  }
+}
+
+// Scaling a stored image through a turned grid must give the bytes of scaling the turned
+// copy: the import scales photos that way and keeps no turned copy.
+TEST(ScaleTest, ATurnedGridScalesLikeTheTurnedCopy) {
+  struct Case {
+    int Width, Height;
+    float Scale;
+  };
+  const Case cases[] = {{37, 23, 0.5f}, {23, 37, 1.7f}, {1, 9, 0.7f}, {9, 1, 3.0f}, {2, 3, 1.0f}};
+  for (const Case& c : cases) {
+    const RgbImage stored{c.Width, c.Height, reference::PhotoLike(c.Width, c.Height, 5)};
+    for (int rotate : {0, 90, 180, 270, 45}) {
+      const auto grid = PixelGrid::Turned(stored.Pixels.data(), c.Width, c.Height, rotate);
+      EXPECT_EQ(ImageUtil::Scale(grid, c.Scale),
+                ImageUtil::Scale(TextureExt::Rotate(stored, rotate), c.Scale))
+          << c.Width << "x" << c.Height << " turned " << rotate << " by " << c.Scale;
+    }
   }
 }
 

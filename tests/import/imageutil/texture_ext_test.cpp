@@ -133,6 +133,31 @@ TEST(TextureExtTest, ThumbnailRoundsHalvesToEven) {
             Cut(TextureExt::Scale(wide, 8, 1), 2, 0, 2, 1));
 }
 
+// The grey thumbnail is the red channel of the colour one, on every path of the cut:
+// resampled, cut without resampling, and already of the thumbnail's size.
+TEST(TextureExtTest, GreyThumbnailIsTheRedChannelOfTheThumbnail) {
+  struct Case {
+    int SrcWidth, SrcHeight, PivotX, PivotY;
+  };
+  const Case cases[] = {{1000, 500, 990, 250},
+                        {128, 128, 64, 64},
+                        {580, 600, 100, 300},
+                        {580, 380, 7, 7},
+                        {37, 23, 5, 20}};
+  std::vector<std::uint8_t> grey;
+  for (const Case& c : cases) {
+    RgbImage src{c.SrcWidth, c.SrcHeight, reference::PhotoLike(c.SrcWidth, c.SrcHeight, 3)};
+    for (std::size_t i = 0; i < src.Pixels.size(); i += 3) {
+      src.Pixels[i + 1] = src.Pixels[i + 2] = src.Pixels[i];
+    }
+    const RgbImage colour = TextureExt::Thumbnail(src, 580, 380, c.PivotX, c.PivotY);
+    TextureExt::GreyThumbnail(src, 580, 380, c.PivotX, c.PivotY, grey);
+    std::vector<std::uint8_t> red;
+    for (std::size_t i = 0; i < colour.Pixels.size(); i += 3) red.push_back(colour.Pixels[i]);
+    EXPECT_EQ(grey, red) << c.SrcWidth << "x" << c.SrcHeight;
+  }
+}
+
 TEST(TextureExtTest, PaletteIxOfTheImage) {
   const RgbImage image{2, 2, {9, 9, 9, 1, 1, 1, 9, 9, 9, 2, 2, 2}};
   const ColorMap ix = TextureExt::PaletteIx(image);

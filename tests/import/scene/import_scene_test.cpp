@@ -6,6 +6,7 @@
 #include <set>
 
 #include "codec/decode_image.hpp"
+#include "codec/jpeg_fixture.hpp"
 #include "codec/png_encoder.hpp"
 #include "content/loading/game_services.hpp"
 #include "import/native_service.hpp"
@@ -252,8 +253,31 @@ TEST_F(ImportSceneTest, ANarrowPhotoIsShownThenRefused) {
   auto* preview = Find<ui::RawImage>("Import", "Preview");
   ASSERT_NE(preview, nullptr);
   ASSERT_NE(preview->Texture, nullptr);
-  EXPECT_EQ(preview->Texture->Height(), 4000);
+  // Fitted into the preview's square, upright.
+  EXPECT_EQ(preview->Texture->Height(), PreviewSide);
+  EXPECT_EQ(preview->Texture->Width(), 130);
   ExpectFailed();
+}
+
+TEST_F(ImportSceneTest, APhotoOverTheLimitOrNotWholeIsRefused) {
+  const std::vector<std::uint8_t> grey(std::size_t{4097} * 4096, 200);
+  const auto whole = Png(SevenBands(400, 300));
+  const auto jpeg = codec::testing::EncodeJpeg(codec::testing::QuadrantPixels(640, 480), 640, 480);
+  const struct {
+    const char* Path;
+    platform::Bytes Bytes;
+  } photos[] = {
+      {"/photos/large.png", *codec::EncodePng(grey, 4097, 4096, 1)},
+      {"/photos/cut.png", platform::Bytes(whole.begin(), whole.begin() + whole.size() / 2)},
+      // The photo's first 3,000 bytes: headers and the top of the scan.
+      {"/photos/cut.jpg", platform::Bytes(jpeg.begin(), jpeg.begin() + 3000)},
+  };
+  for (const auto& photo : photos) {
+    SCOPED_TRACE(photo.Path);
+    Offer(photo.Path, photo.Bytes);
+    PressImport();
+    ExpectFailed();
+  }
 }
 
 TEST_F(ImportSceneTest, ATextFileNamedLikeAPhotoIsRefused) {

@@ -37,6 +37,12 @@ class FileSystemContract : public ::testing::Test {
   Result<void> Write(const std::string& path, const std::string& text) {
     return Await<Result<void>>(runner, [&](auto done) { files.WriteAll(path, B(text), done); });
   }
+  Result<void> WriteCache(const std::string& path, const std::string& text) {
+    return Await<Result<void>>(runner, [&](auto done) { files.WriteCache(path, B(text), done); });
+  }
+  Result<void> SyncCache() {
+    return Await<Result<void>>(runner, [&](auto done) { files.SyncCache(done); });
+  }
   Result<void> Append(const std::string& path, const std::string& text) {
     return Await<Result<void>>(runner, [&](auto done) { files.Append(path, B(text), done); });
   }
@@ -75,6 +81,19 @@ TYPED_TEST(FileSystemContract, WriteReplacesAndAppendExtends) {
   EXPECT_EQ(this->Read("events.log").value(), "a\nb\n");
   ASSERT_TRUE(this->Write("empty.bytes", ""));
   EXPECT_EQ(this->Read("empty.bytes").value(), "");
+}
+
+// A cache write replaces the file like a record write (a killed process leaves one of the
+// two whole) and leaves no temporary file in the listing; the sync afterwards succeeds.
+TYPED_TEST(FileSystemContract, CacheWritesReplaceLikeRecordWrites) {
+  ASSERT_TRUE(this->MakeFolder("thumbnails"));
+  ASSERT_TRUE(this->WriteCache("thumbnails/a.png", "first version, long"));
+  ASSERT_TRUE(this->WriteCache("thumbnails/a.png", "second"));
+  EXPECT_EQ(this->Read("thumbnails/a.png").value(), "second");
+  EXPECT_EQ(this->List("thumbnails").value(), (std::vector<std::string>{"a.png"}));
+  EXPECT_FALSE(this->WriteCache("missing/a.png", "x"));
+  EXPECT_FALSE(this->WriteCache("../a.png", "x"));
+  EXPECT_TRUE(this->SyncCache());
 }
 
 TYPED_TEST(FileSystemContract, ReadingWhatIsNotThereFails) {
