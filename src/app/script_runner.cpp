@@ -43,6 +43,10 @@ Result<void> CheckSeconds(const std::vector<std::string>& args, std::size_t at) 
   return {};
 }
 
+Vec2 Centre(const platform::RectF& rect) {
+  return {rect.X + rect.Width / 2, rect.Y + rect.Height / 2};
+}
+
 Vec2 Lerp(Vec2 a, Vec2 b, float t) {
   return {a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t};
 }
@@ -219,12 +223,38 @@ void ScriptRunner::AddBuiltins() {
        [](ScriptRunner& r, const auto& a) -> Result<void> {
          for (const auto& control : r.Target().Controls()) {
            if (control.Name != a[0]) continue;
-           r.Tap(
-               {control.Rect.X + control.Rect.Width / 2, control.Rect.Y + control.Rect.Height / 2});
+           r.Tap(Centre(control.Rect));
            return {};
          }
          return Fail("no visible, interactable control named '" + a[0] + "' on the scene '" +
                      r.Target().ActiveScene() + "'");
+       }});
+
+  // Control N of what "controls" lists, modulo their count: random-input runs press
+  // whatever a screen offers without knowing its names.
+  Add({"press-index", "press-index N", 1, 1, false,
+       [](const auto& a) -> Result<void> {
+         unsigned long long n = 0;
+         auto [end, ec] = std::from_chars(a[0].data(), a[0].data() + a[0].size(), n);
+         if (ec != std::errc() || end != a[0].data() + a[0].size()) {
+           return Fail("N must be a whole number, 0 or more: '" + a[0] + "'");
+         }
+         return {};
+       },
+       [](ScriptRunner& r, const auto& a) -> Result<void> {
+         const auto controls = r.Target().Controls();
+         if (controls.empty()) {
+           // A screen between states (loading, a fade) offers nothing; time still passes.
+           r.Out() << "press-index: nothing to press on '" << r.Target().ActiveScene() << "'\n";
+           r.Out().flush();
+           r.Frames(1);
+           return {};
+         }
+         const auto& control = controls[std::stoull(a[0]) % controls.size()];
+         r.Out() << "press-index: " << control.Name << '\n';
+         r.Out().flush();
+         r.Tap(Centre(control.Rect));
+         return {};
        }});
 
   Add({"controls", "controls", 0, 0, false, noCheck,

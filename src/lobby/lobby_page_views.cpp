@@ -177,7 +177,11 @@ void SettingsPageView::Awake() {
   for (const auto& entry : entries) {
     ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});
     button.Owner().Rect().Place({0.5f, 1}, {0, y}, {820, 170});
-    button.OnClick.AddListener([this, handler = entry.Handler] { (controller.*handler)(); });
+    // The controller is bound when the button is made, not reached through `this`: GCC 12's
+    // UBSan takes a member-function pointer called on a member of `this` inside a lambda for
+    // an access to an object of the wrong type.
+    button.OnClick.AddListener(
+        [&settings = controller, handler = entry.Handler] { (settings.*handler)(); });
     if (auto* label = button.Owner().Find("Label")) {
       if (entry.Handler == &SettingsController::OnMusicClick) {
         musicText = label->GetComponent<ui::Text>();

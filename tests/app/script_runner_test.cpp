@@ -90,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadLine{"pinch 1 2 0 1\n", "FACTOR must be above 0"},
                     BadLine{"drag 1 2 3 4\n", "usage: drag X1 Y1 X2 Y2 SECONDS"},
                     BadLine{"press\n", "usage: press NAME"}, BadLine{"quit now\n", "usage: quit"},
+                    BadLine{"press-index -1\n", "N must be a whole number"},
+                    BadLine{"press-index 2x\n", "N must be a whole number"},
                     BadLine{"mouse-drag 1 2 3 4 -1\n", "SECONDS must not be negative"},
                     BadLine{"resize 1080\n", "usage: resize W H"},
                     BadLine{"resize 0 1080\n", "W and H must be whole numbers"},
@@ -143,6 +145,24 @@ TEST_F(ScriptRunnerTest, PressTapsTheCentreOfTheNamedControlOrFails) {
   EXPECT_EQ(Run("press Missing\n"), ScriptExit::Failed);
   EXPECT_NE(err.str().find("line 1: no visible, interactable control named 'Missing'"),
             std::string::npos);
+}
+
+TEST_F(ScriptRunnerTest, PressIndexTapsTheListedControlModuloTheirCount) {
+  target.controls = {{"Play", {100, 200, 50, 40}}, {"Game Help", {0, 0, 10, 10}}};
+  // 3 wraps to the second control; a number past 32 bits still wraps.
+  EXPECT_EQ(Run("press-index 0\npress-index 3\npress-index 8589934593\n"), ScriptExit::Done);
+  ASSERT_EQ(target.frames.size(), 6u);
+  EXPECT_EQ(target.frames[0].Touches[0].Position, (Vec2{125, 220}));
+  EXPECT_EQ(target.frames[2].Touches[0].Position, (Vec2{5, 5}));
+  EXPECT_EQ(target.frames[4].Touches[0].Position, (Vec2{5, 5}));
+  EXPECT_EQ(out.str(), "press-index: Play\npress-index: Game Help\npress-index: Game Help\n");
+
+  // Nothing listed (a screen between states): no touch, but a frame passes.
+  target.controls.clear();
+  target.frames.clear();
+  EXPECT_EQ(Run("press-index 5\n"), ScriptExit::Done);
+  ASSERT_EQ(target.frames.size(), 1u);
+  EXPECT_TRUE(target.frames[0].Touches.empty());
 }
 
 TEST_F(ScriptRunnerTest, ControlsListsNamesAndExpectSceneChecksTheActiveScene) {

@@ -329,6 +329,27 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   }
 }
 
+// Under the sanitizers too: each button calls its handler through a member-function pointer.
+TEST_F(LobbySceneTest, SettingsButtonsRunTheirHandlers) {
+  stage.Scenes().Register("Game Help", [](ui::Scene&) {});
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  Screen()->GetPager()->SetStartingScreen(SettingsPage);
+  Frames(2);
+  auto press = [&](const char* name) {
+    ui::SceneObject* found = Screen()->Owner().FindDescendant(name);
+    ASSERT_NE(found, nullptr) << name;
+    found->GetComponent<ui::Button>()->Press();
+    Frames(2);
+  };
+  const bool musicOn = h.player.MusicOn;
+  press("MusicButton");
+  EXPECT_NE(h.player.MusicOn, musicOn);
+  press("HelpButton");
+  EXPECT_NE(stage.Scenes().FindScene("Game Help"), nullptr);
+}
+
 TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {
   const std::pair<const char*, const char*> cases[] = {
       {"Animals", "CategoryAnimalsToggle"},        {"NEW", "CategoryNewToggle"},

@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <EGL/egl.h>
 
@@ -20,6 +26,24 @@ bool WantsGles() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, "offscreen") == 0;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// LeakSanitizer checks after SDL has unloaded the GL driver, when the blocks that
+// only the driver's globals held (some 7 KB of Mesa's EGL and software rasteriser) look
+// lost. Every library loaded now stays loaded, so they are seen as held.
+void KeepLibrariesLoaded() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name && *info->dlpi_name) {
+          static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+        }
+        return 0;
+      },
+      &names);
+  for (const auto& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
 
 void RequestContext(bool gles) {
   SDL_GL_ResetAttributes();
@@ -192,6 +216,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
 }
 
 SdlWindow::~SdlWindow() {
+#if defined(__SANITIZE_ADDRESS__)
+  KeepLibrariesLoaded();  // before the window goes: that unloads the GL driver
+#endif
   context.reset();
   window.reset();
   SDL_Quit();
