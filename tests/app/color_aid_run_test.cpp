@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "codec/png_decoder.hpp"
@@ -59,15 +60,20 @@ double Contrast(double a, double b) {
 class ColorAidRun : public ProgramRunTest {
  protected:
   // The first imported picture with its first colour marked, after the mark's pulse.
-  imageutil::RgbImage Shot(bool colorAid) {
-    if (colorAid) {
+  imageutil::RgbImage Shot(bool colorAid, bool dark) {
+    if (colorAid || dark) {
       auto preferences = platform::SqlitePreferences::Open(
           (root / "data" / platform::PreferencesFileName).string());
       if (!preferences) {
         ADD_FAILURE() << preferences.error().Message;
         return {};
       }
-      EXPECT_TRUE((*preferences)->SetInt("cva", 1).has_value());
+      if (colorAid) {
+        EXPECT_TRUE((*preferences)->SetInt("cva", 1).has_value());
+      }
+      if (dark) {
+        EXPECT_TRUE((*preferences)->SetInt("thm", 2).has_value());
+      }
     }
     const fs::path shot = root / (colorAid ? "aid.png" : "plain.png");
     const int status =
@@ -83,28 +89,21 @@ class ColorAidRun : public ProgramRunTest {
   }
 };
 
-TEST_F(ColorAidRun, TheMarkedColourStandsOutForEveryKindOfColourVision) {
-  // Two runs from the same data folder: the second with the aid switched on.
-  const fs::path fresh = root / "fresh";
-  fs::copy(root / "data", fresh, fs::copy_options::recursive);
-  const auto plain = Shot(false);
-  if (noScreen) GTEST_SKIP() << "no GL context";
-  fs::remove_all(root / "data");
-  fs::rename(fresh, root / "data");
-  const auto aid = Shot(true);
+// The picture's body, between the header and the footer (the colour buttons, which gain
+// their symbols, are below it): the aid's pixels are those it changed. Nine in ten of them
+// stand 3 : 1 apart from the cell they cross, the contrast asked of the parts of a control,
+// for every vision.
+void ExpectStripesStandOut(const imageutil::RgbImage& plain, const imageutil::RgbImage& aid) {
   ASSERT_EQ(aid.Width, 1080);
   ASSERT_EQ(plain.Width, aid.Width);
   ASSERT_EQ(plain.Height, aid.Height);
-
-  // The picture's body, between the header and the footer (the colour buttons, which
-  // gain their symbols, are below it): the aid's pixels are those it darkened.
   std::vector<std::size_t> stripes;
   for (int y = 220; y < 1560; ++y) {
     for (int x = 0; x < aid.Width; ++x) {
       const std::size_t i = (static_cast<std::size_t>(y) * aid.Width + x) * 3;
-      const int darker = (plain.Pixels[i] + plain.Pixels[i + 1] + plain.Pixels[i + 2]) -
+      const int change = (plain.Pixels[i] + plain.Pixels[i + 1] + plain.Pixels[i + 2]) -
                          (aid.Pixels[i] + aid.Pixels[i + 1] + aid.Pixels[i + 2]);
-      if (darker > 60) stripes.push_back(i);
+      if (std::abs(change) > 60) stripes.push_back(i);
     }
   }
   // The marked colour is a third of the cells; its stripes cover a good part of them.
@@ -117,9 +116,25 @@ TEST_F(ColorAidRun, TheMarkedColourStandsOutForEveryKindOfColourVision) {
           Contrast(Luminance(&aid.Pixels[i], vision.M), Luminance(&plain.Pixels[i], vision.M)));
     }
     std::nth_element(contrasts.begin(), contrasts.begin() + contrasts.size() / 10, contrasts.end());
-    // Nine stripe pixels in ten stand 3 : 1 apart from the cell they cross, the contrast
-    // asked of the parts of a control.
     EXPECT_GE(contrasts[contrasts.size() / 10], 3.0);
+  }
+}
+
+TEST_F(ColorAidRun, TheMarkedColourStandsOutForEveryKindOfColourVision) {
+  // In each look, two runs from the same data folder: without the aid, then with it.
+  const fs::path fresh = root / "fresh";
+  fs::copy(root / "data", fresh, fs::copy_options::recursive);
+  auto restore = [&] {
+    fs::remove_all(root / "data");
+    fs::copy(fresh, root / "data", fs::copy_options::recursive);
+  };
+  for (bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark" : "light");
+    const auto plain = Shot(false, dark);
+    if (noScreen) GTEST_SKIP() << "no GL context";
+    restore();
+    ExpectStripesStandOut(plain, Shot(true, dark));
+    restore();
   }
 }
 

@@ -151,12 +151,14 @@ void main() {
       open = mix(open, mix(open * 0.74, color, 0.38), _Mark);
     }
     if (_Pattern > 0.0) {
-      // Dark diagonal stripes across each cell: a mark of lightness alone, which no
-      // kind of colour blindness hides, thin enough to leave the number readable. They
-      // are drawn opaque over the paint mode's faded greys, so they keep their contrast.
+      // Diagonal stripes across each cell, dark on the light look's greys and light on
+      // the dark one's: a mark of lightness alone, which no kind of colour blindness
+      // hides, thin enough to leave the number readable. They are drawn opaque over the
+      // paint mode's faded greys, so they keep their contrast.
       vec2 inCell = fract(vUv * vec2(textureSize(_MainTex, 0)));
       if (fract((inCell.x + inCell.y) * 1.5) < 0.18) {
-        fragColor = vec4(mix(open, vec3(0.3), _Mark) * vTint.rgb, mix(vTint.a, 1.0, _Mark));
+        vec3 stripe = vec3(_Dark > 0.5 ? 0.78 : 0.3);
+        fragColor = vec4(mix(open, stripe, _Mark) * vTint.rgb, mix(vTint.a, 1.0, _Mark));
         return;
       }
     }
