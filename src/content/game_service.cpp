@@ -23,16 +23,6 @@ std::string KeptNote(const char* file, const RecordLoad& load) {
   return load.Broken() ? "; the broken file is kept as " + GameService::BrokenCopyPath(file) : "";
 }
 
-template <class Record>
-RecordFile::Accept Into(Record& record) {
-  return [&record](std::string_view text) -> Result<void> {
-    auto parsed = Record::Parse(text);
-    if (!parsed) return std::unexpected(parsed.error());
-    record = std::move(*parsed);
-    return {};
-  };
-}
-
 }  // namespace
 
 void GameService::LoadAsync(std::function<void(Result<void>)> done) {
@@ -61,7 +51,7 @@ platform::Task<void> GameService::Loading(std::function<void(Result<void>)> done
 }
 
 platform::Task<void> GameService::LoadImport() {
-  auto load = co_await importFile.Load(Into(Import));
+  auto load = co_await importFile.Load(RecordFile::Into(Import));
   importBroken = load.Broken();
   if (load.Origin == RecordOrigin::File) co_return;
   // Without the record the imported pictures would be hidden, and the next cleanup
@@ -89,7 +79,7 @@ platform::Task<void> GameService::LoadImport() {
 }
 
 platform::Task<void> GameService::LoadSave() {
-  auto load = co_await saveFile.Load(Into(Save));
+  auto load = co_await saveFile.Load(RecordFile::Into(Save));
   saveBroken = load.Broken();
   if (load.Origin == RecordOrigin::File) co_return;
   // The backup is one save behind at most: pictures started since have a progress file.

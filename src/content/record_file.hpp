@@ -40,6 +40,16 @@ class RecordFile {
 
   // Parses the file's text into the record; an error leaves the record as it was.
   using Accept = std::function<Result<void>(std::string_view text)>;
+  // The Accept of a record type with a static Parse(text).
+  template <class Record>
+  static Accept Into(Record& record) {
+    return [&record](std::string_view text) -> Result<void> {
+      auto parsed = Record::Parse(text);
+      if (!parsed) return std::unexpected(parsed.error());
+      record = std::move(*parsed);
+      return {};
+    };
+  }
 
   RecordFile(platform::FileSystem& files, std::string path, std::uint64_t maxBytes = MaxBytes)
       : state(std::make_shared<State>(files, std::move(path), maxBytes)) {}

@@ -10,21 +10,11 @@ namespace tinfold::content {
 
 namespace {
 
-template <class Record>
-RecordFile::Accept Into(Record& record) {
-  return [&record](std::string_view text) -> Result<void> {
-    auto parsed = Record::Parse(text);
-    if (!parsed) return std::unexpected(parsed.error());
-    record = std::move(*parsed);
-    return {};
-  };
-}
-
 // Reads a cache file into `record`; a missing file leaves it as it is. A broken one is
 // kept aside and its backup read; the one line says what became of it.
 template <class Record>
 platform::Task<void> LoadInto(RecordFile& file, Record& record) {
-  auto load = co_await file.Load(Into(record));
+  auto load = co_await file.Load(RecordFile::Into(record));
   if (!load.Broken() && load.Origin != RecordOrigin::Backup) co_return;
   std::string what = load.Broken() ? " is broken (" + load.Problem + ")" : " is missing";
   std::string kept =

@@ -14,38 +14,6 @@ using Json = nlohmann::json;
 static_assert(content::SocialBatch::MaxCountStep == MaxCountStep);
 static_assert(content::SocialBatch::MaxTimeStep == MaxTimeStep);
 
-std::vector<std::string> Segments(const std::string& path) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    auto end = path.find('/', start);
-    if (end == std::string::npos) end = path.size();
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return parts;
-}
-
-const Json* Find(const Json& root, const std::vector<std::string>& path) {
-  const Json* node = &root;
-  for (const auto& part : path) {
-    if (!node->is_object()) return nullptr;
-    auto it = node->find(part);
-    if (it == node->end()) return nullptr;
-    node = &*it;
-  }
-  return node;
-}
-
-void Put(Json& root, const std::vector<std::string>& path, const Json& value) {
-  Json* node = &root;
-  for (const auto& part : path) {
-    if (!node->is_object()) *node = Json::object();
-    node = &(*node)[part];
-  }
-  *node = value;
-}
-
 // A snapshot's value as the rules see it: a number, or none.
 std::optional<double> NumberAt(const Json& root, const std::vector<std::string>& path) {
   const Json* node = Find(root, path);
@@ -122,6 +90,38 @@ bool Allowed(const std::vector<std::string>& path, const std::string& user, cons
 }
 
 }  // namespace
+
+std::vector<std::string> Segments(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    auto end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+const Json* Find(const Json& root, const std::vector<std::string>& path) {
+  const Json* node = &root;
+  for (const auto& part : path) {
+    if (!node->is_object()) return nullptr;
+    auto it = node->find(part);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+  }
+  return node;
+}
+
+void Put(Json& root, const std::vector<std::string>& path, const Json& value) {
+  Json* node = &root;
+  for (const auto& part : path) {
+    if (!node->is_object()) *node = Json::object();
+    node = &(*node)[part];
+  }
+  *node = value;
+}
 
 std::expected<std::vector<Write>, Refusal> CheckUpdate(const Json& root,
                                                        const std::optional<std::string>& user,

@@ -37,6 +37,13 @@ struct Refusal {
 // The writes `update` makes on `root` when the rules allow all of them (server values
 // resolved at `nowMs`, milliseconds since the epoch), or why it is refused as a whole.
 // `user` is the signed-in user, none when signed out.
+// The database's tree: a path's parts ("pictures/cat/like" → three; empty parts dropped),
+// the node at a path (null when it is not there), and a value put at a path, making the
+// objects on the way.
+std::vector<std::string> Segments(const std::string& path);
+const nlohmann::json* Find(const nlohmann::json& root, const std::vector<std::string>& path);
+void Put(nlohmann::json& root, const std::vector<std::string>& path, const nlohmann::json& value);
+
 std::expected<std::vector<Write>, Refusal> CheckUpdate(const nlohmann::json& root,
                                                        const std::optional<std::string>& user,
                                                        const nlohmann::json& update,

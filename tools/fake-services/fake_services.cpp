@@ -50,36 +50,9 @@ std::map<std::string, std::string> FormFields(const std::string& body) {
   return fields;
 }
 
-// "a/b/c" → {"a", "b", "c"}; empty segments (leading, trailing, doubled '/') dropped.
-std::vector<std::string> Segments(const std::string& path) {
-  std::vector<std::string> parts;
-  std::stringstream in(path);
-  std::string part;
-  while (std::getline(in, part, '/')) {
-    if (!part.empty()) parts.push_back(part);
-  }
-  return parts;
-}
-
-const Json* Find(const Json& root, const std::vector<std::string>& path) {
-  const Json* node = &root;
-  for (const auto& part : path) {
-    if (!node->is_object()) return nullptr;
-    auto it = node->find(part);
-    if (it == node->end()) return nullptr;
-    node = &*it;
-  }
-  return node;
-}
-
-void Put(Json& root, const std::vector<std::string>& path, Json value) {
-  Json* node = &root;
-  for (const auto& part : path) {
-    if (!node->is_object()) *node = Json::object();
-    node = &(*node)[part];
-  }
-  *node = std::move(value);
-}
+using rules::Find;
+using rules::Put;
+using rules::Segments;
 
 }  // namespace
 
