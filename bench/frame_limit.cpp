@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/frame_stats.hpp"
+#include "platform/sdl/gl.hpp"
 #include "platform/sdl/gl_graphics.hpp"
 #include "platform/sdl/sdl_window.hpp"
 
@@ -74,7 +75,11 @@ int main(int argc, char** argv) {
   platform::Material material(platform::shaders::Sprite);
   material.SetTexture("_MainTex", *texture);
 
-  for (const bool quad : {false, true}) {
+  // 0: a bare clear; 1: the quad blended, as every quad of the screens is drawn; 2: the
+  // quad with blending off, as an opaque one can be.
+  for (const int variant : {0, 1, 2}) {
+    const bool quad = variant > 0;
+    if (variant == 2) glDisable(GL_BLEND);
     FrameStats stats;
     for (int i = 0; i < frames + 30 && !(*window)->QuitRequested(); ++i) {
       const auto start = Steady::now();
@@ -101,7 +106,9 @@ int main(int argc, char** argv) {
       // The first frames warm the driver up.
       if (i >= 30) stats.Add(sample);
     }
-    std::cout << (quad ? "one full-screen quad " : "clear alone ") << w << "x" << h << ": "
+    glEnable(GL_BLEND);
+    const char* names[] = {"clear alone ", "one full-screen quad ", "one opaque full-screen quad "};
+    std::cout << names[variant] << w << "x" << h << ": "
               << stats.Text() << '\n';
   }
   return 0;

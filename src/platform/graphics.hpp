@@ -118,7 +118,9 @@ inline constexpr const char* HueBar = "HueBar";
 // (256 × 1 Rgb8) and "_Process" (Alpha8 paint mask, 255 = painted). Painted
 // cells show their colour, unpainted ones a light grey of it. Tinted. Optional:
 // "_Mark" (0..1) darkens the unpainted cells of palette index "_Selected" towards
-// their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour.
+// their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour;
+// "_PaintedOpaque" 1 draws painted cells opaque whatever the tint's alpha (the grey
+// layer and the painted layer in one pass).
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";
@@ -133,8 +135,9 @@ inline constexpr const char* PictureReplay = "PictureReplay";
 inline constexpr const char* PictureShapeReplay = "PictureShapeReplay";
 // A circle line of the tint inside the quad's edge, "_Thickness" pixels wide, antialiased.
 inline constexpr const char* Ring = "Ring";
-// Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad,
-// in the tint colour.
+// Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad's
+// texture rectangle (the whole grid at 0..1; a strip of it shows its part), in the tint
+// colour.
 inline constexpr const char* Grid = "Grid";
 }  // namespace shaders
 

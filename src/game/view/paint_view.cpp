@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
@@ -219,13 +220,16 @@ void PaintView::Draw(ui::DrawContext& ctx) {
       .SetTexture("_Palette", paletteTexture)
       .SetTexture("_Process", processTexture)
       .SetFloat("_Selected", static_cast<float>(markedColor))
-      .SetFloat("_Mark", MarkStrength());
+      .SetFloat("_Mark", MarkStrength())
+      .SetFloat("_PaintedOpaque", 1);
   if (HintShowing()) {
     // The open cells glow with the rings, beating twice a second.
     const double fade = std::min({1.0, hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3});
     const double beat = 0.75 + 0.25 * std::cos(2 * std::numbers::pi * hintElapsed * 2);
     grey.SetFloat("_Hint", static_cast<float>(std::max(0.0, fade) * beat));
   }
+  // The grey layer and the painted layer in one pass: painted cells come out opaque. The
+  // labels sit on open cells only, so drawing them after the painted cells changes nothing.
   pic.DrawRect(grey, whole, ui::Color{1, 1, 1, state.GreyAlpha()});
 
   if (overlayAlpha > 0) {
@@ -233,12 +237,6 @@ void PaintView::Draw(ui::DrawContext& ctx) {
       labels.Draw(pic, renderer, *paintData, *visible, cellPixels, overlayAlpha);
     }
   }
-
-  platform::Material painted(platform::shaders::PicturePainted);
-  painted.SetTexture("_MainTex", indexTexture)
-      .SetTexture("_Palette", paletteTexture)
-      .SetTexture("_Process", processTexture);
-  pic.DrawRect(painted, whole, ui::Color{1, 1, 1, 1});
 
   if (overlayAlpha > 0) {
     // The grid ends at the picture's edges: lines over the empty background beside a
@@ -249,17 +247,49 @@ void PaintView::Draw(ui::DrawContext& ctx) {
     const int x1 = std::min(mode.GridPosition.X + grid.X, paintData->Width);
     const int y1 = std::min(mode.GridPosition.Y + grid.Y, paintData->Height);
     if (x1 > x0 && y1 > y0) {
-      platform::Material lines(platform::shaders::Grid);
-      lines.SetFloat("_Width", static_cast<float>(x1 - x0))
-          .SetFloat("_Height", static_cast<float>(y1 - y0));
-      pic.DrawRect(lines,
-                   ui::Rect{static_cast<float>(x0), static_cast<float>(y0),
-                            static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)},
-                   ui::Color{GridColor.R, GridColor.G, GridColor.B, GridColor.A * overlayAlpha});
+      DrawGrid(pic, {x0, y0}, {x1, y1}, cellPixels,
+               ui::Color{GridColor.R, GridColor.G, GridColor.B, GridColor.A * overlayAlpha});
     }
   }
   overlays.Draw(pic, cellPixels);
   if (HintShowing()) DrawHint(pic, cellPixels);
+}
+
+void PaintView::DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to,
+                         float cellPixels, ui::Color tint) {
+  const int cellsX = to.X - from.X, cellsY = to.Y - from.Y;
+  const float w = static_cast<float>(cellsX), h = static_cast<float>(cellsY);
+  const float x0 = static_cast<float>(from.X), y0 = static_cast<float>(from.Y);
+  platform::Material lines(platform::shaders::Grid);
+  lines.SetFloat("_Width", w).SetFloat("_Height", h);
+  // Lines fade out within 1.5 pixels of a cell edge; strips a little wider than that
+  // along every edge draw all the grid draws, and the cells' insides (most of the
+  // picture) are not drawn at all. Each pixel lies in one strip at most: the rows'
+  // strips stop at the columns' strips.
+  const float half = StripHalfWidth / std::max(cellPixels, 1e-6f);  // picture units
+  const auto rect = [&](float ax, float ay, float bx, float by) {
+    pic.DrawRect(lines, ui::Rect{ax, ay, bx - ax, by - ay}, tint,
+                 platform::RectF{(ax - x0) / w, (ay - y0) / h, (bx - ax) / w, (by - ay) / h});
+  };
+  if (!(half < 0.5f)) {  // cells too small for gaps between the strips
+    rect(x0, y0, x0 + w, y0 + h);
+    return;
+  }
+  std::vector<float> left(static_cast<std::size_t>(cellsX) + 1),
+      right(static_cast<std::size_t>(cellsX) + 1);
+  for (int i = 0; i <= cellsX; ++i) {
+    const float x = x0 + static_cast<float>(i);
+    left[static_cast<std::size_t>(i)] = std::max(x - half, x0);
+    right[static_cast<std::size_t>(i)] = std::min(x + half, x0 + w);
+    rect(left[static_cast<std::size_t>(i)], y0, right[static_cast<std::size_t>(i)], y0 + h);
+  }
+  for (int j = 0; j <= cellsY; ++j) {
+    const float y = y0 + static_cast<float>(j);
+    const float bottom = std::max(y - half, y0), top = std::min(y + half, y0 + h);
+    for (int i = 0; i < cellsX; ++i) {
+      rect(right[static_cast<std::size_t>(i)], bottom, left[static_cast<std::size_t>(i) + 1], top);
+    }
+  }
 }
 
 void PaintView::DrawHint(ui::DrawContext& pic, float cellPixels) const {

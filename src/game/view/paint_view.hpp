@@ -33,6 +33,8 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
   static constexpr picture::PaletteColor GridColor{0.2f, 0.2f, 0.2f, 0.28f};
   static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
+  // Half the width of the grid's strips, in screen pixels: past its lines' fade.
+  static constexpr float StripHalfWidth = 2.5f;
   // The open cells of the shown colour pulse this long after it changes, then stay
   // marked in a steady darker grey (an idle game draws nothing new).
   static constexpr double MarkPulseSeconds = 2.4;
@@ -104,6 +106,9 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   bool HasInput() const;
   void CreateTextures();
   void DrawHint(ui::DrawContext& pic, float cellPixels) const;
+  // The grid over the cells from..to (picture units), drawn in strips along its lines.
+  static void DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to,
+                       float cellPixels, ui::Color tint);
   // 0..1: how strongly the marked colour's cells show now.
   float MarkStrength() const;
 

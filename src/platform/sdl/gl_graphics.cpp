@@ -1,5 +1,6 @@
 #include "platform/sdl/gl_graphics.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -48,6 +49,8 @@ Result<std::unique_ptr<GlGraphics>> GlGraphics::Create(bool gles,
 
 Result<void> GlGraphics::Init(bool gles) {
   if (auto built = shaders.Build(gles); !built) return built;
+  spriteProgram = shaders.Find(shaders::Sprite);
+  solidProgram = shaders.Find(SolidShader);
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -240,6 +243,22 @@ std::optional<GlGraphics::ScissorBox> GlGraphics::ToScissor(
   return ScissorBox{x0, height - y1, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
 }
 
+bool GlGraphics::CoversTarget(const Quad& quad, const std::optional<ScissorBox>& scissor) const {
+  const auto& t = quad.Transform;
+  if (t.B != 0 || t.C != 0) return false;
+  const auto size = TargetSize();
+  const int w = static_cast<int>(size.X), h = static_cast<int>(size.Y);
+  if (scissor && (scissor->X > 0 || scissor->Y > 0 || scissor->X + scissor->Width < w ||
+                  scissor->Y + scissor->Height < h)) {
+    return false;
+  }
+  const auto& r = quad.Local;
+  const Vec2 a = t.Apply({r.X, r.Y}), b = t.Apply({r.X + r.Width, r.Y + r.Height});
+  // Every pixel's centre inside the quad: the quad would have drawn every pixel.
+  return std::min(a.X, b.X) <= 0.5f && std::max(a.X, b.X) >= size.X - 0.5f &&
+         std::min(a.Y, b.Y) <= 0.5f && std::max(a.Y, b.Y) >= size.Y - 0.5f;
+}
+
 void GlGraphics::Draw(const Material& material, const Quad& quad) {
   const ShaderProgram* program = shaders.Find(material.Shader);
   if (!program) {
@@ -250,8 +269,21 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
     }
     program = shaders.Find(shaders::Sprite);
   }
+  // A sprite of one white texel (the toolkit's plates) is its tint: nothing to sample.
+  bool textureOpaque = false;
+  if (program == spriteProgram) {
+    auto texture = material.GetTexture("_MainTex");
+    const auto* gl = dynamic_cast<const GlTexture*>(texture.get());
+    if (!texture || (gl && gl->WhiteTexel())) {
+      program = solidProgram;
+    } else {
+      textureOpaque = gl && gl->Opaque();
+    }
+  }
   BatchKey key;
   key.Program = program;
+  // What covers the target needs no blending, which a software renderer pays per pixel.
+  key.Opaque = quad.Tint.A >= 1 && (program->OpaqueAtFullTint || textureOpaque);
   std::size_t held = batchTextures.size();
   for (auto& sampler : program->Samplers) key.Textures.push_back(ResolveTexture(material, sampler));
   for (auto& [name, location] : program->Floats) {
@@ -280,6 +312,13 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
     Mix(signature, quad.Uv);
     Mix(signature, quad.Tint);
     batchTextures.resize(held);
+    return;
+  }
+  if (key.Opaque && program == solidProgram && CoversTarget(quad, key.Scissor)) {
+    // A plain fill of the whole target (a screen's background) is a clear, which costs
+    // a renderer next to nothing; the frame's first clear is then overdrawn for free.
+    batchTextures.resize(held);
+    Clear(quad.Tint);
     return;
   }
   if (!(key == batch)) {
@@ -335,6 +374,11 @@ void GlGraphics::Flush() {
   }
   std::size_t f = 0;
   for (auto& [name, location] : program.Floats) glUniform1f(location, batch.Floats[f++]);
+  if (batch.Opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+  }
   if (batch.Scissor) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(batch.Scissor->X, batch.Scissor->Y, batch.Scissor->Width, batch.Scissor->Height);

@@ -67,6 +67,7 @@ class GlGraphics final : public Graphics {
     std::vector<GLuint> Textures;
     std::vector<float> Floats;
     std::optional<ScissorBox> Scissor;
+    bool Opaque = false;  // drawn without blending
     bool operator==(const BatchKey&) const = default;
   };
 
@@ -75,10 +76,14 @@ class GlGraphics final : public Graphics {
   GLuint ResolveTexture(const Material& material, const std::string& sampler);
   std::optional<ScissorBox> ToScissor(const std::optional<RectF>& clip) const;
   void BindTarget();
+  // The quad (with its clip) reaches every pixel of the current target.
+  bool CoversTarget(const Quad& quad, const std::optional<ScissorBox>& scissor) const;
   void MakeScreenSurface();
   GLuint ScreenFramebuffer() const { return screenSurface ? screenSurface->Framebuffer() : 0; }
 
   ShaderLibrary shaders;
+  const ShaderProgram* spriteProgram = nullptr;
+  const ShaderProgram* solidProgram = nullptr;
   std::unique_ptr<TextRenderer> text;
   GLuint vao = 0, vbo = 0;
   std::shared_ptr<GlTexture> white, zero;

@@ -89,11 +89,47 @@ GlTexture::~GlTexture() {
 
 Result<void> GlTexture::Upload(std::span<const std::uint8_t> texels) {
   if (texels.size() != shadow.size()) return Fail("texel data of the wrong length");
+  // Only the rows that changed go to the GPU (a paint mask changes a few rows a stroke),
+  // and unchanged texels keep the revision, so a frame showing them is not drawn again.
+  const auto rowBytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerTexel(format));
+  int first = -1, last = -1;
+  for (int y = 0; y < height; ++y) {
+    const auto at = rowBytes * static_cast<std::size_t>(y);
+    if (std::memcmp(shadow.data() + at, texels.data() + at, rowBytes) == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return {};
   std::copy(texels.begin(), texels.end(), shadow.begin());
   revision = NextRevision();
-  dirtyMinY = 0;
-  dirtyMaxY = height - 1;
+  dirtyMinY = std::min(dirtyMinY > dirtyMaxY ? first : dirtyMinY, first);
+  dirtyMaxY = std::max(dirtyMaxY, last);
   return {};
+}
+
+bool GlTexture::Opaque() const {
+  if (opaqueRevision == revision) return opaque;
+  opaqueRevision = revision;
+  switch (format) {
+    case TextureFormat::Red8:
+    case TextureFormat::Rgb8:
+      opaque = true;  // sampled with alpha 1
+      break;
+    case TextureFormat::Alpha8:
+      opaque = std::all_of(shadow.begin(), shadow.end(), [](std::uint8_t a) { return a == 255; });
+      break;
+    case TextureFormat::Rgba8:
+      opaque = true;
+      for (std::size_t i = 3; i < shadow.size() && opaque; i += 4) opaque = shadow[i] == 255;
+      break;
+  }
+  return opaque;
+}
+
+bool GlTexture::WhiteTexel() const {
+  return width == 1 && height == 1 && format == TextureFormat::Rgba8 &&
+         std::all_of(shadow.begin(), shadow.end(), [](std::uint8_t v) { return v == 255; });
 }
 
 void GlTexture::SetTexel(int x, int y, std::span<const std::uint8_t> texel) {

@@ -38,6 +38,10 @@ class GlTexture final : public Texture {
   GLuint Id() const { return id; }
   // Changes with the texels; unique across textures (a GL name may be reused).
   std::uint64_t Revision() const { return revision; }
+  // Every texel samples with alpha 1: drawn at full tint, nothing behind shows.
+  bool Opaque() const;
+  // One white RGBA texel: drawing it is drawing its tint.
+  bool WhiteTexel() const;
 
  private:
   GlTexture(int w, int h, TextureFormat f) : width(w), height(h), format(f) {}
@@ -50,6 +54,8 @@ class GlTexture final : public Texture {
   // Rows touched by SetTexel since the last upload, sent as one sub-image on Bind.
   int dirtyMinY = 1, dirtyMaxY = 0;
   std::uint64_t revision = NextRevision();
+  mutable std::uint64_t opaqueRevision = 0;
+  mutable bool opaque = false;
 };
 
 // The colour texture of a render target: its texels live on the GPU.
