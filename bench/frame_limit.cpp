@@ -75,10 +75,37 @@ int main(int argc, char** argv) {
   platform::Material material(platform::shaders::Sprite);
   material.SetTexture("_MainTex", *texture);
 
+  // A picture of 440 × 440 cells in 48 colours, half of them painted, for the picture's
+  // own shader at 40 pixels a cell (the zoom-in's size on a phone's screen).
+  constexpr int Cells = 440;
+  std::vector<std::uint8_t> indexes(Cells * Cells), process(Cells * Cells), palette(256 * 3);
+  for (int i = 0; i < Cells * Cells; ++i) {
+    indexes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i / 7 + i / Cells / 5) % 48);
+    process[static_cast<std::size_t>(i)] = (i / 3 + i / Cells) % 2 ? 255 : 0;
+  }
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    palette[i] = static_cast<std::uint8_t>(i * 37);
+  }
+  auto indexTexture = gl.CreateTexture(Cells, Cells, platform::TextureFormat::Red8, indexes);
+  auto paletteTexture = gl.CreateTexture(256, 1, platform::TextureFormat::Rgb8, palette);
+  auto processTexture = gl.CreateTexture(Cells, Cells, platform::TextureFormat::Alpha8, process);
+  if (!indexTexture || !paletteTexture || !processTexture) {
+    std::cerr << "frame_limit: the picture's textures could not be made\n";
+    return 1;
+  }
+  platform::Material picture(platform::shaders::Picture);
+  picture.SetTexture("_MainTex", *indexTexture)
+      .SetTexture("_Palette", *paletteTexture)
+      .SetTexture("_Process", *processTexture)
+      .SetFloat("_PaintedOpaque", 1);
+  const float cellPixels = 40;
+  const float shown = static_cast<float>(Cells) * cellPixels;
+
   // 0: a bare clear; 1: the quad blended, as every quad of the screens is drawn; 2: the
-  // quad with blending off, as an opaque one can be.
-  for (const int variant : {0, 1, 2}) {
-    const bool quad = variant > 0;
+  // quad with blending off, as an opaque one can be; 3: the picture's shader over the
+  // screen (blended: its open cells are see-through in paint mode).
+  for (const int variant : {0, 1, 2, 3}) {
+    const bool quad = variant == 1 || variant == 2;
     if (variant == 2) glDisable(GL_BLEND);
     FrameStats stats;
     for (int i = 0; i < frames + 30 && !(*window)->QuitRequested(); ++i) {
@@ -92,6 +119,15 @@ int main(int argc, char** argv) {
         q.Local = {0, 0, size.X, size.Y};
         q.Tint = {1, 1, 1, 1};
         gl.Draw(material, q);
+      }
+      if (variant == 3) {
+        platform::Quad q;
+        q.Local = {0, 0, shown, shown};
+        // The middle of the picture; it moves a pixel a frame, as a slow pan does.
+        q.Transform = platform::Transform2D::Translate(
+            -shown * 0.5f + size.X * 0.5f + static_cast<float>(i % 40), -shown * 0.5f);
+        q.Tint = {1, 1, 1, 0.6f};
+        gl.Draw(picture, q);
       }
       gl.Flush();
       const auto drawn = Steady::now();
@@ -107,7 +143,8 @@ int main(int argc, char** argv) {
       if (i >= 30) stats.Add(sample);
     }
     glEnable(GL_BLEND);
-    const char* names[] = {"clear alone ", "one full-screen quad ", "one opaque full-screen quad "};
+    const char* names[] = {"clear alone ", "one full-screen quad ", "one opaque full-screen quad ",
+                           "the picture's shader over the screen "};
     std::cout << names[variant] << w << "x" << h << ": "
               << stats.Text() << '\n';
   }

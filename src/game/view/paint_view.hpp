@@ -22,9 +22,9 @@
 namespace tinfold::game::view {
 
 // The picture in the scene's body: the grey layer (every cell, a light grey of its
-// colour where unpainted) and the paint layer (painted cells in colour) drawn from
-// the index texture, the palette row and the paint mask through the picture
-// shaders; the number labels, the cell grid in paint mode, the touch marker, the
+// colour where unpainted) and the paint layer (painted cells in colour) drawn in one
+// pass from the index texture, the palette row and the paint mask through the
+// picture shader; the number labels, the cell grid in paint mode, the touch marker, the
 // bomb highlight and the chest. It owns the zoom and pan state and the touch
 // reading of the body; a press on the body makes it the selected control, which is
 // what lets one finger drag and tap and two fingers pinch.
