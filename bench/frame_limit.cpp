@@ -21,9 +21,9 @@ namespace {
 using tinfold::app::FrameStats;
 using Steady = std::chrono::steady_clock;
 
-double ThreadCpuSeconds() {
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
   picture.SetTexture("_MainTex", *indexTexture)
       .SetTexture("_Palette", *paletteTexture)
       .SetTexture("_Process", *processTexture)
-      .SetFloat("_PaintedOpaque", 1);
+      .SetFloat("_PaintedAlpha", 1);
   const float cellPixels = 40;
   const float shown = static_cast<float>(Cells) * cellPixels;
 
@@ -110,7 +110,8 @@ int main(int argc, char** argv) {
     FrameStats stats;
     for (int i = 0; i < frames + 30 && !(*window)->QuitRequested(); ++i) {
       const auto start = Steady::now();
-      const double cpu = ThreadCpuSeconds();
+      const double cpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+      const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
       (*window)->PumpEvents(i / 60.0);
       gl.SetTarget(nullptr);
       gl.Clear({0.97f, 0.96f, 0.94f, 1});
@@ -135,7 +136,8 @@ int main(int argc, char** argv) {
       const auto end = Steady::now();
       FrameStats::Sample sample;
       sample.Whole = std::chrono::duration<double>(end - start).count();
-      sample.MainCpu = ThreadCpuSeconds() - cpu;
+      sample.MainCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpu;
+      sample.ProcessCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpu;
       sample.Split.Draw = std::chrono::duration<double>(drawn - start).count();
       sample.Split.Swap = std::chrono::duration<double>(end - drawn).count();
       sample.DrawCalls = gl.TakeDrawCallCount();
@@ -145,8 +147,7 @@ int main(int argc, char** argv) {
     glEnable(GL_BLEND);
     const char* names[] = {"clear alone ", "one full-screen quad ", "one opaque full-screen quad ",
                            "the picture's shader over the screen "};
-    std::cout << names[variant] << w << "x" << h << ": "
-              << stats.Text() << '\n';
+    std::cout << names[variant] << w << "x" << h << ": " << stats.Text() << '\n';
   }
   return 0;
 }

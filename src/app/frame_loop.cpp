@@ -19,11 +19,17 @@ double Seconds(Steady::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// CPU time the calling thread has used, in seconds.
-double ThreadCpuSeconds() {
+// CPU time the calling thread, or the whole process, has used, in seconds.
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double ThreadCpuSeconds() {
+  return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+double ProcessCpuSeconds() {
+  return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 }  // namespace
@@ -69,6 +75,7 @@ FrameLoop::FrameMarks FrameLoop::StartFrameTiming() const {
   FrameMarks marks;
   marks.Start = Steady::now();
   marks.CpuStart = ThreadCpuSeconds();
+  marks.ProcessCpuStart = ProcessCpuSeconds();
   return marks;
 }
 
@@ -77,6 +84,7 @@ void FrameLoop::RecordFrame(const FrameMarks& marks) {
   FrameStats::Sample sample;
   sample.Whole = Seconds(end - marks.Start);
   sample.MainCpu = ThreadCpuSeconds() - marks.CpuStart;
+  sample.ProcessCpu = ProcessCpuSeconds() - marks.ProcessCpuStart;
   sample.Split = {Seconds(marks.Queued - marks.Start), Seconds(marks.Updated - marks.Queued),
                   Seconds(marks.Drawn - marks.Updated), Seconds(end - marks.Drawn)};
   sample.DrawCalls = graphics.TakeDrawCallCount();

@@ -61,7 +61,7 @@ class FrameLoop {
   // Frame statistics: the moments a frame passes, recorded once it has been presented.
   struct FrameMarks {
     std::chrono::steady_clock::time_point Start, Queued, Updated, Drawn;
-    double CpuStart = 0;
+    double CpuStart = 0, ProcessCpuStart = 0;
   };
   FrameMarks StartFrameTiming() const;
   void RecordFrame(const FrameMarks& marks);

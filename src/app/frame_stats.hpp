@@ -15,7 +15,8 @@ namespace tinfold::app {
 // faster than the player sees it. Pacing sleeps and rests between frames are not
 // frames' time. Beside the whole frame: the main thread's CPU time in it (what the
 // game itself costs; the rest is waiting on the renderer's threads and the display),
-// and the wall time of its parts.
+// the whole process's CPU time (with a software renderer's threads), and the wall time
+// of its parts.
 class FrameStats {
  public:
   static constexpr std::size_t Window = 600;
@@ -29,6 +30,9 @@ class FrameStats {
   struct Sample {
     double Whole = 0;    // wall seconds, start to the end of the swap
     double MainCpu = 0;  // CPU seconds of the main thread over the same span
+    // CPU seconds of the whole process (the renderer's threads too): the work a frame
+    // takes, which other programs on the same cores do not stretch.
+    double ProcessCpu = 0;
     Parts Split;
     int DrawCalls = 0;
   };
@@ -57,8 +61,8 @@ class FrameStats {
   }
 
   // "frames 600 whole ms median 20.1 p95 24.0 max 31.2 mean 20.6; main thread cpu ms
-  // median 4.1 p95 6.0 max 9.0 (p95 ms queue 0.1 update 1.0 draw 3.0 swap 15.0) draw
-  // calls 12".
+  // median 4.1 p95 6.0 max 9.0; process cpu ms median 30.2 p95 35.0 (p95 ms queue 0.1
+  // update 1.0 draw 3.0 swap 15.0) draw calls 12".
   std::string Text() const {
     auto whole = [](const Sample& s) { return s.Whole; };
     auto cpu = [](const Sample& s) { return s.MainCpu; };
@@ -72,11 +76,15 @@ class FrameStats {
         << Percentile(whole, 0.95) * 1000 << " max " << Percentile(whole, 1) * 1000 << " mean "
         << mean * 1000 << "; main thread cpu ms median " << Percentile(cpu, 0.5) * 1000 << " p95 "
         << Percentile(cpu, 0.95) * 1000 << " max " << Percentile(cpu, 1) * 1000
-        << " (p95 ms queue " << Percentile([](const Sample& s) { return s.Split.Queue; }, 0.95) * 1000
-        << " update " << Percentile([](const Sample& s) { return s.Split.Update; }, 0.95) * 1000
-        << " draw " << Percentile([](const Sample& s) { return s.Split.Draw; }, 0.95) * 1000
-        << " swap " << Percentile([](const Sample& s) { return s.Split.Swap; }, 0.95) * 1000
-        << ") draw calls " << lastDrawCalls;
+        << "; process cpu ms median "
+        << Percentile([](const Sample& s) { return s.ProcessCpu; }, 0.5) * 1000 << " p95 "
+        << Percentile([](const Sample& s) { return s.ProcessCpu; }, 0.95) * 1000
+        << " (p95 ms queue "
+        << Percentile([](const Sample& s) { return s.Split.Queue; }, 0.95) * 1000 << " update "
+        << Percentile([](const Sample& s) { return s.Split.Update; }, 0.95) * 1000 << " draw "
+        << Percentile([](const Sample& s) { return s.Split.Draw; }, 0.95) * 1000 << " swap "
+        << Percentile([](const Sample& s) { return s.Split.Swap; }, 0.95) * 1000 << ") draw calls "
+        << lastDrawCalls;
     return out.str();
   }
 

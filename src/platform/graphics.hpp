@@ -119,8 +119,8 @@ inline constexpr const char* HueBar = "HueBar";
 // cells show their colour, unpainted ones a light grey of it. Tinted. Optional:
 // "_Mark" (0..1) darkens the unpainted cells of palette index "_Selected" towards
 // their colour; "_Hint" (0..1) lights every unpainted cell in the accent colour;
-// "_PaintedOpaque" 1 draws painted cells opaque whatever the tint's alpha (the grey
-// layer and the painted layer in one pass).
+// "_PaintedAlpha" (above 0) is the alpha of painted cells in place of the tint's (the
+// grey layer and the painted layer in one pass).
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";
@@ -140,6 +140,10 @@ inline constexpr const char* Ring = "Ring";
 // colour.
 inline constexpr const char* Grid = "Grid";
 }  // namespace shaders
+
+// A material float that every shader takes: 1 writes the quad's colour and alpha as they
+// are, without blending (filling a target with what the quad would blend later).
+inline constexpr const char* ReplaceProperty = "_Replace";
 
 // A shader by name with its named properties. A plain value: copying it gives a
 // control its private copy, whose properties it can change alone.
@@ -210,6 +214,15 @@ class Graphics {
   virtual Result<std::shared_ptr<Texture>> CreateTexture(
       int width, int height, TextureFormat format, std::span<const std::uint8_t> texels = {}) = 0;
   virtual Result<std::shared_ptr<RenderTarget>> CreateRenderTarget(int width, int height) = 0;
+  // A target that keeps what is drawn into it in floats: its texture drawn again gives
+  // exactly what the quads drawn into it would give drawn straight (with ReplaceProperty).
+  // None where the GPU cannot draw into floats.
+  virtual Result<std::shared_ptr<RenderTarget>> CreatePreciseRenderTarget(int, int) {
+    return Fail("no precise render targets");
+  }
+  // True while a frame is only being summed to tell whether it changed: nothing drawn
+  // into a target now stays drawn.
+  virtual bool Rehearsing() const { return false; }
   // PNG or JPEG bytes to an Rgb8 (JPEG, PNG without alpha) or Rgba8 texture.
   virtual Result<std::shared_ptr<Texture>> DecodeImage(std::span<const std::uint8_t> bytes) = 0;
   // A PNG of a texture's read-back (RGB or RGBA as the texture holds it).

@@ -100,6 +100,7 @@ void PaintView::InputPoint(picture::Int2 pixel) {
 
 void PaintView::PaintRefresh() {
   if (!processTexture || !paintData || !paintData->Process) return;
+  ++paintRevision;
   if (auto uploaded = processTexture->Upload(*paintData->Process); !uploaded) {
     platform::LogWarning("game: the paint mask could not be uploaded: ", uploaded.error().Message);
   }
@@ -221,7 +222,7 @@ void PaintView::Draw(ui::DrawContext& ctx) {
       .SetTexture("_Process", processTexture)
       .SetFloat("_Selected", static_cast<float>(markedColor))
       .SetFloat("_Mark", MarkStrength())
-      .SetFloat("_PaintedOpaque", 1);
+      .SetFloat("_PaintedAlpha", pic.Alpha);
   if (HintShowing()) {
     // The open cells glow with the rings, beating twice a second.
     const double fade = std::min({1.0, hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3});
@@ -230,7 +231,8 @@ void PaintView::Draw(ui::DrawContext& ctx) {
   }
   // The grey layer and the painted layer in one pass: painted cells come out opaque. The
   // labels sit on open cells only, so drawing them after the painted cells changes nothing.
-  pic.DrawRect(grey, whole, ui::Color{1, 1, 1, state.GreyAlpha()});
+  const ui::Color greyTint{1, 1, 1, state.GreyAlpha()};
+  if (!DrawCells(pic, grey, whole, greyTint)) pic.DrawRect(grey, whole, greyTint);
 
   if (overlayAlpha > 0) {
     if (auto visible = state.Rect()) {
@@ -253,6 +255,52 @@ void PaintView::Draw(ui::DrawContext& ctx) {
   }
   overlays.Draw(pic, cellPixels);
   if (HintShowing()) DrawHint(pic, cellPixels);
+}
+
+bool PaintView::DrawCells(const ui::DrawContext& pic, const platform::Material& material,
+                          const ui::Rect& whole, ui::Color tint) {
+  platform::Graphics& graphics = pic.Graphics;
+  // A frame only summed to see whether it changed draws the picture straight: what it
+  // shows is the same, and nothing drawn into the cache now would stay.
+  if (cells.Failed || graphics.Rehearsing()) return false;
+  const int w = paintData->Width, h = paintData->Height;
+  if (!cells.Target || cells.Target->Width() != w || cells.Target->Height() != h) {
+    auto made = graphics.CreatePreciseRenderTarget(w, h);
+    if (!made) {
+      cells.Failed = true;
+      return false;
+    }
+    cells.Target = *made;
+    cells.Valid = false;
+  }
+  tint.A *= pic.Alpha;
+  const bool same = cells.Valid && cells.PaintRevision == paintRevision &&
+                    cells.Floats == material.Floats && cells.Textures == material.Textures &&
+                    cells.Tint.R == tint.R && cells.Tint.G == tint.G && cells.Tint.B == tint.B &&
+                    cells.Tint.A == tint.A;
+  if (!same) {
+    // One texel a cell, in floats: the shader's colour and alpha exactly, blended later
+    // as the quad itself would have been.
+    platform::Material fill = material;
+    fill.SetFloat(platform::ReplaceProperty, 1);
+    platform::Quad quad;
+    quad.Local = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    quad.Tint = tint;
+    graphics.SetTarget(cells.Target);
+    graphics.Draw(fill, quad);
+    graphics.SetTarget(nullptr);
+    cells.Valid = true;
+    cells.PaintRevision = paintRevision;
+    cells.Floats = material.Floats;
+    cells.Textures = material.Textures;
+    cells.Tint = tint;
+  }
+  platform::Material sprite(platform::shaders::Sprite);
+  sprite.SetTexture("_MainTex", cells.Target->ColorTexture());
+  // The fade is in the cache already.
+  const ui::DrawContext flat{pic.Graphics, pic.Skins, pic.ScreenFromLocal, 1, pic.Clip};
+  flat.DrawRect(sprite, whole, ui::Color{1, 1, 1, 1});
+  return true;
 }
 
 void PaintView::DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to,

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/game_keys.hpp"
@@ -106,9 +109,13 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   bool HasInput() const;
   void CreateTextures();
   void DrawHint(ui::DrawContext& pic, float cellPixels) const;
+  // The picture's cells through the cache below: false when there is none (draw them
+  // straight).
+  bool DrawCells(const ui::DrawContext& pic, const platform::Material& material,
+                 const ui::Rect& whole, ui::Color tint);
   // The grid over the cells from..to (picture units), drawn in strips along its lines.
-  static void DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to,
-                       float cellPixels, ui::Color tint);
+  static void DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to, float cellPixels,
+                       ui::Color tint);
   // 0..1: how strongly the marked colour's cells show now.
   float MarkStrength() const;
 
@@ -129,6 +136,20 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   std::vector<game::HintRing> hintRings;
   double hintElapsed = HintSeconds;
   std::shared_ptr<platform::Texture> indexTexture, paletteTexture, processTexture;
+  // Counts the uploads of the paint mask.
+  std::uint64_t paintRevision = 0;
+  // The picture's shader run once a cell into a float target while nothing it shows
+  // changes, and that target drawn over the screen: a software renderer pays a
+  // shader's texture reads per pixel, and a cell is hundreds of pixels at the zoom-in.
+  struct CellCache {
+    std::shared_ptr<platform::RenderTarget> Target;
+    bool Failed = false;  // no float targets here: the cells are drawn straight
+    bool Valid = false;
+    std::uint64_t PaintRevision = 0;
+    std::map<std::string, float, std::less<>> Floats;
+    std::map<std::string, std::shared_ptr<platform::Texture>, std::less<>> Textures;
+    ui::Color Tint;
+  } cells;
   platform::ScheduleHandle fixedStep;
 };
 

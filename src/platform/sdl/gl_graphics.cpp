@@ -130,6 +130,13 @@ Result<std::shared_ptr<RenderTarget>> GlGraphics::CreateRenderTarget(int width, 
   return std::shared_ptr<RenderTarget>(*created);
 }
 
+Result<std::shared_ptr<RenderTarget>> GlGraphics::CreatePreciseRenderTarget(int width, int height) {
+  Flush();
+  auto created = GlRenderTarget::Create(width, height, true);
+  if (!created) return std::unexpected(created.error());
+  return std::shared_ptr<RenderTarget>(*created);
+}
+
 namespace {
 
 // Whether a PNG can hold transparency: a colour type with alpha, or a tRNS chunk
@@ -283,7 +290,8 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
   BatchKey key;
   key.Program = program;
   // What covers the target needs no blending, which a software renderer pays per pixel.
-  key.Opaque = quad.Tint.A >= 1 && (program->OpaqueAtFullTint || textureOpaque);
+  const bool opaque = quad.Tint.A >= 1 && (program->OpaqueAtFullTint || textureOpaque);
+  key.Replace = opaque || material.GetFloat(ReplaceProperty) > 0.5f;
   std::size_t held = batchTextures.size();
   for (auto& sampler : program->Samplers) key.Textures.push_back(ResolveTexture(material, sampler));
   for (auto& [name, location] : program->Floats) {
@@ -314,7 +322,7 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
     batchTextures.resize(held);
     return;
   }
-  if (key.Opaque && program == solidProgram && CoversTarget(quad, key.Scissor)) {
+  if (opaque && program == solidProgram && CoversTarget(quad, key.Scissor)) {
     // A plain fill of the whole target (a screen's background) is a clear, which costs
     // a renderer next to nothing; the frame's first clear is then overdrawn for free.
     batchTextures.resize(held);
@@ -374,7 +382,7 @@ void GlGraphics::Flush() {
   }
   std::size_t f = 0;
   for (auto& [name, location] : program.Floats) glUniform1f(location, batch.Floats[f++]);
-  if (batch.Opaque) {
+  if (batch.Replace) {
     glDisable(GL_BLEND);
   } else {
     glEnable(GL_BLEND);

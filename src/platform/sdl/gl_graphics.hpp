@@ -42,6 +42,8 @@ class GlGraphics final : public Graphics {
   Result<std::shared_ptr<Texture>> CreateTexture(int width, int height, TextureFormat format,
                                                  std::span<const std::uint8_t> texels) override;
   Result<std::shared_ptr<RenderTarget>> CreateRenderTarget(int width, int height) override;
+  Result<std::shared_ptr<RenderTarget>> CreatePreciseRenderTarget(int width, int height) override;
+  bool Rehearsing() const override { return signing; }
   Result<std::shared_ptr<Texture>> DecodeImage(std::span<const std::uint8_t> bytes) override;
   Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture) override;
 
@@ -67,7 +69,7 @@ class GlGraphics final : public Graphics {
     std::vector<GLuint> Textures;
     std::vector<float> Floats;
     std::optional<ScissorBox> Scissor;
-    bool Opaque = false;  // drawn without blending
+    bool Replace = false;  // drawn without blending
     bool operator==(const BatchKey&) const = default;
   };
 

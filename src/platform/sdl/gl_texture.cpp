@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace tinfold::platform::sdl {
@@ -194,13 +195,20 @@ std::vector<std::uint8_t> GlTargetTexture::ReadBack() const {
   return owner.ReadPixels();
 }
 
-Result<std::shared_ptr<GlRenderTarget>> GlRenderTarget::Create(int width, int height) {
+Result<std::shared_ptr<GlRenderTarget>> GlRenderTarget::Create(int width, int height,
+                                                               bool precise) {
   if (width <= 0 || height <= 0) return Fail("render target size must be positive");
   std::shared_ptr<GlRenderTarget> target(new GlRenderTarget(width, height));
+  target->precise = precise;
   glGenTextures(1, &target->tex);
   glBindTexture(GL_TEXTURE_2D, target->tex);
   SetSampling(false);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (precise) {
+    // Single floats, as the shaders compute: nothing is rounded on the way through.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &target->fbo);
@@ -231,7 +239,20 @@ std::vector<std::uint8_t> GlRenderTarget::ReadPixels() const {
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  auto pixels = ReadFramebuffer(0, 0, width, height);
+  std::vector<std::uint8_t> pixels;
+  if (precise) {
+    // Floats read as floats, then to bytes as a byte target would hold them.
+    std::vector<float> values(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, values.data());
+    pixels.reserve(values.size());
+    for (float v : values) {
+      pixels.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+    }
+  } else {
+    pixels = ReadFramebuffer(0, 0, width, height);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return pixels;
 }

@@ -78,7 +78,9 @@ class GlTargetTexture final : public Texture {
 class GlRenderTarget final : public RenderTarget,
                              public std::enable_shared_from_this<GlRenderTarget> {
  public:
-  static Result<std::shared_ptr<GlRenderTarget>> Create(int width, int height);
+  // `precise`: float texels (where the GPU can draw into them), else bytes.
+  static Result<std::shared_ptr<GlRenderTarget>> Create(int width, int height,
+                                                        bool precise = false);
   ~GlRenderTarget() override;
   GlRenderTarget(const GlRenderTarget&) = delete;
   GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -97,6 +99,7 @@ class GlRenderTarget final : public RenderTarget,
  private:
   GlRenderTarget(int w, int h) : width(w), height(h), colorTexture(*this) {}
   int width, height;
+  bool precise = false;
   GLuint fbo = 0, tex = 0;
   GlTargetTexture colorTexture;
   std::uint64_t revision = NextRevision();

@@ -88,7 +88,10 @@ std::vector<Source> Sources() {
 uniform sampler2D _MainTex;
 void main() { fragColor = texture(_MainTex, vUv) * vTint; }
 )"},
-      {SolidShader, {}, {}, R"(
+      {SolidShader,
+       {},
+       {},
+       R"(
 void main() { fragColor = vTint; }
 )",
        true},
@@ -116,30 +119,36 @@ void main() {
   fragColor = vec4(vTint.rgb, vTint.a * coverage);
 }
 )"},
-      {shaders::ColorSquare, {}, {"_Hue"}, std::string(HsvCommon) + R"(
+      {shaders::ColorSquare,
+       {},
+       {"_Hue"},
+       std::string(HsvCommon) + R"(
 uniform float _Hue;
 void main() { fragColor = vec4(Hsv(vec3(_Hue, vUv.x, vUv.y)), 1.0) * vTint; }
 )",
        true},
-      {shaders::HueBar, {}, {}, std::string(HsvCommon) + R"(
+      {shaders::HueBar,
+       {},
+       {},
+       std::string(HsvCommon) + R"(
 void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
 )",
        true},
       {shaders::Picture,
        {"_MainTex", "_Palette", "_Process"},
-       {"_Selected", "_Mark", "_Hint", "_PaintedOpaque"},
+       {"_Selected", "_Mark", "_Hint", "_PaintedAlpha"},
        std::string(PictureCommon) + R"(
 uniform float _Selected;
 uniform float _Mark;
 uniform float _Hint;
-uniform float _PaintedOpaque;
+uniform float _PaintedAlpha;
 void main() {
   int index = CellIndex();
   vec3 color = texelFetch(_Palette, ivec2(index, 0), 0).rgb;
   if (CellPainted()) {
-    // With _PaintedOpaque the painted layer is drawn in the same pass: painted cells
-    // cover what is behind whatever the tint's alpha.
-    fragColor = vec4(color * vTint.rgb, _PaintedOpaque > 0.5 ? 1.0 : vTint.a);
+    // With _PaintedAlpha the painted layer is drawn in the same pass: painted cells
+    // take that alpha, not the grey's.
+    fragColor = vec4(color * vTint.rgb, _PaintedAlpha > 0.0 ? _PaintedAlpha : vTint.a);
     return;
   }
   // Unpainted: a light grey of the cell's colour, so the picture's shapes show.
@@ -171,7 +180,10 @@ void main() {
 }
 )",
        true},
-      {shaders::PictureReplay, {"_MainTex", "_Palette", "_Order"}, {"_Step"}, ReplayCommon + R"(
+      {shaders::PictureReplay,
+       {"_MainTex", "_Palette", "_Order"},
+       {"_Step"},
+       ReplayCommon + R"(
 void main() {
   vec3 color = CellColor();
   fragColor = vec4(CellPainted() ? color : vec3(Grey(color)), 1.0) * vTint;

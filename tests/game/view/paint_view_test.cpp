@@ -83,7 +83,7 @@ TEST_F(PaintViewTest, TheOverviewDrawsBothLayersInOnePassOverThePictureAndNoGrid
   EXPECT_TRUE(With(draws, platform::shaders::PicturePainted).empty());
   EXPECT_EQ(grey[0].Quad.Tint.A, 1.0f);
   // Painted cells cover the grey whatever its alpha: the painted layer is this pass.
-  EXPECT_EQ(grey[0].Material.GetFloat("_PaintedOpaque"), 1.0f);
+  EXPECT_EQ(grey[0].Material.GetFloat("_PaintedAlpha"), 1.0f);
   EXPECT_EQ(grey[0].Material.GetTexture("_Palette"), scene.Picture()->PaletteTexture());
   EXPECT_EQ(grey[0].Material.GetTexture("_Process"), scene.Picture()->ProcessTexture());
   // The layers cover the picture: cell (0, 0) at the lower left, row 0 at the bottom.
@@ -106,12 +106,13 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
   const auto mode = scene.Picture()->State().Mode();
   ASSERT_EQ(scene.Picture()->State().GridSize(), (picture::Int2{32, 57}));
   const int x0 = std::max(mode.GridPosition.X, 0), y0 = std::max(mode.GridPosition.Y, 0);
-  const int x1 = std::min(mode.GridPosition.X + 32, 30), y1 = std::min(mode.GridPosition.Y + 57, 20);
+  const int x1 = std::min(mode.GridPosition.X + 32, 30),
+            y1 = std::min(mode.GridPosition.Y + 57, 20);
   const auto& viewport = scene.Picture()->State().Viewport();
-  const ui::Vec2 low = viewport.PositionToScreenPoint(
-      {static_cast<float>(x0), static_cast<float>(y0)});
-  const ui::Vec2 high = viewport.PositionToScreenPoint(
-      {static_cast<float>(x1), static_cast<float>(y1)});
+  const ui::Vec2 low =
+      viewport.PositionToScreenPoint({static_cast<float>(x0), static_cast<float>(y0)});
+  const ui::Vec2 high =
+      viewport.PositionToScreenPoint({static_cast<float>(x1), static_cast<float>(y1)});
   // Drawn in strips along its lines, each showing its part of the one grid: a strip's
   // texture rectangle is where it lies in the grid, and no two strips overlap.
   float area = 0;
@@ -134,10 +135,10 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
       return p.X >= b.X && p.X <= b.X + b.Width && p.Y >= b.Y && p.Y <= b.Y + b.Height;
     });
   };
-  const ui::Vec2 corner = viewport.PositionToScreenPoint(
-      {static_cast<float>(x0 + 2), static_cast<float>(y0 + 3)});
-  EXPECT_TRUE(covered({corner.X + 1, corner.Y - cell / 2}));  // on a column line
-  EXPECT_TRUE(covered({corner.X + cell / 2, corner.Y + 1}));  // on a row line
+  const ui::Vec2 corner =
+      viewport.PositionToScreenPoint({static_cast<float>(x0 + 2), static_cast<float>(y0 + 3)});
+  EXPECT_TRUE(covered({corner.X + 1, corner.Y - cell / 2}));          // on a column line
+  EXPECT_TRUE(covered({corner.X + cell / 2, corner.Y + 1}));          // on a row line
   EXPECT_FALSE(covered({corner.X + cell / 2, corner.Y - cell / 2}));  // a cell's middle
   // The grey layer is lighter in paint mode.
   EXPECT_FLOAT_EQ(With(draws, platform::shaders::Picture)[0].Quad.Tint.A, 0.6f);
