@@ -264,6 +264,7 @@ bool PaintView::DrawCells(const ui::DrawContext& pic, const platform::Material& 
   // shows is the same, and nothing drawn into the cache now would stay.
   if (cells.Failed || graphics.Rehearsing()) return false;
   const int w = paintData->Width, h = paintData->Height;
+  if (w > MaxCachedSide || h > MaxCachedSide) return false;
   if (!cells.Target || cells.Target->Width() != w || cells.Target->Height() != h) {
     auto made = graphics.CreatePreciseRenderTarget(w, h);
     if (!made) {

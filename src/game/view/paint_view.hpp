@@ -36,6 +36,9 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
   static constexpr picture::PaletteColor GridColor{0.2f, 0.2f, 0.2f, 0.28f};
   static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
+  // Longest side (cells) of a picture drawn through the cell cache: its float target
+  // takes 16 bytes a cell, 16 MB at this side; larger ones are drawn straight.
+  static constexpr int MaxCachedSide = 1024;
   // Half the width of the grid's strips, in screen pixels: past its lines' fade.
   static constexpr float StripHalfWidth = 2.5f;
   // The open cells of the shown colour pulse this long after it changes, then stay
