@@ -78,6 +78,17 @@ class GlGraphics final : public Graphics {
   GLuint ResolveTexture(const Material& material, const std::string& sampler);
   std::optional<ScissorBox> ToScissor(const std::optional<RectF>& clip) const;
   void BindTarget();
+  // Makes `key` the batch (sending the last one when it differs); the textures resolved
+  // from `held` on belong to it.
+  void UseBatch(BatchKey key, std::size_t held);
+  // The part (0..1 of its local rectangle, from the top left) of a quad into the batch.
+  void EmitQuad(const Quad& quad, const RectF& part);
+  // A large rounded rectangle as its edge (the shader) around a plain inside; false when
+  // it is too small for that to pay.
+  bool DrawRoundedInParts(const Quad& quad, const BatchKey& key, std::size_t held, float radius,
+                          float softness);
+  // Pixels of plain inside below which a rounded rectangle is drawn whole.
+  static constexpr float MinRoundedInside = 4096;
   // The quad (with its clip) reaches every pixel of the current target.
   bool CoversTarget(const Quad& quad, const std::optional<ScissorBox>& scissor) const;
   void MakeScreenSurface();
@@ -86,6 +97,7 @@ class GlGraphics final : public Graphics {
   ShaderLibrary shaders;
   const ShaderProgram* spriteProgram = nullptr;
   const ShaderProgram* solidProgram = nullptr;
+  const ShaderProgram* roundedProgram = nullptr;
   std::unique_ptr<TextRenderer> text;
   GLuint vao = 0, vbo = 0;
   std::shared_ptr<GlTexture> white, zero;

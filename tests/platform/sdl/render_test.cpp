@@ -381,6 +381,32 @@ TEST_P(RenderTest, RoundedShapesFollowTheirOutlineToAFractionOfAPixel) {
   }
 }
 
+// A large panel is drawn as its rounded edge around a plain inside: every pixel still
+// shows the shader's coverage of the whole rectangle, with no seam between the parts.
+TEST_P(RenderTest, ALargeRoundedPanelCoversWhatItsOutlineCovers) {
+  const int w = 180, h = 120;
+  const float radius = 16;
+  const auto panel = Render(w, h, [&] {
+    Material m(shaders::RoundedRect);
+    m.SetFloat("_Radius", radius);
+    Quad q = Whole(static_cast<float>(w), static_cast<float>(h));
+    q.Tint = {1, 1, 1, 0.8f};
+    graphics->Draw(m, q);
+  });
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // The shader's signed distance at the pixel's centre, on the CPU.
+      const float px = std::fabs(static_cast<float>(x) + 0.5f - w * 0.5f) - (w * 0.5f - radius);
+      const float py = std::fabs(static_cast<float>(y) + 0.5f - h * 0.5f) - (h * 0.5f - radius);
+      const float d = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
+                      std::min(std::max(px, py), 0.0f) - radius;
+      const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+      ASSERT_NEAR(panel[(y * w + x) * 4 + 3], std::lround(coverage * 0.8f * 255), 1)
+          << x << "," << y;
+    }
+  }
+}
+
 // The colour picker's gradients are computed per pixel: neighbouring pixels differ by
 // a few levels at most, with no blocks.
 TEST_P(RenderTest, PickerGradientsChangeByAFewLevelsBetweenNeighbours) {
