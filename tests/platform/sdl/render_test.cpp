@@ -401,7 +401,7 @@ TEST_P(RenderTest, ALargeRoundedPanelCoversWhatItsOutlineCovers) {
       const float d = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
                       std::min(std::max(px, py), 0.0f) - radius;
       const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
-      ASSERT_NEAR(panel[(y * w + x) * 4 + 3], std::lround(coverage * 0.8f * 255), 1)
+      ASSERT_NEAR(static_cast<float>(panel[(y * w + x) * 4 + 3]), coverage * 0.8f * 255, 1.5f)
           << x << "," << y;
     }
   }
