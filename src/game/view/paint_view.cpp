@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "platform/log.hpp"
@@ -311,32 +312,41 @@ void PaintView::DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2
   const float x0 = static_cast<float>(from.X), y0 = static_cast<float>(from.Y);
   platform::Material lines(platform::shaders::Grid);
   lines.SetFloat("_Width", w).SetFloat("_Height", h);
-  // Lines fade out within 1.5 pixels of a cell edge; strips a little wider than that
-  // along every edge draw all the grid draws, and the cells' insides (most of the
-  // picture) are not drawn at all. Each pixel lies in one strip at most: the rows'
-  // strips stop at the columns' strips.
-  const float half = StripHalfWidth / std::max(cellPixels, 1e-6f);  // picture units
   const auto rect = [&](float ax, float ay, float bx, float by) {
     pic.DrawRect(lines, ui::Rect{ax, ay, bx - ax, by - ay}, tint,
                  platform::RectF{(ax - x0) / w, (ay - y0) / h, (bx - ax) / w, (by - ay) / h});
   };
-  if (!(half < 0.5f)) {  // cells too small for gaps between the strips
-    rect(x0, y0, x0 + w, y0 + h);
+  const auto& m = pic.ScreenFromLocal;
+  if (m.B != 0 || m.C != 0 || !(cellPixels >= MinStripCellPixels)) {
+    rect(x0, y0, x0 + w, y0 + h);  // turned, or cells too small for gaps between strips
     return;
   }
-  std::vector<float> left(static_cast<std::size_t>(cellsX) + 1),
-      right(static_cast<std::size_t>(cellsX) + 1);
+  // Lines fade out within 1.5 pixels of a cell edge. Strips reaching StripReach pixels or
+  // more past every line draw all the grid draws, and the cells' insides (most of the
+  // picture) are not drawn at all. Each pixel lies in one strip: the rows' strips stop at
+  // the columns' strips, and the edges they share lie on whole screen pixels, where
+  // rounding cannot give a pixel's centre to both or to neither.
+  // The picture position of a screen coordinate along one axis.
+  const auto edge = [](float scale, float offset, float screen) {
+    return (screen - offset) / scale;
+  };
+  const auto strip = [&](float line, float scale, float offset, float low, float high) {
+    const float s = scale * line + offset;
+    float a = edge(scale, offset, std::floor(s - StripReach));
+    float b = edge(scale, offset, std::ceil(s + StripReach));
+    if (a > b) std::swap(a, b);  // screen y runs down
+    return std::pair{std::max(a, low), std::min(b, high)};
+  };
+  std::vector<std::pair<float, float>> columns;
   for (int i = 0; i <= cellsX; ++i) {
-    const float x = x0 + static_cast<float>(i);
-    left[static_cast<std::size_t>(i)] = std::max(x - half, x0);
-    right[static_cast<std::size_t>(i)] = std::min(x + half, x0 + w);
-    rect(left[static_cast<std::size_t>(i)], y0, right[static_cast<std::size_t>(i)], y0 + h);
+    columns.push_back(strip(x0 + static_cast<float>(i), m.A, m.Tx, x0, x0 + w));
+    rect(columns.back().first, y0, columns.back().second, y0 + h);
   }
   for (int j = 0; j <= cellsY; ++j) {
-    const float y = y0 + static_cast<float>(j);
-    const float bottom = std::max(y - half, y0), top = std::min(y + half, y0 + h);
+    const auto [bottom, top] = strip(y0 + static_cast<float>(j), m.D, m.Ty, y0, y0 + h);
     for (int i = 0; i < cellsX; ++i) {
-      rect(right[static_cast<std::size_t>(i)], bottom, left[static_cast<std::size_t>(i) + 1], top);
+      rect(columns[static_cast<std::size_t>(i)].second, bottom,
+           columns[static_cast<std::size_t>(i) + 1].first, top);
     }
   }
 }

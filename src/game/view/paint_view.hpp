@@ -39,8 +39,10 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   // Longest side (cells) of a picture drawn through the cell cache: its float target
   // takes 16 bytes a cell, 16 MB at this side; larger ones are drawn straight.
   static constexpr int MaxCachedSide = 1024;
-  // Half the width of the grid's strips, in screen pixels: past its lines' fade.
-  static constexpr float StripHalfWidth = 2.5f;
+  // The grid's strips reach this many screen pixels or more past its lines (whose fade
+  // ends at 1.5), out to whole pixels; below MinStripCellPixels the grid is one quad.
+  static constexpr float StripReach = 2;
+  static constexpr float MinStripCellPixels = 8;
   // The open cells of the shown colour pulse this long after it changes, then stay
   // marked in a steady darker grey (an idle game draws nothing new).
   static constexpr double MarkPulseSeconds = 2.4;

@@ -127,7 +127,7 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
   }
   // Every line is covered, the cells' insides are not.
   const float cell = (high.X - low.X) / static_cast<float>(x1 - x0);
-  const float strip = 2 * PaintView::StripHalfWidth;
+  const float strip = 2 * PaintView::StripReach + 2;  // out to whole pixels
   EXPECT_LT(area, (high.X - low.X) * (low.Y - high.Y) * 2 * strip / cell);
   auto covered = [&](ui::Vec2 p) {
     return std::any_of(grid.begin(), grid.end(), [&](const Draw& d) {
