@@ -21,11 +21,17 @@ double Seconds(Steady::duration d) {
   return std::chrono::duration<double>(d).count();
 }
 
-// CPU time the calling thread has used, in seconds.
-double ThreadCpuSeconds() {
+// CPU time the calling thread, or the whole process, has used, in seconds.
+double CpuSeconds(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+double ThreadCpuSeconds() {
+  return CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+}
+double ProcessCpuSeconds() {
+  return CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 }  // namespace
@@ -55,14 +61,40 @@ void FrameLoop::Draw() {
   graphics.Clear(ui::Skin::Background);
   if (host) host->Draw(graphics);
   graphics.Flush();
-  // Nothing swaps a headless frame: without this the driver keeps queueing them (about a
-  // megabyte a frame at 1080 x 1920) and the frame time leaves out the drawing itself.
-  if (window.IsHeadless()) glFinish();
+}
+
+void FrameLoop::Present() {
+  // Nothing swaps a headless frame: without the wait the driver keeps queueing them
+  // (about a megabyte a frame at 1080 x 1920) and the frame time leaves out the drawing.
+  if (window.IsHeadless()) {
+    glFinish();
+  } else {
+    window.Swap();
+  }
+}
+
+FrameLoop::FrameMarks FrameLoop::StartFrameTiming() const {
+  FrameMarks marks;
+  marks.Start = Steady::now();
+  marks.CpuStart = ThreadCpuSeconds();
+  marks.ProcessCpuStart = ProcessCpuSeconds();
+  return marks;
+}
+
+void FrameLoop::RecordFrame(const FrameMarks& marks) {
+  const auto end = Steady::now();
+  FrameStats::Sample sample;
+  sample.Whole = Seconds(end - marks.Start);
+  sample.MainCpu = ThreadCpuSeconds() - marks.CpuStart;
+  sample.ProcessCpu = ProcessCpuSeconds() - marks.ProcessCpuStart;
+  sample.Split = {Seconds(marks.Queued - marks.Start), Seconds(marks.Updated - marks.Queued),
+                  Seconds(marks.Drawn - marks.Updated), Seconds(end - marks.Drawn)};
+  sample.DrawCalls = graphics.TakeDrawCallCount();
+  stats.Add(sample);
 }
 
 void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)>& inject) {
-  auto start = Steady::now();
-  double cpuStart = ThreadCpuSeconds();
+  FrameMarks marks = StartFrameTiming();
   window.PumpEvents(scheduler.Time() + dt);
   if (inject) inject(window.Input());
   ToggleFullscreenOnKey();
@@ -71,20 +103,19 @@ void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)
     platform::LogWarning("background work still running after 10 s; the frame goes on");
   }
   tasks.Queue().Drain();
-  auto queued = Steady::now();
+  marks.Queued = Steady::now();
   scheduler.Tick(dt);
   if (host) host->Update(dt);
-  auto updated = Steady::now();
+  marks.Updated = Steady::now();
   // Nobody sees a headless frame until a screenshot draws it.
-  if (!window.IsHeadless() || drawHeadless) {
+  const bool draw = !window.IsHeadless() || drawHeadless;
+  if (draw) {
     Draw();
     graphics.ForgetShown();
   }
-  auto drawn = Steady::now();
-  stats.Add(ThreadCpuSeconds() - cpuStart, Seconds(drawn - start),
-            {Seconds(queued - start), Seconds(updated - queued), Seconds(drawn - updated)},
-            graphics.TakeDrawCallCount());
-  if (!window.IsHeadless()) window.Swap();
+  marks.Drawn = Steady::now();
+  if (draw) Present();
+  RecordFrame(marks);
   if (afterFrame) afterFrame();
 }
 
@@ -114,15 +145,14 @@ std::size_t FrameLoop::DrainWithBudget(Steady::time_point frameStart) {
 }
 
 FrameLoop::Activity FrameLoop::InteractiveFrame(double dt) {
-  auto start = Steady::now();
-  double cpuStart = ThreadCpuSeconds();
+  FrameMarks marks = StartFrameTiming();
   const int events = window.PumpEvents(scheduler.Time() + dt);
   ToggleFullscreenOnKey();
-  const std::size_t ran = DrainWithBudget(start);
-  auto queued = Steady::now();
+  const std::size_t ran = DrainWithBudget(marks.Start);
+  marks.Queued = Steady::now();
   scheduler.Tick(dt);
   if (host) host->Update(dt);
-  auto updated = Steady::now();
+  marks.Updated = Steady::now();
   // What this frame would show, without drawing it: an unchanged picture is not drawn again.
   graphics.BeginSignature();
   Draw();
@@ -141,11 +171,9 @@ FrameLoop::Activity FrameLoop::InteractiveFrame(double dt) {
     shownSignature = signature;
     ++counts.Drawn;
   }
-  auto drawn = Steady::now();
-  stats.Add(ThreadCpuSeconds() - cpuStart, Seconds(drawn - start),
-            {Seconds(queued - start), Seconds(updated - queued), Seconds(drawn - updated)},
-            graphics.TakeDrawCallCount());
-  if (changed) window.Swap();
+  marks.Drawn = Steady::now();
+  if (changed) Present();
+  RecordFrame(marks);
   if (afterFrame) afterFrame();
   if (events > 0 || ran > 0 || window.Input().TouchCount() > 0 || scheduler.FrameStepsPending()) {
     return Activity::Busy;

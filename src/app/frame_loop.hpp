@@ -56,6 +56,15 @@ class FrameLoop {
 
  private:
   void Draw();
+  // The swap, or a headless frame's wait for the renderer.
+  void Present();
+  // Frame statistics: the moments a frame passes, recorded once it has been presented.
+  struct FrameMarks {
+    std::chrono::steady_clock::time_point Start, Queued, Updated, Drawn;
+    double CpuStart = 0, ProcessCpuStart = 0;
+  };
+  FrameMarks StartFrameTiming() const;
+  void RecordFrame(const FrameMarks& marks);
   // F11 and Alt+Enter, on every screen.
   void ToggleFullscreenOnKey();
   // One frame of real time: Busy when something happened that may go on (input, a

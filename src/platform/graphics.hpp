@@ -122,6 +122,8 @@ inline constexpr const char* HueBar = "HueBar";
 // "_Pattern" (0 or 1) stripes the marked cells in dark grey (the colour aid); "_Dark"
 // (0 or 1) marks in the dark look's way, and "_OpenBase" + "_OpenRange" × luminance is
 // an unpainted cell's grey (0.55 + 0.45 × luminance while "_OpenRange" is 0).
+// "_PaintedAlpha" (above 0) is the alpha of painted cells in place of the tint's (the
+// grey layer and the painted layer in one pass).
 inline constexpr const char* Picture = "Picture";
 // Only the painted cells of a picture in colour; the rest transparent.
 inline constexpr const char* PicturePainted = "PicturePainted";
@@ -136,10 +138,15 @@ inline constexpr const char* PictureReplay = "PictureReplay";
 inline constexpr const char* PictureShapeReplay = "PictureShapeReplay";
 // A circle line of the tint inside the quad's edge, "_Thickness" pixels wide, antialiased.
 inline constexpr const char* Ring = "Ring";
-// Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad,
-// in the tint colour.
+// Lines along cell edges of a "_Width" × "_Height" cell grid stretched over the quad's
+// texture rectangle (the whole grid at 0..1; a strip of it shows its part), in the tint
+// colour.
 inline constexpr const char* Grid = "Grid";
 }  // namespace shaders
+
+// A material float that every shader takes: 1 writes the quad's colour and alpha as they
+// are, without blending (filling a target with what the quad would blend later).
+inline constexpr const char* ReplaceProperty = "_Replace";
 
 // A shader by name with its named properties. A plain value: copying it gives a
 // control its private copy, whose properties it can change alone.
@@ -210,6 +217,15 @@ class Graphics {
   virtual Result<std::shared_ptr<Texture>> CreateTexture(
       int width, int height, TextureFormat format, std::span<const std::uint8_t> texels = {}) = 0;
   virtual Result<std::shared_ptr<RenderTarget>> CreateRenderTarget(int width, int height) = 0;
+  // A target that keeps what is drawn into it in floats: its texture drawn again gives
+  // exactly what the quads drawn into it would give drawn straight (with ReplaceProperty).
+  // None where the GPU cannot draw into floats.
+  virtual Result<std::shared_ptr<RenderTarget>> CreatePreciseRenderTarget(int, int) {
+    return Fail("no precise render targets");
+  }
+  // True while a frame is only being summed to tell whether it changed: nothing drawn
+  // into a target now stays drawn.
+  virtual bool Rehearsing() const { return false; }
   // PNG or JPEG bytes to an Rgb8 (JPEG, PNG without alpha) or Rgba8 texture.
   virtual Result<std::shared_ptr<Texture>> DecodeImage(std::span<const std::uint8_t> bytes) = 0;
   // A PNG of a texture's read-back (RGB or RGBA as the texture holds it).

@@ -31,8 +31,11 @@ void Image::Draw(DrawContext& ctx) {
   const Rect r = DrawnRect();
   if (Shadow) {
     const Rect shadowRect{r.X + ShadowOffset.X, r.Y + ShadowOffset.Y, r.Width, r.Height};
+    // A plain panel at full alpha hides the middle of its shadow.
+    const bool opaque = !Sprite && DrawTint().A * ctx.Alpha >= 1;
     ctx.Skins.DrawShadow(ctx, shadowRect, CornerRadius, ShadowBlur,
-                         {ShadowTint.R, ShadowTint.G, ShadowTint.B, ShadowTint.A * DrawTint().A});
+                         {ShadowTint.R, ShadowTint.G, ShadowTint.B, ShadowTint.A * DrawTint().A},
+                         opaque ? &r : nullptr);
   }
   if (Sprite) {
     platform::Material material(platform::shaders::Sprite);

@@ -62,7 +62,7 @@ std::shared_ptr<platform::Texture> Skin::Make(bool forShadow) {
 }
 
 void Skin::DrawNine(const DrawContext& ctx, const std::shared_ptr<platform::Texture>& texture,
-                    const Rect& rect, float corner, Color tint) {
+                    const Rect& rect, float corner, Color tint, bool withMiddle) {
   if (!texture || rect.Width <= 0 || rect.Height <= 0) return;
   const float c = std::max(0.0f, std::min({corner, rect.Width * 0.5f, rect.Height * 0.5f}));
   platform::Material material(platform::shaders::Sprite);
@@ -74,7 +74,7 @@ void Skin::DrawNine(const DrawContext& ctx, const std::shared_ptr<platform::Text
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
       const float w = xs[i + 1] - xs[i], h = ys[j + 1] - ys[j];
-      if (w <= 0 || h <= 0) continue;
+      if (w <= 0 || h <= 0 || (!withMiddle && i == 1 && j == 1)) continue;
       ctx.DrawRect(material, {xs[i], ys[j], w, h}, tint,
                    {us[i], us[j], us[i + 1] - us[i], us[j + 1] - us[j]});
     }
@@ -96,9 +96,20 @@ void Skin::DrawRounded(const DrawContext& ctx, const Rect& rect, float radius, C
 }
 
 void Skin::DrawShadow(const DrawContext& ctx, const Rect& rect, float radius, float blur,
-                      Color tint) {
+                      Color tint, const Rect* coveredBy) {
   const Rect spread{rect.X - blur, rect.Y - blur, rect.Width + 2 * blur, rect.Height + 2 * blur};
-  DrawNine(ctx, Shadow(), spread, radius + blur, tint);
+  const float corner = radius + blur;
+  // The middle slice is the shadow's rectangle inset by its radius. Under an opaque panel
+  // of that radius it lies where the panel covers every pixel whole (over half a pixel
+  // inside its outline) when the shadow is offset less than the radius: a panel's largest
+  // blended layer, never seen. Slices shrink on small panels; then all are drawn.
+  bool middle = true;
+  if (coveredBy && corner <= std::min(spread.Width, spread.Height) * 0.5f &&
+      coveredBy->Width == rect.Width && coveredBy->Height == rect.Height) {
+    const float offset = std::hypot(rect.X - coveredBy->X, rect.Y - coveredBy->Y);
+    middle = !(offset + 1 / std::max(ctx.PixelScale(), 1e-6f) <= radius);
+  }
+  DrawNine(ctx, Shadow(), spread, corner, tint, middle);
 }
 
 }  // namespace tinfold::ui

@@ -109,15 +109,18 @@ class Skin {
 
   // A rounded rectangle of `radius` local units filled with `tint`.
   void DrawRounded(const DrawContext& ctx, const Rect& rect, float radius, Color tint);
-  // A soft shadow under a rounded rectangle, spread `blur` local units beyond it.
-  void DrawShadow(const DrawContext& ctx, const Rect& rect, float radius, float blur, Color tint);
+  // A soft shadow under a rounded rectangle, spread `blur` local units beyond it. With
+  // `coveredBy` (an opaque rounded rectangle of the same radius drawn next, over it),
+  // the part of the shadow that rectangle hides is not drawn.
+  void DrawShadow(const DrawContext& ctx, const Rect& rect, float radius, float blur, Color tint,
+                  const Rect* coveredBy = nullptr);
 
   // Size in texels of the generated textures and of their corner slice.
   static constexpr int TextureSize = 128;
 
  private:
   void DrawNine(const DrawContext& ctx, const std::shared_ptr<platform::Texture>& texture,
-                const Rect& rect, float corner, Color tint);
+                const Rect& rect, float corner, Color tint, bool withMiddle = true);
   std::shared_ptr<platform::Texture> Make(bool shadow);
 
   platform::Graphics* graphics;

@@ -72,15 +72,33 @@ TEST_F(DrawTest, TextRendersAtItsScreenSizeAndOnlyWhenItChanges) {
 
 // The panel is one quad that its shader rounds (antialiased at any size), over the
 // nine slices of the soft shadow.
-TEST_F(DrawTest, RoundedPanelsAreOneShadedQuadOverANineSliceShadow) {
-  Open("Game", [](Scene& s) { widgets::Panel(s.Root(), "card", {600, 400}, {1, 1, 1, 1}, 48); });
-  graphics.Draws.clear();
-  stage.Draw();
-  ASSERT_EQ(graphics.Draws.size(), 10u) << "nine for the shadow, one for the panel";
-  const auto& panel = graphics.Draws[9];
-  EXPECT_EQ(panel.Material.Shader, platform::shaders::RoundedRect);
-  EXPECT_EQ(panel.Material.GetFloat("_Radius", 0), 48);
-  EXPECT_EQ(panel.Bounds(), (platform::RectF{240, 760, 600, 400}));
+TEST_F(DrawTest, RoundedPanelsAreOneShadedQuadOverANineSliceShadowWithoutTheHiddenMiddle) {
+  for (const float alpha : {1.0f, 0.9f}) {
+    SCOPED_TRACE(alpha);
+    Open("Game", [&](Scene& s) {
+      widgets::Panel(s.Root(), "card", {600, 400}, {1, 1, 1, alpha}, 48);
+    });
+    graphics.Draws.clear();
+    stage.Draw();
+    // An opaque panel hides its shadow's middle slice: that one is not drawn.
+    const std::size_t slices = alpha < 1 ? 9 : 8;
+    ASSERT_EQ(graphics.Draws.size(), slices + 1) << "the shadow's slices, then the panel";
+    const auto& panel = graphics.Draws[slices];
+    EXPECT_EQ(panel.Material.Shader, platform::shaders::RoundedRect);
+    EXPECT_EQ(panel.Material.GetFloat("_Radius", 0), 48);
+    const platform::RectF bounds{240, 760, 600, 400};
+    EXPECT_EQ(panel.Bounds(), bounds);
+    // What is left of the shadow shows round the panel: every slice reaches outside it;
+    // the middle one lies inside by its radius less the shadow's offset.
+    for (std::size_t i = 0; i < slices; ++i) {
+      const auto b = graphics.Draws[i].Bounds();
+      const float in = 30;
+      const bool inside = b.X >= bounds.X + in && b.Y >= bounds.Y + in &&
+                          b.X + b.Width <= bounds.X + bounds.Width - in &&
+                          b.Y + b.Height <= bounds.Y + bounds.Height - in;
+      EXPECT_EQ(inside, alpha < 1 && i == 4) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "ui/scene.hpp"
@@ -99,6 +101,7 @@ void PaintView::InputPoint(picture::Int2 pixel) {
 
 void PaintView::PaintRefresh() {
   if (!processTexture || !paintData || !paintData->Process) return;
+  ++paintRevision;
   if (auto uploaded = processTexture->Upload(*paintData->Process); !uploaded) {
     platform::LogWarning("game: the paint mask could not be uploaded: ", uploaded.error().Message);
   }
@@ -223,26 +226,24 @@ void PaintView::Draw(ui::DrawContext& ctx) {
       .SetFloat("_Pattern", colorAid ? 1.0f : 0.0f)
       .SetFloat("_Dark", ui::Skin::Current.Dark ? 1.0f : 0.0f)
       .SetFloat("_OpenBase", ui::Skin::Current.OpenBase)
-      .SetFloat("_OpenRange", ui::Skin::Current.OpenRange);
+      .SetFloat("_OpenRange", ui::Skin::Current.OpenRange)
+      .SetFloat("_PaintedAlpha", pic.Alpha);
   if (HintShowing()) {
     // The open cells glow with the rings, beating twice a second.
     const double fade = std::min({1.0, hintElapsed / 0.2, (HintSeconds - hintElapsed) / 0.3});
     const double beat = 0.75 + 0.25 * std::cos(2 * std::numbers::pi * hintElapsed * 2);
     grey.SetFloat("_Hint", static_cast<float>(std::max(0.0, fade) * beat));
   }
-  pic.DrawRect(grey, whole, ui::Color{1, 1, 1, state.GreyAlpha()});
+  // The grey layer and the painted layer in one pass: painted cells come out opaque. The
+  // labels sit on open cells only, so drawing them after the painted cells changes nothing.
+  const ui::Color greyTint{1, 1, 1, state.GreyAlpha()};
+  if (!DrawCells(pic, grey, whole, greyTint)) pic.DrawRect(grey, whole, greyTint);
 
   if (overlayAlpha > 0) {
     if (auto visible = state.Rect()) {
       labels.Draw(pic, renderer, *paintData, *visible, cellPixels, overlayAlpha);
     }
   }
-
-  platform::Material painted(platform::shaders::PicturePainted);
-  painted.SetTexture("_MainTex", indexTexture)
-      .SetTexture("_Palette", paletteTexture)
-      .SetTexture("_Process", processTexture);
-  pic.DrawRect(painted, whole, ui::Color{1, 1, 1, 1});
 
   if (overlayAlpha > 0) {
     // The grid ends at the picture's edges: lines over the empty background beside a
@@ -254,17 +255,107 @@ void PaintView::Draw(ui::DrawContext& ctx) {
     const int y1 = std::min(mode.GridPosition.Y + grid.Y, paintData->Height);
     if (x1 > x0 && y1 > y0) {
       const ui::Color& lineColor = ui::Skin::Current.Grid;
-      platform::Material lines(platform::shaders::Grid);
-      lines.SetFloat("_Width", static_cast<float>(x1 - x0))
-          .SetFloat("_Height", static_cast<float>(y1 - y0));
-      pic.DrawRect(lines,
-                   ui::Rect{static_cast<float>(x0), static_cast<float>(y0),
-                            static_cast<float>(x1 - x0), static_cast<float>(y1 - y0)},
-                   ui::Color{lineColor.R, lineColor.G, lineColor.B, lineColor.A * overlayAlpha});
+      DrawGrid(pic, {x0, y0}, {x1, y1}, cellPixels,
+               ui::Color{lineColor.R, lineColor.G, lineColor.B, lineColor.A * overlayAlpha});
     }
   }
   overlays.Draw(pic, cellPixels);
   if (HintShowing()) DrawHint(pic, cellPixels);
+}
+
+bool PaintView::DrawCells(const ui::DrawContext& pic, const platform::Material& material,
+                          const ui::Rect& whole, ui::Color tint) {
+  platform::Graphics& graphics = pic.Graphics;
+  // A frame only summed to see whether it changed draws the picture straight: what it
+  // shows is the same, and nothing drawn into the cache now would stay.
+  if (cells.Failed || graphics.Rehearsing()) return false;
+  // The colour aid's stripes run across each cell: one texel a cell cannot hold them.
+  if (colorAid && MarkStrength() > 0) return false;
+  const int w = paintData->Width, h = paintData->Height;
+  if (w > MaxCachedSide || h > MaxCachedSide) return false;
+  if (!cells.Target || cells.Target->Width() != w || cells.Target->Height() != h) {
+    auto made = graphics.CreatePreciseRenderTarget(w, h);
+    if (!made) {
+      cells.Failed = true;
+      return false;
+    }
+    cells.Target = *made;
+    cells.Valid = false;
+  }
+  tint.A *= pic.Alpha;
+  const bool same = cells.Valid && cells.PaintRevision == paintRevision &&
+                    cells.Floats == material.Floats && cells.Textures == material.Textures &&
+                    cells.Tint.R == tint.R && cells.Tint.G == tint.G && cells.Tint.B == tint.B &&
+                    cells.Tint.A == tint.A;
+  if (!same) {
+    // One texel a cell, in floats: the shader's colour and alpha exactly, blended later
+    // as the quad itself would have been.
+    platform::Material fill = material;
+    fill.SetFloat(platform::ReplaceProperty, 1);
+    platform::Quad quad;
+    quad.Local = {0, 0, static_cast<float>(w), static_cast<float>(h)};
+    quad.Tint = tint;
+    graphics.SetTarget(cells.Target);
+    graphics.Draw(fill, quad);
+    graphics.SetTarget(nullptr);
+    cells.Valid = true;
+    cells.PaintRevision = paintRevision;
+    cells.Floats = material.Floats;
+    cells.Textures = material.Textures;
+    cells.Tint = tint;
+  }
+  platform::Material sprite(platform::shaders::Sprite);
+  sprite.SetTexture("_MainTex", cells.Target->ColorTexture());
+  // The fade is in the cache already.
+  const ui::DrawContext flat{pic.Graphics, pic.Skins, pic.ScreenFromLocal, 1, pic.Clip};
+  flat.DrawRect(sprite, whole, ui::Color{1, 1, 1, 1});
+  return true;
+}
+
+void PaintView::DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to,
+                         float cellPixels, ui::Color tint) {
+  const int cellsX = to.X - from.X, cellsY = to.Y - from.Y;
+  const float w = static_cast<float>(cellsX), h = static_cast<float>(cellsY);
+  const float x0 = static_cast<float>(from.X), y0 = static_cast<float>(from.Y);
+  platform::Material lines(platform::shaders::Grid);
+  lines.SetFloat("_Width", w).SetFloat("_Height", h);
+  const auto rect = [&](float ax, float ay, float bx, float by) {
+    pic.DrawRect(lines, ui::Rect{ax, ay, bx - ax, by - ay}, tint,
+                 platform::RectF{(ax - x0) / w, (ay - y0) / h, (bx - ax) / w, (by - ay) / h});
+  };
+  const auto& m = pic.ScreenFromLocal;
+  if (m.B != 0 || m.C != 0 || !(cellPixels >= MinStripCellPixels)) {
+    rect(x0, y0, x0 + w, y0 + h);  // turned, or cells too small for gaps between strips
+    return;
+  }
+  // Lines fade out within 1.5 pixels of a cell edge. Strips reaching StripReach pixels or
+  // more past every line draw all the grid draws, and the cells' insides (most of the
+  // picture) are not drawn at all. Each pixel lies in one strip: the rows' strips stop at
+  // the columns' strips, and the edges they share lie on whole screen pixels, where
+  // rounding cannot give a pixel's centre to both or to neither.
+  // The picture position of a screen coordinate along one axis.
+  const auto edge = [](float scale, float offset, float screen) {
+    return (screen - offset) / scale;
+  };
+  const auto strip = [&](float line, float scale, float offset, float low, float high) {
+    const float s = scale * line + offset;
+    float a = edge(scale, offset, std::floor(s - StripReach));
+    float b = edge(scale, offset, std::ceil(s + StripReach));
+    if (a > b) std::swap(a, b);  // screen y runs down
+    return std::pair{std::max(a, low), std::min(b, high)};
+  };
+  std::vector<std::pair<float, float>> columns;
+  for (int i = 0; i <= cellsX; ++i) {
+    columns.push_back(strip(x0 + static_cast<float>(i), m.A, m.Tx, x0, x0 + w));
+    rect(columns.back().first, y0, columns.back().second, y0 + h);
+  }
+  for (int j = 0; j <= cellsY; ++j) {
+    const auto [bottom, top] = strip(y0 + static_cast<float>(j), m.D, m.Ty, y0, y0 + h);
+    for (int i = 0; i < cellsX; ++i) {
+      rect(columns[static_cast<std::size_t>(i)].second, bottom,
+           columns[static_cast<std::size_t>(i) + 1].first, top);
+    }
+  }
 }
 
 void PaintView::DrawHint(ui::DrawContext& pic, float cellPixels) const {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "game/game_keys.hpp"
@@ -22,9 +25,9 @@
 namespace tinfold::game::view {
 
 // The picture in the scene's body: the grey layer (every cell, a light grey of its
-// colour where unpainted) and the paint layer (painted cells in colour) drawn from
-// the index texture, the palette row and the paint mask through the picture
-// shaders; the number labels, the cell grid in paint mode, the touch marker, the
+// colour where unpainted) and the paint layer (painted cells in colour) drawn in one
+// pass from the index texture, the palette row and the paint mask through the
+// picture shader; the number labels, the cell grid in paint mode, the touch marker, the
 // bomb highlight and the chest. It owns the zoom and pan state and the touch
 // reading of the body; a press on the body makes it the selected control, which is
 // what lets one finger drag and tap and two fingers pinch.
@@ -32,6 +35,13 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
  public:
   // Grid lines: ShowColor's grey, drawn lighter so the cells stay calm to look at.
   static constexpr float FadeSeconds = 0.25f;  // labels and grid coming and going
+  // Longest side (cells) of a picture drawn through the cell cache: its float target
+  // takes 16 bytes a cell, 16 MB at this side; larger ones are drawn straight.
+  static constexpr int MaxCachedSide = 1024;
+  // The grid's strips reach this many screen pixels or more past its lines (whose fade
+  // ends at 1.5), out to whole pixels; below MinStripCellPixels the grid is one quad.
+  static constexpr float StripReach = 2;
+  static constexpr float MinStripCellPixels = 8;
   // The open cells of the shown colour pulse this long after it changes, then stay
   // marked in a steady darker grey (an idle game draws nothing new).
   static constexpr double MarkPulseSeconds = 2.4;
@@ -106,6 +116,13 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   bool HasInput() const;
   void CreateTextures();
   void DrawHint(ui::DrawContext& pic, float cellPixels) const;
+  // The picture's cells through the cache below: false when there is none (draw them
+  // straight).
+  bool DrawCells(const ui::DrawContext& pic, const platform::Material& material,
+                 const ui::Rect& whole, ui::Color tint);
+  // The grid over the cells from..to (picture units), drawn in strips along its lines.
+  static void DrawGrid(ui::DrawContext& pic, picture::Int2 from, picture::Int2 to, float cellPixels,
+                       ui::Color tint);
   // 0..1: how strongly the marked colour's cells show now.
   float MarkStrength() const;
 
@@ -127,6 +144,20 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   std::vector<game::HintRing> hintRings;
   double hintElapsed = HintSeconds;
   std::shared_ptr<platform::Texture> indexTexture, paletteTexture, processTexture;
+  // Counts the uploads of the paint mask.
+  std::uint64_t paintRevision = 0;
+  // The picture's shader run once a cell into a float target while nothing it shows
+  // changes, and that target drawn over the screen: a software renderer pays a
+  // shader's texture reads per pixel, and a cell is hundreds of pixels at the zoom-in.
+  struct CellCache {
+    std::shared_ptr<platform::RenderTarget> Target;
+    bool Failed = false;  // no float targets here: the cells are drawn straight
+    bool Valid = false;
+    std::uint64_t PaintRevision = 0;
+    std::map<std::string, float, std::less<>> Floats;
+    std::map<std::string, std::shared_ptr<platform::Texture>, std::less<>> Textures;
+    ui::Color Tint;
+  } cells;
   platform::ScheduleHandle fixedStep;
 };
 

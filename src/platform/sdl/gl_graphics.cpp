@@ -98,6 +98,9 @@ Result<std::unique_ptr<GlGraphics>> GlGraphics::Create(bool gles,
 
 Result<void> GlGraphics::Init(bool gles) {
   if (auto built = shaders.Build(gles); !built) return built;
+  spriteProgram = shaders.Find(shaders::Sprite);
+  solidProgram = shaders.Find(SolidShader);
+  roundedProgram = shaders.Find(shaders::RoundedRect);
   glGenVertexArrays(1, &vao);
   glGenBuffers(1, &vbo);
   glBindVertexArray(vao);
@@ -174,6 +177,13 @@ Result<std::shared_ptr<Texture>> GlGraphics::CreateTexture(int width, int height
 Result<std::shared_ptr<RenderTarget>> GlGraphics::CreateRenderTarget(int width, int height) {
   Flush();
   auto created = GlRenderTarget::Create(width, height);
+  if (!created) return std::unexpected(created.error());
+  return std::shared_ptr<RenderTarget>(*created);
+}
+
+Result<std::shared_ptr<RenderTarget>> GlGraphics::CreatePreciseRenderTarget(int width, int height) {
+  Flush();
+  auto created = GlRenderTarget::Create(width, height, true);
   if (!created) return std::unexpected(created.error());
   return std::shared_ptr<RenderTarget>(*created);
 }
@@ -322,6 +332,22 @@ GlGraphics::ScissorBox GlGraphics::QuadBox(const Quad& quad,
   return scissor ? Intersection(clipped, *scissor) : clipped;
 }
 
+bool GlGraphics::CoversTarget(const Quad& quad, const std::optional<ScissorBox>& scissor) const {
+  const auto& t = quad.Transform;
+  if (t.B != 0 || t.C != 0) return false;
+  const auto size = TargetSize();
+  const int w = static_cast<int>(size.X), h = static_cast<int>(size.Y);
+  if (scissor && (scissor->X > 0 || scissor->Y > 0 || scissor->X + scissor->Width < w ||
+                  scissor->Y + scissor->Height < h)) {
+    return false;
+  }
+  const auto& r = quad.Local;
+  const Vec2 a = t.Apply({r.X, r.Y}), b = t.Apply({r.X + r.Width, r.Y + r.Height});
+  // Every pixel's centre inside the quad: the quad would have drawn every pixel.
+  return std::min(a.X, b.X) <= 0.5f && std::max(a.X, b.X) >= size.X - 0.5f &&
+         std::min(a.Y, b.Y) <= 0.5f && std::max(a.Y, b.Y) >= size.Y - 0.5f;
+}
+
 void GlGraphics::Draw(const Material& material, const Quad& quad) {
   const ShaderProgram* program = shaders.Find(material.Shader);
   if (!program) {
@@ -332,8 +358,22 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
     }
     program = shaders.Find(shaders::Sprite);
   }
+  // A sprite of one white texel (the toolkit's plates) is its tint: nothing to sample.
+  bool textureOpaque = false;
+  if (program == spriteProgram) {
+    auto texture = material.GetTexture("_MainTex");
+    const auto* gl = dynamic_cast<const GlTexture*>(texture.get());
+    if (!texture || (gl && gl->WhiteTexel())) {
+      program = solidProgram;
+    } else {
+      textureOpaque = gl && gl->Opaque();
+    }
+  }
   BatchKey key;
   key.Program = program;
+  // What covers the target needs no blending, which a software renderer pays per pixel.
+  const bool opaque = quad.Tint.A >= 1 && (program->OpaqueAtFullTint || textureOpaque);
+  key.Replace = opaque || material.GetFloat(ReplaceProperty) > 0.5f;
   std::size_t held = batchTextures.size();
   for (auto& sampler : program->Samplers) key.Textures.push_back(ResolveTexture(material, sampler));
   for (auto& [name, location] : program->Floats) {
@@ -367,33 +407,85 @@ void GlGraphics::Draw(const Material& material, const Quad& quad) {
     batchTextures.resize(held);
     return;
   }
-  if (!(key == batch)) {
-    // The textures just resolved belong to the next batch: keep them past the flush.
-    std::vector<std::shared_ptr<Texture>> next(
-        batchTextures.begin() + static_cast<std::ptrdiff_t>(held), batchTextures.end());
+  if (opaque && program == solidProgram && CoversTarget(quad, key.Scissor)) {
+    // A plain fill of the whole target (a screen's background) is a clear, which costs
+    // a renderer next to nothing; the frame's first clear is then overdrawn for free.
     batchTextures.resize(held);
-    Flush();
-    batchTextures = std::move(next);
-    batch = std::move(key);
+    Clear(quad.Tint);
+    return;
   }
+  if (program == roundedProgram && DrawRoundedInParts(quad, key, held, material.GetFloat("_Radius"),
+                                                      material.GetFloat("_Softness", 1.0f))) {
+    return;
+  }
+  UseBatch(std::move(key), held);
+  EmitQuad(quad, {0, 0, 1, 1});
+}
 
-  const auto& r = quad.Local;
+void GlGraphics::UseBatch(BatchKey key, std::size_t held) {
+  if (key == batch) return;
+  // The textures just resolved belong to the next batch: keep them past the flush.
+  std::vector<std::shared_ptr<Texture>> next(
+      batchTextures.begin() + static_cast<std::ptrdiff_t>(held), batchTextures.end());
+  batchTextures.resize(held);
+  Flush();
+  batchTextures = std::move(next);
+  batch = std::move(key);
+}
+
+void GlGraphics::EmitQuad(const Quad& quad, const RectF& part) {
+  const auto& whole = quad.Local;
+  const RectF r{whole.X + whole.Width * part.X, whole.Y + whole.Height * part.Y,
+                whole.Width * part.Width, whole.Height * part.Height};
   const auto& t = quad.Transform;
   Vec2 corners[4] = {t.Apply({r.X, r.Y}), t.Apply({r.X + r.Width, r.Y}),
                      t.Apply({r.X + r.Width, r.Y + r.Height}), t.Apply({r.X, r.Y + r.Height})};
-  const auto& uv = quad.Uv;
+  const RectF uv{quad.Uv.X + quad.Uv.Width * part.X,
+                 quad.Uv.Y + quad.Uv.Height * (1 - part.Y - part.Height),
+                 quad.Uv.Width * part.Width, quad.Uv.Height * part.Height};
   // v = 0 is the texture's bottom row, drawn at the quad's bottom edge.
   float u[4] = {uv.X, uv.X + uv.Width, uv.X + uv.Width, uv.X};
   float v[4] = {uv.Y + uv.Height, uv.Y + uv.Height, uv.Y, uv.Y};
-  float lx[4] = {0, 1, 1, 0};
-  float ly[4] = {0, 0, 1, 1};
-  float width = r.Width * std::hypot(t.A, t.B);
-  float height = r.Height * std::hypot(t.C, t.D);
+  // The place inside the whole quad and its size, for shaders drawn from its edges.
+  const float x0 = part.X, x1 = part.X + part.Width, y0 = part.Y, y1 = part.Y + part.Height;
+  float lx[4] = {x0, x1, x1, x0};
+  float ly[4] = {y0, y0, y1, y1};
+  float width = whole.Width * std::hypot(t.A, t.B);
+  float height = whole.Height * std::hypot(t.C, t.D);
   const auto& c = quad.Tint;
   for (int i : {0, 1, 2, 0, 2, 3}) {
     vertices.push_back(
         {corners[i].X, corners[i].Y, u[i], v[i], lx[i], ly[i], c.R, c.G, c.B, c.A, width, height});
   }
+}
+
+bool GlGraphics::DrawRoundedInParts(const Quad& quad, const BatchKey& key, std::size_t held,
+                                    float radiusProperty, float softness) {
+  const auto& t = quad.Transform;
+  if (t.B != 0 || t.C != 0) return false;
+  const float width = quad.Local.Width * std::abs(t.A);
+  const float height = quad.Local.Height * std::abs(t.D);
+  const float radius = std::min(radiusProperty, std::min(width, height) * 0.5f);
+  const float soft = std::max(softness, 0.001f);
+  // Inside this margin from every edge the shader's coverage is exactly 1: its colour is
+  // the tint, as a plain fill draws it without the distance sums.
+  const float margin = std::max(radius, soft * 0.5f) + 1;
+  const float insideW = width - 2 * margin, insideH = height - 2 * margin;
+  if (!(insideW * insideH >= MinRoundedInside)) return false;
+  const float mx = margin / width, my = margin / height;
+  UseBatch(key, held);
+  // The frame around the inside, in four parts that share edges and overlap nowhere.
+  for (const RectF& part : {RectF{0, 0, 1, my}, RectF{0, 1 - my, 1, my},
+                            RectF{0, my, mx, 1 - 2 * my}, RectF{1 - mx, my, mx, 1 - 2 * my}}) {
+    EmitQuad(quad, part);
+  }
+  BatchKey inside;
+  inside.Program = solidProgram;
+  inside.Scissor = key.Scissor;
+  inside.Replace = quad.Tint.A >= 1;
+  UseBatch(std::move(inside), batchTextures.size());
+  EmitQuad(quad, RectF{mx, my, 1 - 2 * mx, 1 - 2 * my});
+  return true;
 }
 
 void GlGraphics::Flush() {
@@ -426,6 +518,11 @@ void GlGraphics::Flush() {
     vertices.clear();
     batchTextures.clear();
     return;
+  }
+  if (batch.Replace) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
   }
   if (scissor) {
     glEnable(GL_SCISSOR_TEST);

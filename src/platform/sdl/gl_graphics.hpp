@@ -59,6 +59,8 @@ class GlGraphics final : public Graphics {
   Result<std::shared_ptr<Texture>> CreateTexture(int width, int height, TextureFormat format,
                                                  std::span<const std::uint8_t> texels) override;
   Result<std::shared_ptr<RenderTarget>> CreateRenderTarget(int width, int height) override;
+  Result<std::shared_ptr<RenderTarget>> CreatePreciseRenderTarget(int width, int height) override;
+  bool Rehearsing() const override { return signing; }
   Result<std::shared_ptr<Texture>> DecodeImage(std::span<const std::uint8_t> bytes) override;
   Result<std::vector<std::uint8_t>> EncodePng(const Texture& texture) override;
 
@@ -80,6 +82,7 @@ class GlGraphics final : public Graphics {
     std::vector<GLuint> Textures;
     std::vector<float> Floats;
     std::optional<ScissorBox> Scissor;
+    bool Replace = false;  // drawn without blending
     bool operator==(const BatchKey&) const = default;
   };
 
@@ -90,10 +93,26 @@ class GlGraphics final : public Graphics {
   // The pixels a quad may touch on the screen.
   ScissorBox QuadBox(const Quad& quad, const std::optional<ScissorBox>& scissor) const;
   void BindTarget();
+  // Makes `key` the batch (sending the last one when it differs); the textures resolved
+  // from `held` on belong to it.
+  void UseBatch(BatchKey key, std::size_t held);
+  // The part (0..1 of its local rectangle, from the top left) of a quad into the batch.
+  void EmitQuad(const Quad& quad, const RectF& part);
+  // A large rounded rectangle as its edge (the shader) around a plain inside; false when
+  // it is too small for that to pay.
+  bool DrawRoundedInParts(const Quad& quad, const BatchKey& key, std::size_t held, float radius,
+                          float softness);
+  // Pixels of plain inside below which a rounded rectangle is drawn whole.
+  static constexpr float MinRoundedInside = 4096;
+  // The quad (with its clip) reaches every pixel of the current target.
+  bool CoversTarget(const Quad& quad, const std::optional<ScissorBox>& scissor) const;
   void MakeScreenSurface();
   GLuint ScreenFramebuffer() const { return screenSurface ? screenSurface->Framebuffer() : 0; }
 
   ShaderLibrary shaders;
+  const ShaderProgram* spriteProgram = nullptr;
+  const ShaderProgram* solidProgram = nullptr;
+  const ShaderProgram* roundedProgram = nullptr;
   std::unique_ptr<TextRenderer> text;
   GLuint vao = 0, vbo = 0;
   std::shared_ptr<GlTexture> white, zero;

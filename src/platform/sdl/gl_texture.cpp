@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 
 namespace tinfold::platform::sdl {
@@ -89,11 +90,47 @@ GlTexture::~GlTexture() {
 
 Result<void> GlTexture::Upload(std::span<const std::uint8_t> texels) {
   if (texels.size() != shadow.size()) return Fail("texel data of the wrong length");
+  // Only the rows that changed go to the GPU (a paint mask changes a few rows a stroke),
+  // and unchanged texels keep the revision, so a frame showing them is not drawn again.
+  const auto rowBytes =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(BytesPerTexel(format));
+  int first = -1, last = -1;
+  for (int y = 0; y < height; ++y) {
+    const auto at = rowBytes * static_cast<std::size_t>(y);
+    if (std::memcmp(shadow.data() + at, texels.data() + at, rowBytes) == 0) continue;
+    if (first < 0) first = y;
+    last = y;
+  }
+  if (first < 0) return {};
   std::copy(texels.begin(), texels.end(), shadow.begin());
   revision = NextRevision();
-  dirtyMinY = 0;
-  dirtyMaxY = height - 1;
+  dirtyMinY = std::min(dirtyMinY > dirtyMaxY ? first : dirtyMinY, first);
+  dirtyMaxY = std::max(dirtyMaxY, last);
   return {};
+}
+
+bool GlTexture::Opaque() const {
+  if (opaqueRevision == revision) return opaque;
+  opaqueRevision = revision;
+  switch (format) {
+    case TextureFormat::Red8:
+    case TextureFormat::Rgb8:
+      opaque = true;  // sampled with alpha 1
+      break;
+    case TextureFormat::Alpha8:
+      opaque = std::all_of(shadow.begin(), shadow.end(), [](std::uint8_t a) { return a == 255; });
+      break;
+    case TextureFormat::Rgba8:
+      opaque = true;
+      for (std::size_t i = 3; i < shadow.size() && opaque; i += 4) opaque = shadow[i] == 255;
+      break;
+  }
+  return opaque;
+}
+
+bool GlTexture::WhiteTexel() const {
+  return width == 1 && height == 1 && format == TextureFormat::Rgba8 &&
+         std::all_of(shadow.begin(), shadow.end(), [](std::uint8_t v) { return v == 255; });
 }
 
 void GlTexture::SetTexel(int x, int y, std::span<const std::uint8_t> texel) {
@@ -158,13 +195,20 @@ std::vector<std::uint8_t> GlTargetTexture::ReadBack() const {
   return owner.ReadPixels();
 }
 
-Result<std::shared_ptr<GlRenderTarget>> GlRenderTarget::Create(int width, int height) {
+Result<std::shared_ptr<GlRenderTarget>> GlRenderTarget::Create(int width, int height,
+                                                               bool precise) {
   if (width <= 0 || height <= 0) return Fail("render target size must be positive");
   std::shared_ptr<GlRenderTarget> target(new GlRenderTarget(width, height));
+  target->precise = precise;
   glGenTextures(1, &target->tex);
   glBindTexture(GL_TEXTURE_2D, target->tex);
   SetSampling(false);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  if (precise) {
+    // Single floats, as the shaders compute: nothing is rounded on the way through.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, height, 0, GL_RGBA, GL_FLOAT, nullptr);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  }
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glGenFramebuffers(1, &target->fbo);
@@ -195,7 +239,20 @@ std::vector<std::uint8_t> GlRenderTarget::ReadPixels() const {
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  auto pixels = ReadFramebuffer(0, 0, width, height);
+  std::vector<std::uint8_t> pixels;
+  if (precise) {
+    // Floats read as floats, then to bytes as a byte target would hold them.
+    std::vector<float> values(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                              4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_FLOAT, values.data());
+    pixels.reserve(values.size());
+    for (float v : values) {
+      pixels.push_back(static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)));
+    }
+  } else {
+    pixels = ReadFramebuffer(0, 0, width, height);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
   return pixels;
 }

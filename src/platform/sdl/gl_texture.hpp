@@ -38,6 +38,10 @@ class GlTexture final : public Texture {
   GLuint Id() const { return id; }
   // Changes with the texels; unique across textures (a GL name may be reused).
   std::uint64_t Revision() const { return revision; }
+  // Every texel samples with alpha 1: drawn at full tint, nothing behind shows.
+  bool Opaque() const;
+  // One white RGBA texel: drawing it is drawing its tint.
+  bool WhiteTexel() const;
 
  private:
   GlTexture(int w, int h, TextureFormat f) : width(w), height(h), format(f) {}
@@ -50,6 +54,8 @@ class GlTexture final : public Texture {
   // Rows touched by SetTexel since the last upload, sent as one sub-image on Bind.
   int dirtyMinY = 1, dirtyMaxY = 0;
   std::uint64_t revision = NextRevision();
+  mutable std::uint64_t opaqueRevision = 0;
+  mutable bool opaque = false;
 };
 
 // The colour texture of a render target: its texels live on the GPU.
@@ -72,7 +78,9 @@ class GlTargetTexture final : public Texture {
 class GlRenderTarget final : public RenderTarget,
                              public std::enable_shared_from_this<GlRenderTarget> {
  public:
-  static Result<std::shared_ptr<GlRenderTarget>> Create(int width, int height);
+  // `precise`: float texels (where the GPU can draw into them), else bytes.
+  static Result<std::shared_ptr<GlRenderTarget>> Create(int width, int height,
+                                                        bool precise = false);
   ~GlRenderTarget() override;
   GlRenderTarget(const GlRenderTarget&) = delete;
   GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -91,6 +99,7 @@ class GlRenderTarget final : public RenderTarget,
  private:
   GlRenderTarget(int w, int h) : width(w), height(h), colorTexture(*this) {}
   int width, height;
+  bool precise = false;
   GLuint fbo = 0, tex = 0;
   GlTargetTexture colorTexture;
   std::uint64_t revision = NextRevision();

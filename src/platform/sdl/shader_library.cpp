@@ -75,6 +75,8 @@ struct Source {
   std::vector<std::string> Samplers;
   std::vector<std::string> Floats;
   std::string Body;
+  // Its alpha is the tint's: at full tint it covers what is behind it.
+  bool OpaqueAtFullTint = false;
 };
 
 std::vector<Source> Sources() {
@@ -86,6 +88,13 @@ std::vector<Source> Sources() {
 uniform sampler2D _MainTex;
 void main() { fragColor = texture(_MainTex, vUv) * vTint; }
 )"},
+      {SolidShader,
+       {},
+       {},
+       R"(
+void main() { fragColor = vTint; }
+)",
+       true},
       {shaders::Mask,
        {"_MainTex"},
        {},
@@ -110,16 +119,25 @@ void main() {
   fragColor = vec4(vTint.rgb, vTint.a * coverage);
 }
 )"},
-      {shaders::ColorSquare, {}, {"_Hue"}, std::string(HsvCommon) + R"(
+      {shaders::ColorSquare,
+       {},
+       {"_Hue"},
+       std::string(HsvCommon) + R"(
 uniform float _Hue;
 void main() { fragColor = vec4(Hsv(vec3(_Hue, vUv.x, vUv.y)), 1.0) * vTint; }
-)"},
-      {shaders::HueBar, {}, {}, std::string(HsvCommon) + R"(
+)",
+       true},
+      {shaders::HueBar,
+       {},
+       {},
+       std::string(HsvCommon) + R"(
 void main() { fragColor = vec4(Hsv(vec3(vUv.x, 1.0, 1.0)), 1.0) * vTint; }
-)"},
+)",
+       true},
       {shaders::Picture,
        {"_MainTex", "_Palette", "_Process"},
-       {"_Selected", "_Mark", "_Hint", "_Pattern", "_Dark", "_OpenBase", "_OpenRange"},
+       {"_Selected", "_Mark", "_Hint", "_Pattern", "_Dark", "_OpenBase", "_OpenRange",
+        "_PaintedAlpha"},
        std::string(PictureCommon) + R"(
 uniform float _Selected;
 uniform float _Mark;
@@ -128,16 +146,18 @@ uniform float _Pattern;
 uniform float _Dark;
 uniform float _OpenBase;
 uniform float _OpenRange;
+uniform float _PaintedAlpha;
 void main() {
   int index = CellIndex();
   vec3 color = texelFetch(_Palette, ivec2(index, 0), 0).rgb;
   if (CellPainted()) {
-    fragColor = vec4(color, 1.0) * vTint;
+    // With _PaintedAlpha the painted layer is drawn in the same pass: painted cells
+    // take that alpha, not the grey's.
+    fragColor = vec4(color * vTint.rgb, _PaintedAlpha > 0.0 ? _PaintedAlpha : vTint.a);
     return;
   }
-  // Unpainted: a light grey of the cell's colour, so the picture's shapes show.
-  // The look's light or dark greys, which keep the picture's shapes; without a look
-  // given, the light one.
+  // Unpainted: the look's light or dark grey of the cell's colour, so the picture's
+  // shapes show; without a look given, the light one.
   float base = _OpenRange > 0.0 ? _OpenBase : 0.55;
   float range = _OpenRange > 0.0 ? _OpenRange : 0.45;
   vec3 open = vec3(base + range * dot(color, vec3(0.299, 0.587, 0.114)));
@@ -166,7 +186,8 @@ void main() {
   open = mix(open, vec3(0.36, 0.42, 0.96), 0.85 * clamp(_Hint, 0.0, 1.0));
   fragColor = vec4(open, 1.0) * vTint;
 }
-)"},
+)",
+       true},
       {shaders::PicturePainted, {"_MainTex", "_Palette", "_Process"}, {}, PictureCommon + R"(
 void main() { fragColor = vec4(CellColor(), CellPainted() ? 1.0 : 0.0) * vTint; }
 )"},
@@ -182,13 +203,18 @@ void main() {
   float mask = texture(_Shape, fract(vUv * vec2(_Width, _Height))).a;
   fragColor = vec4(mix(vec3(1.0), CellColor(), mask), 1.0) * vTint;
 }
-)"},
-      {shaders::PictureReplay, {"_MainTex", "_Palette", "_Order"}, {"_Step"}, ReplayCommon + R"(
+)",
+       true},
+      {shaders::PictureReplay,
+       {"_MainTex", "_Palette", "_Order"},
+       {"_Step"},
+       ReplayCommon + R"(
 void main() {
   vec3 color = CellColor();
   fragColor = vec4(CellPainted() ? color : vec3(Grey(color)), 1.0) * vTint;
 }
-)"},
+)",
+       true},
       {shaders::PictureShapeReplay,
        {"_MainTex", "_Palette", "_Order", "_Shape"},
        {"_Step", "_Width", "_Height"},
@@ -202,7 +228,8 @@ void main() {
   vec3 cell = CellPainted() ? color : vec3(Grey(color));
   fragColor = vec4(mix(vec3(1.0), cell, mask), 1.0) * vTint;
 }
-)"},
+)",
+       true},
       {shaders::Ring,
        {},
        {"_Thickness"},
@@ -223,8 +250,10 @@ void main() {
 uniform float _Width;
 uniform float _Height;
 void main() {
-  // One-pixel lines where the cell coordinate crosses a whole number.
-  vec2 cell = vLocal * vec2(_Width, _Height);
+  // One-pixel lines where the cell coordinate crosses a whole number. The coordinate
+  // comes from the texture rectangle, so strips of the grid drawn alone (with their part
+  // of it) draw exactly what the whole grid draws there.
+  vec2 cell = vUv * vec2(_Width, _Height);
   vec2 edge = min(fract(cell), 1.0 - fract(cell)) / max(fwidth(cell), vec2(1e-6));
   float line = 1.0 - clamp(min(edge.x, edge.y) - 0.5, 0.0, 1.0);
   fragColor = vec4(vTint.rgb, vTint.a * line);
@@ -285,6 +314,7 @@ Result<void> ShaderLibrary::Build(bool gles) {
     glUseProgram(program.Program);
     program.TargetSize = glGetUniformLocation(program.Program, "uTargetSize");
     program.Samplers = source.Samplers;
+    program.OpaqueAtFullTint = source.OpaqueAtFullTint;
     for (std::size_t i = 0; i < source.Samplers.size(); ++i) {
       glUniform1i(glGetUniformLocation(program.Program, source.Samplers[i].c_str()),
                   static_cast<GLint>(i));

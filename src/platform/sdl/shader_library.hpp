@@ -21,8 +21,14 @@ struct Vertex {
   float Width, Height;
 };
 
+// A plain fill of the tint, which the graphics draws in place of a sprite of one white
+// texel (the toolkit's plates): nothing to sample.
+inline constexpr const char* SolidShader = "Solid";
+
 struct ShaderProgram {
   std::string Name;
+  // Covers what is behind it when drawn at full tint (its alpha is the tint's).
+  bool OpaqueAtFullTint = false;
   GLuint Program = 0;
   GLint TargetSize = -1;
   // Samplers in unit order (unit i = Samplers[i]) and float properties, by name.

@@ -74,17 +74,18 @@ TEST_F(PaintViewTest, MakesTheThreePictureTextures) {
       std::all_of(palette.begin() + 36, palette.end(), [](std::uint8_t b) { return b == 0; }));
 }
 
-TEST_F(PaintViewTest, TheOverviewDrawsBothLayersOverThePictureAndNoGrid) {
+TEST_F(PaintViewTest, TheOverviewDrawsBothLayersInOnePassOverThePictureAndNoGrid) {
   GameScene& scene = Open("first");
   Frame();
   const auto draws = DrawFrame();
   const auto grey = With(draws, platform::shaders::Picture);
-  const auto painted = With(draws, platform::shaders::PicturePainted);
   ASSERT_EQ(grey.size(), 1u);
-  ASSERT_EQ(painted.size(), 1u);
+  EXPECT_TRUE(With(draws, platform::shaders::PicturePainted).empty());
   EXPECT_EQ(grey[0].Quad.Tint.A, 1.0f);
+  // Painted cells cover the grey whatever its alpha: the painted layer is this pass.
+  EXPECT_EQ(grey[0].Material.GetFloat("_PaintedAlpha"), 1.0f);
   EXPECT_EQ(grey[0].Material.GetTexture("_Palette"), scene.Picture()->PaletteTexture());
-  EXPECT_EQ(painted[0].Material.GetTexture("_Process"), scene.Picture()->ProcessTexture());
+  EXPECT_EQ(grey[0].Material.GetTexture("_Process"), scene.Picture()->ProcessTexture());
   // The layers cover the picture: cell (0, 0) at the lower left, row 0 at the bottom.
   const auto bounds = grey[0].Bounds();
   const ui::Vec2 lowerLeft = CellOnScreen(0, 0), upperRight = CellOnScreen(29, 19);
@@ -100,18 +101,45 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
   ZoomTo(12, 9);
   auto draws = DrawFrame();
   const auto grid = With(draws, platform::shaders::Grid);
-  ASSERT_EQ(grid.size(), 1u);
+  ASSERT_FALSE(grid.empty());
   // The 32 × 57 grid, cut to the 30 × 20 picture: its lines fall on the cells.
   const auto mode = scene.Picture()->State().Mode();
   ASSERT_EQ(scene.Picture()->State().GridSize(), (picture::Int2{32, 57}));
   const int x0 = std::max(mode.GridPosition.X, 0), y0 = std::max(mode.GridPosition.Y, 0);
-  EXPECT_EQ(grid[0].Material.GetFloat("_Width"), std::min(mode.GridPosition.X + 32, 30) - x0);
-  EXPECT_EQ(grid[0].Material.GetFloat("_Height"), std::min(mode.GridPosition.Y + 57, 20) - y0);
-  // The grid's corner is a cell corner.
-  const ui::Vec2 corner = scene.Picture()->State().Viewport().PositionToScreenPoint(
-      {static_cast<float>(x0), static_cast<float>(y0)});
-  EXPECT_NEAR(grid[0].Bounds().X, corner.X, 0.01f);
-  EXPECT_NEAR(grid[0].Bounds().Y + grid[0].Bounds().Height, corner.Y, 0.01f);
+  const int x1 = std::min(mode.GridPosition.X + 32, 30),
+            y1 = std::min(mode.GridPosition.Y + 57, 20);
+  const auto& viewport = scene.Picture()->State().Viewport();
+  const ui::Vec2 low =
+      viewport.PositionToScreenPoint({static_cast<float>(x0), static_cast<float>(y0)});
+  const ui::Vec2 high =
+      viewport.PositionToScreenPoint({static_cast<float>(x1), static_cast<float>(y1)});
+  // Drawn in strips along its lines, each showing its part of the one grid: a strip's
+  // texture rectangle is where it lies in the grid, and no two strips overlap.
+  float area = 0;
+  for (const auto& strip : grid) {
+    EXPECT_EQ(strip.Material.GetFloat("_Width"), x1 - x0);
+    EXPECT_EQ(strip.Material.GetFloat("_Height"), y1 - y0);
+    const auto b = strip.Bounds();
+    EXPECT_NEAR(b.X, low.X + strip.Quad.Uv.X * (high.X - low.X), 0.01f);
+    EXPECT_NEAR(b.Y + b.Height, low.Y - strip.Quad.Uv.Y * (low.Y - high.Y), 0.01f);
+    EXPECT_NEAR(b.Width, strip.Quad.Uv.Width * (high.X - low.X), 0.01f);
+    area += b.Width * b.Height;
+  }
+  // Every line is covered, the cells' insides are not.
+  const float cell = (high.X - low.X) / static_cast<float>(x1 - x0);
+  const float strip = 2 * PaintView::StripReach + 2;  // out to whole pixels
+  EXPECT_LT(area, (high.X - low.X) * (low.Y - high.Y) * 2 * strip / cell);
+  auto covered = [&](ui::Vec2 p) {
+    return std::any_of(grid.begin(), grid.end(), [&](const Draw& d) {
+      const auto b = d.Bounds();
+      return p.X >= b.X && p.X <= b.X + b.Width && p.Y >= b.Y && p.Y <= b.Y + b.Height;
+    });
+  };
+  const ui::Vec2 corner =
+      viewport.PositionToScreenPoint({static_cast<float>(x0 + 2), static_cast<float>(y0 + 3)});
+  EXPECT_TRUE(covered({corner.X + 1, corner.Y - cell / 2}));          // on a column line
+  EXPECT_TRUE(covered({corner.X + cell / 2, corner.Y + 1}));          // on a row line
+  EXPECT_FALSE(covered({corner.X + cell / 2, corner.Y - cell / 2}));  // a cell's middle
   // The grey layer is lighter in paint mode.
   EXPECT_FLOAT_EQ(With(draws, platform::shaders::Picture)[0].Quad.Tint.A, 0.6f);
 

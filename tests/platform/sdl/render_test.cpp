@@ -231,6 +231,82 @@ TEST_P(RenderTest, PictureShadersMatchTheCpuImageAtAnyWholeScale) {
   }
 }
 
+// The picture view draws its two layers in one pass, and at the zoom-in from a cache of
+// one float texel a cell: both must show what the two layers drawn straight show.
+TEST_P(RenderTest, OnePassAndTheCellCacheDrawWhatTheTwoLayersDraw) {
+  Picture p;
+  auto index = MakeTexture(p.Width, p.Height, TextureFormat::Red8, p.Indexs);
+  auto palette = MakeTexture(256, 1, TextureFormat::Rgb8, p.Palette);
+  auto process = MakeTexture(p.Width, p.Height, TextureFormat::Alpha8, p.Process);
+  Material grey(shaders::Picture), painted(shaders::PicturePainted);
+  for (Material* m : {&grey, &painted}) {
+    m->SetTexture("_MainTex", index)
+        .SetTexture("_Palette", palette)
+        .SetTexture("_Process", process);
+  }
+  const int w = p.Width * 3, h = p.Height * 3;
+  const Color background{0.97f, 0.96f, 0.94f, 1};
+  Quad whole = Whole(static_cast<float>(w), static_cast<float>(h));
+  whole.Tint = {1, 1, 1, 0.6f};  // the grey layer in paint mode
+  Quad full = whole;
+  full.Tint = {1, 1, 1, 1};
+  const auto layers = Render(
+      w, h,
+      [&] {
+        graphics->Draw(grey, whole);
+        graphics->Draw(painted, full);
+      },
+      background);
+
+  Material onePass = grey;
+  onePass.SetFloat("_PaintedAlpha", 1);
+  ExpectNear(Render(
+                 w, h, [&] { graphics->Draw(onePass, whole); }, background),
+             layers, 0);
+
+  auto cache = graphics->CreatePreciseRenderTarget(p.Width, p.Height);
+  if (!cache) GTEST_SKIP() << "no float targets: " << cache.error().Message;
+  Material fill = onePass;
+  fill.SetFloat(ReplaceProperty, 1);
+  Quad cells = Whole(static_cast<float>(p.Width), static_cast<float>(p.Height));
+  cells.Tint = whole.Tint;
+  graphics->SetTarget(*cache);
+  graphics->Draw(fill, cells);
+  graphics->SetTarget(nullptr);
+  // Within a level: the tint reaches the two passes interpolated over other triangles.
+  ExpectNear(Render(
+                 w, h, [&] { graphics->DrawSprite((*cache)->ColorTexture(), full); }, background),
+             layers, 1);
+}
+
+// Plain fills and opaque quads skip the texture read and the blending; what they show
+// stays the same, and a fill of the whole target is a clear.
+TEST_P(RenderTest, PlainFillsAndOpaqueQuadsDrawWhatTheyDrewBlended) {
+  auto opaque = MakeTexture(2, 1, TextureFormat::Rgba8, {10, 20, 30, 255, 40, 50, 60, 255});
+  const auto drawn = Render(4, 2,
+                            [&] {
+                              Quad fill = Whole(4, 2);
+                              fill.Tint = {0.2f, 0.4f, 0.6f, 1};
+                              graphics->DrawSprite(nullptr, fill);  // the whole target
+                              Quad left = Whole(2, 1);
+                              graphics->DrawSprite(opaque, left);  // the top left, opaque
+                              Quad right = Whole(2, 2);
+                              right.Local.X = 2;
+                              right.Tint = {1, 0, 0, 0.5f};  // the right half, blended
+                              graphics->DrawSprite(nullptr, right);
+                            },
+                            {0, 0, 0, 0});
+  const Texels fill = {51, 102, 153, 255};
+  // Bottom row first: the fill and the blended half; then the texture and the half.
+  const Texels half = {153, 51, 76, 255};
+  Texels expected;
+  for (const Texels* t : {&fill, &fill, &half, &half})
+    expected.insert(expected.end(), t->begin(), t->end());
+  expected.insert(expected.end(), {10, 20, 30, 255, 40, 50, 60, 255});
+  for (const Texels* t : {&half, &half}) expected.insert(expected.end(), t->begin(), t->end());
+  ExpectNear(drawn, expected, 1);
+}
+
 TEST_P(RenderTest, TintBlendsOverTheTargetAndClipKeepsToItsRectangle) {
   auto blended = Render(1, 1,
                         [&] {
@@ -341,6 +417,32 @@ TEST_P(RenderTest, RoundedShapesFollowTheirOutlineToAFractionOfAPixel) {
       const float half = std::sqrt(std::max(0.0f, r * r - dy * dy));
       const float exact = static_cast<float>(w) - 2 * (r - half);
       EXPECT_NEAR(measured, exact, 0.75f) << "radius " << radius << ", row " << y;
+    }
+  }
+}
+
+// A large panel is drawn as its rounded edge around a plain inside: every pixel still
+// shows the shader's coverage of the whole rectangle, with no seam between the parts.
+TEST_P(RenderTest, ALargeRoundedPanelCoversWhatItsOutlineCovers) {
+  const int w = 180, h = 120;
+  const float radius = 16;
+  const auto panel = Render(w, h, [&] {
+    Material m(shaders::RoundedRect);
+    m.SetFloat("_Radius", radius);
+    Quad q = Whole(static_cast<float>(w), static_cast<float>(h));
+    q.Tint = {1, 1, 1, 0.8f};
+    graphics->Draw(m, q);
+  });
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      // The shader's signed distance at the pixel's centre, on the CPU.
+      const float px = std::fabs(static_cast<float>(x) + 0.5f - w * 0.5f) - (w * 0.5f - radius);
+      const float py = std::fabs(static_cast<float>(y) + 0.5f - h * 0.5f) - (h * 0.5f - radius);
+      const float d = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) +
+                      std::min(std::max(px, py), 0.0f) - radius;
+      const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f);
+      ASSERT_NEAR(static_cast<float>(panel[(y * w + x) * 4 + 3]), coverage * 0.8f * 255, 1.5f)
+          << x << "," << y;
     }
   }
 }
