@@ -2,28 +2,16 @@
 
 #include <libdeflate.h>
 
-#include <memory>
+#include "codec/deflate_ptrs.hpp"
 
 namespace tinfold::codec {
-
-namespace {
-
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-struct DecompressorDeleter {
-  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
-}  // namespace
 
 bool IsGzip(std::span<const std::uint8_t> data) {
   return data.size() >= 2 && data[0] == 0x1f && data[1] == 0x8b;
 }
 
 Result<std::vector<std::uint8_t>> GzipCompress(std::span<const std::uint8_t> data, int level) {
-  std::unique_ptr<libdeflate_compressor, CompressorDeleter> compressor(
-      libdeflate_alloc_compressor(level));
+  CompressorPtr compressor(libdeflate_alloc_compressor(level));
   if (!compressor) return Fail("gzip: cannot start the compressor");
   std::vector<std::uint8_t> out(libdeflate_gzip_compress_bound(compressor.get(), data.size()));
   std::size_t size =
@@ -41,8 +29,7 @@ Result<std::vector<std::uint8_t>> GzipDecompress(std::span<const std::uint8_t> d
   std::size_t size = std::size_t{tail[0]} | std::size_t{tail[1]} << 8 | std::size_t{tail[2]} << 16 |
                      std::size_t{tail[3]} << 24;
   if (size > maxBytes) return Fail("gzip: the content is larger than allowed");
-  std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-      libdeflate_alloc_decompressor());
+  DecompressorPtr decompressor(libdeflate_alloc_decompressor());
   if (!decompressor) return Fail("gzip: cannot start the decompressor");
   std::vector<std::uint8_t> out(size);
   std::size_t actual = 0;

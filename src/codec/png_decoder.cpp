@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "codec/deflate_ptrs.hpp"
 #include "codec/png_filter.hpp"
 
 namespace tinfold::codec {
@@ -130,13 +131,8 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
   return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-struct DecompressorDeleter {
-  void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
-};
-
 libdeflate_decompressor* Decompressor() {
-  thread_local std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
-      libdeflate_alloc_decompressor());
+  thread_local DecompressorPtr decompressor(libdeflate_alloc_decompressor());
   return decompressor.get();
 }
 

@@ -8,15 +8,11 @@
 #include <utility>
 
 #include "codec/deflate_literals.hpp"
+#include "codec/deflate_ptrs.hpp"
 #include "codec/png_filter.hpp"
 
 namespace tinfold::codec {
 namespace {
-
-struct CompressorDeleter {
-  void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
-};
-using CompressorPtr = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
 
 // A compressor holds a few hundred KiB of tables; keep one per level and thread.
 libdeflate_compressor* Compressor(int level) {

@@ -20,7 +20,7 @@ constexpr double KeyRowPoints = 25;
 constexpr int KeyColumns = 2;
 constexpr double Grey = 0.25;  // the numbers and words
 
-struct SurfaceDeleter {
+struct CairoSurfaceDeleter {
   void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 };
 struct ContextDeleter {
@@ -84,7 +84,7 @@ class SheetWriter {
         numberFace(FindFace(options.NumberFont)) {}
 
   Result<std::vector<std::uint8_t>> Write() {
-    std::unique_ptr<cairo_surface_t, SurfaceDeleter> surface(
+    std::unique_ptr<cairo_surface_t, CairoSurfaceDeleter> surface(
         cairo_pdf_surface_create_for_stream(Append, &bytes, plan.PageWidth, plan.PageHeight));
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, picture.Title.c_str());
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "Tinfold");

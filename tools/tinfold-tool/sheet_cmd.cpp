@@ -4,9 +4,8 @@
 #include "commands.hpp"
 #include "content/constants.hpp"
 #include "picture/binary_reader.hpp"
-#include "picture/color.hpp"
 #include "picture/progress_file.hpp"
-#include "sheet/sheet_pdf.hpp"
+#include "sheet/sheet_picture.hpp"
 #include "tool_files.hpp"
 
 namespace tinfold::tool {
@@ -63,16 +62,7 @@ int RunSheetCommand(ArgList& args) {
   }
 
   const auto record = ReadPicture(dir, name);
-  sheet::SheetPicture picture;
-  picture.Title = name;
-  picture.Width = record.Width;
-  picture.Height = record.Height;
-  for (const auto& c : record.Palette) {
-    const auto b = picture::ToByteColor(c);
-    picture.Palette.push_back({b.R, b.G, b.B});
-  }
-  picture.Indexs = record.Indexs;
-  auto pdf = sheet::RenderSheet(picture, options);
+  auto pdf = sheet::RenderSheet(sheet::SheetPictureOf(record, name), options);
   if (!pdf) throw ToolError("cannot make the sheet: " + pdf.error().Message);
   WriteWholeFile(out, *pdf);
   return 0;

@@ -5,23 +5,10 @@
 #include "content/catalogue_container.hpp"
 #include "content/constants.hpp"
 #include "picture/binary_reader.hpp"
-#include "picture/color.hpp"
 #include "picture/progress_file.hpp"
+#include "sheet/sheet_picture.hpp"
 
 namespace tinfold::popups {
-
-sheet::SheetPicture SheetPictureOf(const picture::PaintData& data, const std::string& title) {
-  sheet::SheetPicture sheet;
-  sheet.Title = title;
-  sheet.Width = data.Width;
-  sheet.Height = data.Height;
-  for (const auto& c : data.Palette) {
-    const auto b = picture::ToByteColor(c);
-    sheet.Palette.push_back({b.R, b.G, b.B});
-  }
-  sheet.Indexs = data.Indexs;
-  return sheet;
-}
 
 namespace {
 
@@ -33,7 +20,7 @@ void MakeAndShare(const PrintPlatform& platform, std::string name, sheet::SheetO
     picture::BinaryReader reader(bytes);
     auto data = picture::PaintData::FromBinaryReader(reader);
     if (!data) return std::unexpected(data.error());
-    return sheet::RenderSheet(SheetPictureOf(*data, name), options);
+    return sheet::RenderSheet(sheet::SheetPictureOf(*data, name), options);
   };
   finished::PictureSharer sharer(*platform.Files, *platform.Tasks,
                                  platform.Share ? platform.Share() : nullptr);

@@ -30,7 +30,4 @@ void PrintSheet(const PrintPlatform& platform, const std::string& name,
                 const content::GameService& game, sheet::SheetOptions options,
                 std::function<void(Result<finished::ShareOutcome>)> done);
 
-// The sheet's view of a picture record: palette bytes and indices, the name as its title.
-sheet::SheetPicture SheetPictureOf(const picture::PaintData& data, const std::string& title);
-
 }  // namespace tinfold::popups
