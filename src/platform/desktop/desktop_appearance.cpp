@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "platform/desktop/session_bus.hpp"
+
 namespace tinfold::platform {
 
 bool GtkThemeIsDark(std::string_view gtkTheme) {
@@ -12,12 +14,9 @@ bool GtkThemeIsDark(std::string_view gtkTheme) {
 }
 
 std::optional<bool> PortalPrefersDark() {
-  sd_bus* bus = nullptr;
-  if (sd_bus_open_user(&bus) < 0) return std::nullopt;
-  struct Closer {
-    sd_bus* bus;
-    ~Closer() { sd_bus_flush_close_unref(bus); }
-  } closer{bus};
+  SessionBus session = OpenSessionBus();
+  if (!session) return std::nullopt;
+  sd_bus* bus = session.get();
   // A portal that does not answer must not hold up the start.
   sd_bus_set_method_call_timeout(bus, 300'000);  // microseconds
   sd_bus_error error = SD_BUS_ERROR_NULL;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/desktop/session_bus.hpp"
 #include "platform/log.hpp"
 
 extern char** environ;
@@ -102,12 +103,9 @@ int OnPortalResponse(sd_bus_message* message, void* data, sd_bus_error*) {
 
 // The desktop portal's file chooser; nullopt when the session bus has no portal.
 std::optional<PhotoChoice> AskPortal() {
-  sd_bus* bus = nullptr;
-  if (sd_bus_open_user(&bus) < 0) return std::nullopt;
-  struct Closer {
-    sd_bus* bus;
-    ~Closer() { sd_bus_flush_close_unref(bus); }
-  } closer{bus};
+  SessionBus session = OpenSessionBus();
+  if (!session) return std::nullopt;
+  sd_bus* bus = session.get();
 
   const char* unique = nullptr;
   if (sd_bus_get_unique_name(bus, &unique) < 0 || !unique || unique[0] != ':') return std::nullopt;
