@@ -52,33 +52,21 @@ struct JsonLinesAnalytics::Log : std::enable_shared_from_this<Log> {
                     });
   }
 
-  // The log becomes the older one. The file system renames nothing, so the bytes are
-  // copied; the calls on one path land in order, so the copy holds every line appended.
+  // The log becomes the older one, replacing it. The rename is ordered after the appends
+  // to the log, so the older file holds every line appended.
   void Rotate() {
     phase = Phase::Rotating;
     const std::string older = OlderPath(path);
     platform::LogInfo("analytics: ", path, " reached ", maxBytes, " bytes; it moves to ", older);
-    files.ReadAll(path, [self = shared_from_this(), older](Result<platform::Bytes> bytes) {
-      auto clear = [self] {
-        self->files.Delete(self->path, [self](Result<void> deleted) {
-          if (!deleted) {
-            platform::LogWarning("analytics: ", self->path,
-                                 " not cleared: ", deleted.error().Message);
-          }
-          self->size = 0;
-          self->Resume();
-        });
-      };
-      if (!bytes) {
-        platform::LogWarning("analytics: ", self->path, " unreadable: ", bytes.error().Message);
-        return clear();
+    files.Rename(path, older, [self = shared_from_this(), older](Result<void> moved) {
+      // The log restarts all the same: it must not grow without bound.
+      if (!moved) {
+        platform::LogWarning("analytics: ", self->path, " not moved to ", older, ": ",
+                             moved.error().Message);
+        self->files.Delete(self->path, [](Result<void>) {});
       }
-      self->files.WriteAll(older, std::move(*bytes), [older, clear](Result<void> written) {
-        // Cleared all the same: the log must not grow without bound.
-        if (!written)
-          platform::LogWarning("analytics: ", older, " not written: ", written.error().Message);
-        clear();
-      });
+      self->size = 0;
+      self->Resume();
     });
   }
 
