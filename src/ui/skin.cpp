@@ -6,17 +6,6 @@
 
 namespace tinfold::ui {
 
-void Skin::Use(const Theme& theme) {
-  Current = theme;
-  Background = theme.Background;
-  Panel = theme.Panel;
-  Accent = theme.Accent;
-  AccentText = theme.AccentText;
-  TextColor = theme.TextColor;
-  MutedText = theme.MutedText;
-  ShadowColor = theme.ShadowColor;
-}
-
 std::shared_ptr<platform::Texture> Skin::White() {
   if (!white && graphics) {
     const std::uint8_t texel[4] = {255, 255, 255, 255};

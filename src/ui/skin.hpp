@@ -80,17 +80,18 @@ class Skin {
   // effect on the screens built after it (the lobby is rebuilt when the player
   // switches).
   static inline Theme Current = LightTheme;
-  static inline Color Background = LightTheme.Background;
-  static inline Color Panel = LightTheme.Panel;
-  static inline Color Accent = LightTheme.Accent;
-  static inline Color AccentText = LightTheme.AccentText;
-  static inline Color TextColor = LightTheme.TextColor;
-  static inline Color MutedText = LightTheme.MutedText;
-  static inline Color ShadowColor = LightTheme.ShadowColor;
+  // The colours every screen uses, by their old names: views of Current.
+  static inline const Color& Background = Current.Background;
+  static inline const Color& Panel = Current.Panel;
+  static inline const Color& Accent = Current.Accent;
+  static inline const Color& AccentText = Current.AccentText;
+  static inline const Color& TextColor = Current.TextColor;
+  static inline const Color& MutedText = Current.MutedText;
+  static inline const Color& ShadowColor = Current.ShadowColor;
   // Whether the desktop asks for dark screens, found once at start.
   static inline bool SystemPrefersDark = false;
 
-  static void Use(const Theme& theme);
+  static void Use(const Theme& theme) { Current = theme; }
   static void Use(ThemeChoice choice) {
     const bool dark =
         choice == ThemeChoice::Dark || (choice == ThemeChoice::System && SystemPrefersDark);
