@@ -98,7 +98,13 @@ Result<void> LinkBackup(const std::string& path) {
   const std::string backup = BackupPath(path);
   const std::string linked = TemporaryPathFor(backup);
   if (::link(path.c_str(), linked.c_str()) == 0) {
-    if (::rename(linked.c_str(), backup.c_str()) == 0) return {};
+    if (::rename(linked.c_str(), backup.c_str()) == 0) {
+      // A run killed between keeping the backup and replacing the file leaves both names on
+      // one file, and a rename between two names of one file changes nothing: the
+      // temporary name goes here (it is already gone after an ordinary rename).
+      ::unlink(linked.c_str());
+      return {};
+    }
     int error = errno;
     ::unlink(linked.c_str());
     return FailErrno("cannot keep the backup", backup, error);

@@ -80,6 +80,18 @@ TEST_F(PosixFileSystemTest, AFailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(Entries(folder.Path()), std::vector<std::string>{"gamesave.json"});
 }
 
+// A run killed after linking the backup and before replacing the file leaves the backup a
+// second name of the file itself.
+TEST_F(PosixFileSystemTest, AWriteAfterAKilledBackupLeavesNoTemporaryName) {
+  std::ofstream(folder / "db_tmp.json") << "one";
+  std::filesystem::create_hard_link(folder / "db_tmp.json", folder / "db_tmp.json.bak");
+  ASSERT_TRUE(Await<Result<void>>(
+      runner, [&](auto done) { files.WriteAllKeepingBackup("db_tmp.json", B("two"), done); }));
+  EXPECT_EQ(Slurp(folder / "db_tmp.json"), "two");
+  EXPECT_EQ(Slurp(folder / "db_tmp.json.bak"), "one");
+  EXPECT_EQ(Entries(folder.Path()), (std::vector<std::string>{"db_tmp.json", "db_tmp.json.bak"}));
+}
+
 TEST_F(PosixFileSystemTest, AFailedWriteWithABackupLeavesFileAndBackupAsTheyWere) {
   auto write = [&](const std::string& text) {
     return Await<Result<void>>(
