@@ -17,8 +17,8 @@
 
 #include "codec/png_decoder.hpp"
 #include "codec/png_encoder.hpp"
-#include "import/imageutil/rgb_image.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/rgb_image.hpp"
+#include "imageutil/texture_ext.hpp"
 
 namespace {
 

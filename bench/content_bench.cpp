@@ -11,9 +11,7 @@
 #include <thread>
 
 #include "codec/png_encoder.hpp"
-#include "content/catalogue_container.hpp"
-#include "content/loading_pipeline.hpp"
-#include "content/thumbnail_maker.hpp"
+#include "loading/loading_pipeline.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/binary_writer.hpp"
 #include "platform/desktop/posix_file_system.hpp"
@@ -24,6 +22,8 @@
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
 #include "platform/memory_preferences.hpp"
+#include "records/catalogue_container.hpp"
+#include "records/thumbnail_maker.hpp"
 
 namespace tinfold::content {
 namespace {

@@ -20,8 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "content/file_helpers.hpp"
-#include "content/remote_data_service.hpp"
 #include "fake_services.hpp"
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/headless/memory_file_system.hpp"
@@ -29,6 +27,8 @@
 #include "platform/log.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/memory_preferences.hpp"
+#include "records/file_helpers.hpp"
+#include "remote/remote_data_service.hpp"
 
 namespace tinfold::content {
 namespace {

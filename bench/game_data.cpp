@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "content/game_records.hpp"
-#include "content/import_entry.hpp"
 #include "picture/binary_writer.hpp"
 #include "picture/paint_data.hpp"
+#include "records/game_records.hpp"
+#include "records/import_entry.hpp"
 
 namespace {
 

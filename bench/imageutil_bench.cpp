@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/lab.hpp"
-#include "import/imageutil/nearest_color.hpp"
-#include "import/imageutil/octree_palette.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/lab.hpp"
+#include "imageutil/nearest_color.hpp"
+#include "imageutil/octree_palette.hpp"
+#include "imageutil/texture_ext.hpp"
 
 extern char** environ;
 

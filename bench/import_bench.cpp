@@ -30,8 +30,8 @@
 #include <vector>
 
 #include "codec/decode_image.hpp"
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/texture_ext.hpp"
 #include "import/native_service.hpp"
 #include "import/photo_import.hpp"
 #include "platform/sdl/gl_graphics.hpp"

@@ -6,11 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "content/display_service.hpp"
-#include "content/file_helpers.hpp"
-#include "content/game_service.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "lobby/pictures_view.hpp"
 #include "platform/headless/fake_web_client.hpp"
@@ -19,7 +14,12 @@
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
 #include "platform/memory_preferences.hpp"
+#include "records/file_helpers.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/recording_opener.hpp"
+#include "util/display_service.hpp"
 
 namespace {
 

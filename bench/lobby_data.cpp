@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "codec/png_encoder.hpp"
-#include "content/game_records.hpp"
-#include "content/import_entry.hpp"
-#include "content/thumbnail_maker.hpp"
 #include "picture/binary_writer.hpp"
 #include "picture/paint_data.hpp"
+#include "records/game_records.hpp"
+#include "records/import_entry.hpp"
+#include "records/thumbnail_maker.hpp"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/texture_ext.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tinfold::imageutil;

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <span>
 
-#include "content/catalogue_container.hpp"
 #include "picture/paint_data.hpp"
+#include "records/catalogue_container.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tinfold;

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "content/ascii.hpp"
-#include "content/game_records.hpp"
-#include "content/social_records.hpp"
+#include "records/game_records.hpp"
+#include "records/social_records.hpp"
+#include "util/ascii.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #include "app/screen_host.hpp"
 #include "app/script_runner.hpp"
 #include "codec/png_encoder.hpp"
-#include "content/player_service.hpp"
 #include "platform/desktop/atomic_file.hpp"
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/data_folder_lock.hpp"
@@ -25,6 +24,7 @@
 #include "platform/desktop/window_state_file.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/text_renderer.hpp"
+#include "records/player_service.hpp"
 #include "ui/skin.hpp"
 
 namespace tinfold::app {
@@ -213,8 +213,8 @@ std::string App::ActiveScene() const {
   return screens ? screens->ActiveScene() : std::string();
 }
 
-std::vector<ControlInfo> App::Controls() const {
-  return screens ? screens->Controls() : std::vector<ControlInfo>{};
+std::vector<ScriptControl> App::Controls() const {
+  return screens ? screens->Controls() : std::vector<ScriptControl>{};
 }
 
 Result<void> App::Screenshot(const std::string& path) {

@@ -38,7 +38,7 @@ class App final : public ScriptTarget {
   // ScriptTarget
   void Frame(const std::function<void(platform::InputState&)>& inject) override;
   std::string ActiveScene() const override;
-  std::vector<ControlInfo> Controls() const override;
+  std::vector<ScriptControl> Controls() const override;
   Result<void> Screenshot(const std::string& path) override;
   bool QuitRequested() const override;
   void RequestQuit() override;

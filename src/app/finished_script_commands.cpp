@@ -11,20 +11,21 @@
 
 #include "app/script_runner.hpp"
 #include "codec/png_encoder.hpp"
-#include "content/constants.hpp"
-#include "content/date_time.hpp"
-#include "content/display_service.hpp"
-#include "content/finish_journal.hpp"
-#include "content/game_service.hpp"
-#include "content/loading/game_services.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
-#include "content/thumbnail_maker.hpp"
 #include "finished/picture_sharer.hpp"
 #include "finished/shape_masks.hpp"
 #include "finished/view_loader.hpp"
+#include "loading/game_services.hpp"
+#include "records/constants.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "records/thumbnail_maker.hpp"
+#include "remote/finish_journal.hpp"
+#include "remote/remote_data_service.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/color_picker.hpp"
 #include "ui/scene.hpp"
+#include "util/date_time.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::app {
 
@@ -118,7 +119,7 @@ struct Services {
 };
 
 std::optional<Services> FindServices(ui::Stage& stage) {
-  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag);
+  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
   auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
   if (!found) return std::nullopt;
   auto& c = found->Services;
@@ -243,8 +244,8 @@ Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const s
   }
   if (!*outcome) return Fail("finish-picture: " + outcome->error().Message);
   // The lobby reads the records when it starts: loaded again, it shows the picture done.
-  if (runner.Target().ActiveScene() == Constants::LobbyScene) {
-    stage.Scenes().LoadScene(Constants::LobbyScene);
+  if (runner.Target().ActiveScene() == screens::ScreenNames::LobbyScene) {
+    stage.Scenes().LoadScene(screens::ScreenNames::LobbyScene);
     runner.Frames(2);
   }
   return {};
@@ -262,7 +263,7 @@ Result<void> FinishedScriptCommands::PressShape(ScriptRunner& runner, const std:
 }
 
 Result<void> FinishedScriptCommands::PickColor(ScriptRunner& runner, const std::string& hex) {
-  auto* scene = stage.Scenes().FindScene(Constants::ColorPickerPopup);
+  auto* scene = stage.Scenes().FindScene(screens::ScreenNames::ColorPickerPopup);
   std::vector<ui::ColorPicker*> pickers;
   if (scene) scene->Root().GetComponentsInChildren(pickers);
   if (pickers.empty() || !pickers.front()->IsActiveAndEnabled()) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "finished/scene/finished_scenes.hpp"
+#include "finished/view/finished_scenes.hpp"
 #include "platform/share.hpp"
 #include "platform/tasks.hpp"
 #include "ui/stage.hpp"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "content/loading/game_services.hpp"
 #include "import/native_service.hpp"
-#include "import/scene/import_view.hpp"
+#include "import/view/import_view.hpp"
+#include "loading/game_services.hpp"
 #include "popups/stage_opener.hpp"
 #include "screens/screen_names.hpp"
 #include "ui/scene.hpp"

@@ -23,7 +23,7 @@ class ScreenHost {
   // While only steady loops move: how often they need a frame, in seconds of game time
   // (Tween::SetFrameInterval); 0 when something needs every frame.
   virtual double AnimationFrameInterval() const { return 0; }
-  virtual std::vector<ControlInfo> Controls() const = 0;
+  virtual std::vector<ScriptControl> Controls() const = 0;
   // Script commands of the screens themselves ("open-picture NAME", …).
   virtual void AddScriptCommands(ScriptRunner& runner) { (void)runner; }
 };

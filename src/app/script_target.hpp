@@ -11,7 +11,7 @@
 namespace tinfold::app {
 
 // A control the player could press now: visible and interactable, on the active scene.
-struct ControlInfo {
+struct ScriptControl {
   std::string Name;      // its scene object's name
   platform::RectF Rect;  // screen pixels, y from the top
 };
@@ -23,7 +23,7 @@ class ScriptTarget {
   // One frame of 1/60 s game time; `inject` adds this frame's input first.
   virtual void Frame(const std::function<void(platform::InputState&)>& inject) = 0;
   virtual std::string ActiveScene() const = 0;
-  virtual std::vector<ControlInfo> Controls() const = 0;
+  virtual std::vector<ScriptControl> Controls() const = 0;
   // A PNG of exactly what the window shows now.
   virtual Result<void> Screenshot(const std::string& path) = 0;
   virtual bool QuitRequested() const = 0;

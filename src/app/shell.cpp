@@ -7,17 +7,17 @@
 #include "app/game_script_commands.hpp"
 #include "app/import_script_commands.hpp"
 #include "app/screen_host.hpp"
-#include "content/constants.hpp"
-#include "content/loading/entry_controller.hpp"
-#include "content/loading/game_services.hpp"
-#include "content/loading/startup_scenes.hpp"
 #include "engagement/attribution_service.hpp"
 #include "engagement/json_lines_analytics.hpp"
-#include "finished/scene/finished_scenes.hpp"
+#include "finished/view/finished_scenes.hpp"
+#include "game/popups/game_popups.hpp"
 #include "game/view/game_scene.hpp"
 #include "import/native_service.hpp"
-#include "import/scene/import_view.hpp"
-#include "lobby/lobby_scene.hpp"
+#include "import/view/import_view.hpp"
+#include "loading/entry_controller.hpp"
+#include "loading/game_services.hpp"
+#include "loading/startup_scenes.hpp"
+#include "lobby/view/lobby_scene.hpp"
 #include "platform/desktop/desktop_handler.hpp"
 #include "platform/desktop/desktop_photo_picker.hpp"
 #include "platform/desktop/xdg_share_target.hpp"
@@ -28,9 +28,9 @@
 #include "platform/sdl/mixer_music_player.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
 #include "popups/confirm/confirm_popup.hpp"
-#include "popups/game/game_popups.hpp"
 #include "popups/stage_opener.hpp"
 #include "popups/tutorial/tutorial_scene.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
 #include "ui/particles.hpp"
@@ -135,8 +135,8 @@ class Shell final : public ScreenHost {
   }
 
   // The controls a finger could press: on the scene with the input, shown and interactable.
-  std::vector<ControlInfo> Controls() const override {
-    std::vector<ControlInfo> controls;
+  std::vector<ScriptControl> Controls() const override {
+    std::vector<ScriptControl> controls;
     auto* scene = const_cast<ui::Stage&>(stage).Scenes().InputScene();
     if (!scene) return controls;
     std::vector<ui::Selectable*> selectables;
@@ -166,7 +166,7 @@ class Shell final : public ScreenHost {
     return scene ? scene->Name() : std::string();
   }
   import::NativeService* Native() {
-    auto* holder = stage.Scenes().FindWithTag(content::Constants::ServicesTag);
+    auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
   auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
   return services ? services->Services.GetService<import::NativeService>() : nullptr;
 } bool OpenImport(const std::string& path) {
@@ -178,7 +178,7 @@ class Shell final : public ScreenHost {
 // other screens it would cut into a picture being painted or shown.
 void OnPhotoDropped(const std::string& path) {
   const std::string scene = InputScene();
-  if (scene != content::Constants::LobbyScene && scene != content::Constants::ImportScene) {
+  if (scene != screens::ScreenNames::LobbyScene && scene != screens::ScreenNames::ImportScene) {
     platform::LogInfo("a photo dropped here is not imported; drop it on the lobby");
     return;
   }
@@ -187,7 +187,7 @@ void OnPhotoDropped(const std::string& path) {
 
 // --import PHOTO: the import opens once the lobby is first on screen.
 void OpenImportOfCommandLine() {
-  if (importPhoto.empty() || InputScene() != content::Constants::LobbyScene) return;
+  if (importPhoto.empty() || InputScene() != screens::ScreenNames::LobbyScene) return;
   if (!OpenImport(importPhoto)) {
     platform::LogWarning("--import: not a readable file: ", importPhoto);
   }

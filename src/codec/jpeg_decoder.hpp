@@ -4,7 +4,7 @@
 #include <span>
 
 #include "codec/image_format.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "platform/result.hpp"
 
 namespace tinfold::codec {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "codec/image_format.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "platform/result.hpp"
 
 namespace tinfold::codec {

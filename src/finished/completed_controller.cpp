@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "content/constants.hpp"
 #include "engagement/analytics_events.hpp"
+#include "records/constants.hpp"
+#include "screens/screen_names.hpp"
 
 namespace tinfold::finished {
 
@@ -74,7 +75,7 @@ void CompletedController::OnShareClick() {
 
 void CompletedController::OnBackClick() {
   services.Remote.DatabaseTmpSaveAsync();
-  services.Screens.LoadScene(content::Constants::LobbyScene);
+  services.Screens.LoadScene(screens::ScreenNames::LobbyScene);
 }
 
 }  // namespace tinfold::finished

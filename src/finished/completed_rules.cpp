@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "content/abbreviate_number.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::finished {
 

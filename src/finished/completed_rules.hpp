@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/social_records.hpp"
+#include "records/social_records.hpp"
 
 namespace tinfold::finished {
 

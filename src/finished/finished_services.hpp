@@ -1,13 +1,13 @@
 #pragma once
 
-#include "content/game_service.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "finished/picture_sharer.hpp"
 #include "finished/view_loader.hpp"
 #include "platform/clock.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/screen_opener.hpp"
 
 namespace tinfold::finished {

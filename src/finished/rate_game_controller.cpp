@@ -1,7 +1,7 @@
 #include "finished/rate_game_controller.hpp"
 
-#include "content/date_time.hpp"
 #include "engagement/analytics_events.hpp"
+#include "util/date_time.hpp"
 
 namespace tinfold::finished {
 

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "content/signal.hpp"
 #include "finished/finished_services.hpp"
 #include "finished/picture_sharer.hpp"
 #include "finished/replay_order.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/task.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::finished {
 

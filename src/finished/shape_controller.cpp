@@ -1,8 +1,6 @@
 #include "finished/shape_controller.hpp"
 
 #include <utility>
-
-#include "content/constants.hpp"
 #include "engagement/analytics_events.hpp"
 
 namespace tinfold::finished {

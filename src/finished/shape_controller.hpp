@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "content/signal.hpp"
 #include "finished/finished_services.hpp"
 #include "finished/shape_colors.hpp"
 #include "finished/shape_masks.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/task.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::finished {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/texture_ext.hpp"
 
 namespace tinfold::finished {
 

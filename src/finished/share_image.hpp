@@ -4,7 +4,7 @@
 
 #include "finished/shape_masks.hpp"
 #include "finished/view_data.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "picture/color.hpp"
 #include "platform/result.hpp"
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "content/catalogue_container.hpp"
-#include "content/constants.hpp"
 #include "picture/file_limits.hpp"
 #include "platform/log.hpp"
+#include "records/catalogue_container.hpp"
+#include "records/constants.hpp"
 
 namespace tinfold::finished {
 

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "content/game_records.hpp"
 #include "finished/replay_order.hpp"
 #include "finished/view_data.hpp"
 #include "platform/file_system.hpp"
 #include "platform/result.hpp"
 #include "platform/task.hpp"
 #include "platform/tasks.hpp"
+#include "records/game_records.hpp"
 
 namespace tinfold::finished {
 

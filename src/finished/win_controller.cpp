@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "content/constants.hpp"
 #include "engagement/analytics_events.hpp"
 #include "finished/win_rules.hpp"
+#include "records/constants.hpp"
+#include "screens/screen_names.hpp"
 
 namespace tinfold::finished {
 
@@ -93,7 +94,7 @@ void WinController::OnShareClick() {
 }
 
 void WinController::OnBackClick() {
-  services.Screens.LoadScene(content::Constants::LobbyScene);
+  services.Screens.LoadScene(screens::ScreenNames::LobbyScene);
 }
 
 }  // namespace tinfold::finished

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "content/signal.hpp"
 #include "finished/finished_services.hpp"
 #include "finished/picture_sharer.hpp"
 #include "finished/view_data.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/task.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::finished {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "content/game_records.hpp"
-#include "content/social_records.hpp"
 #include "platform/clock.hpp"
 #include "platform/result.hpp"
+#include "records/game_records.hpp"
+#include "records/social_records.hpp"
 
 namespace tinfold::finished {
 

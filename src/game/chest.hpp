@@ -4,11 +4,11 @@
 #include <functional>
 #include <optional>
 
-#include "content/remote_config.hpp"
 #include "game/random_source.hpp"
 #include "game/view_interfaces.hpp"
 #include "picture/int2.hpp"
 #include "picture/paint_tools.hpp"
+#include "remote/remote_config.hpp"
 
 namespace tinfold::game {
 

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "content/abbreviate_number.hpp"
-#include "content/catalogue_container.hpp"
-#include "content/constants.hpp"
 #include "game/gift_rules.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
+#include "records/catalogue_container.hpp"
+#include "records/constants.hpp"
+#include "screens/screen_names.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game {
 
@@ -32,7 +33,7 @@ bool GameController::Awake(const std::optional<screens::GameParameters>& paramet
     RemoteDataService = services->GetService<content::RemoteDataService>();
   }
   if (!parameters || !GameService || !PlayerService || !DisplayService || !RemoteDataService) {
-    opener.LoadScene(content::Constants::LoadingScene);
+    opener.LoadScene(screens::ScreenNames::LoadingScene);
     return false;
   }
   PictureName = parameters->PictureName;
@@ -260,7 +261,7 @@ void GameController::OnGiftHelpClick() {
 }
 
 void GameController::OpenHelp() {
-  opener.ShowPopup(content::Constants::GameHelpPopup);
+  opener.ShowPopup(screens::ScreenNames::GameHelpPopup);
 }
 
 void GameController::OnBack() {

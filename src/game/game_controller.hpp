@@ -5,20 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "content/display_service.hpp"
-#include "content/game_records.hpp"
-#include "content/game_service.hpp"
-#include "content/game_service_container.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
-#include "content/signal.hpp"
 #include "engagement/analytics.hpp"
 #include "game/chest.hpp"
 #include "game/paint_controller.hpp"
 #include "game/paint_listener.hpp"
 #include "game/random_source.hpp"
 #include "game/view_interfaces.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "picture/game_view_model.hpp"
 #include "picture/paint_data.hpp"
 #include "picture/progress_store.hpp"
@@ -27,7 +20,14 @@
 #include "platform/frame_scheduler.hpp"
 #include "platform/task.hpp"
 #include "platform/tasks.hpp"
+#include "records/game_records.hpp"
+#include "records/game_service.hpp"
+#include "records/game_service_container.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/screen_opener.hpp"
+#include "util/display_service.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::game {
 

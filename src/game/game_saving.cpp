@@ -2,14 +2,14 @@
 #include <memory>
 
 #include "codec/png_encoder.hpp"
-#include "content/constants.hpp"
-#include "content/finish_journal.hpp"
-#include "content/thumbnail_maker.hpp"
 #include "game/game_controller.hpp"
 #include "game/hud_format.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/texture_ext.hpp"
 #include "picture/progress_image.hpp"
 #include "platform/log.hpp"
+#include "records/thumbnail_maker.hpp"
+#include "remote/finish_journal.hpp"
+#include "screens/screen_names.hpp"
 
 namespace tinfold::game {
 
@@ -87,7 +87,7 @@ platform::Task<void> GameController::Saving(bool countStart) {
 platform::Task<void> GameController::Leave() {
   co_await SaveFinished();
   co_await SaveProgress(false);
-  opener.LoadScene(content::Constants::LobbyScene);
+  opener.LoadScene(screens::ScreenNames::LobbyScene);
 }
 
 platform::Task<void> GameController::Finish() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "content/remote_config.hpp"
+#include "remote/remote_config.hpp"
 
 namespace tinfold::game {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "content/abbreviate_number.hpp"
 #include "picture/color.hpp"
 #include "platform/result.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game {
 

@@ -5,7 +5,6 @@
 #include <optional>
 #include <span>
 
-#include "content/remote_config.hpp"
 #include "engagement/analytics.hpp"
 #include "game/cell_labels.hpp"
 #include "game/chest.hpp"
@@ -13,6 +12,7 @@
 #include "game/view_interfaces.hpp"
 #include "picture/game_view_model.hpp"
 #include "picture/paint_tools.hpp"
+#include "remote/remote_config.hpp"
 
 namespace tinfold::game {
 

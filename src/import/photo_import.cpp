@@ -5,8 +5,8 @@
 #include <string>
 
 #include "codec/decode_image.hpp"
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/texture_ext.hpp"
 #include "picture/color.hpp"
 #include "picture/paint_data.hpp"
 

@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "import/imageutil/bilinear.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/bilinear.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "platform/cancellation.hpp"
 #include "platform/result.hpp"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "platform/graphics.hpp"
 
 namespace tinfold::lobby {

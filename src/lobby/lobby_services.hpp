@@ -1,17 +1,17 @@
 #pragma once
 
-#include "content/display_service.hpp"
-#include "content/file_helpers.hpp"
-#include "content/game_service.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
-#include "engagement/audio_service.hpp"
 #include "import/native_service.hpp"
 #include "lobby/lobby_ports.hpp"
+#include "music/audio_service.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/tasks.hpp"
+#include "records/file_helpers.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/screen_opener.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::lobby {
 

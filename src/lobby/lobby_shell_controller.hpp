@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "content/player_service.hpp"
 #include "lobby/lobby_controller.hpp"
 #include "platform/graphics.hpp"
+#include "records/player_service.hpp"
 
 namespace tinfold::lobby {
 

@@ -3,11 +3,11 @@
 #include <utility>
 
 #include "codec/decode_image.hpp"
-#include "content/abbreviate_number.hpp"
-#include "content/constants.hpp"
 #include "engagement/analytics_events.hpp"
 #include "lobby/pictures_view.hpp"
 #include "platform/log.hpp"
+#include "records/constants.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::lobby {
 

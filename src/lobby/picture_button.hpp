@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "content/signal.hpp"
 #include "lobby/lobby_services.hpp"
 #include "lobby/picture_layout.hpp"
 #include "lobby/picture_view_model.hpp"
 #include "platform/graphics.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::lobby {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/constants.hpp"
-#include "content/game_records.hpp"
-#include "content/ordered_map.hpp"
+#include "records/constants.hpp"
+#include "records/game_records.hpp"
+#include "util/ordered_map.hpp"
 
 namespace tinfold::lobby {
 

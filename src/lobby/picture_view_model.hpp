@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "content/game_records.hpp"
-#include "content/ordered_map.hpp"
+#include "records/game_records.hpp"
+#include "util/ordered_map.hpp"
 
 namespace tinfold::lobby {
 

@@ -5,9 +5,9 @@
 #include <limits>
 #include <memory>
 
-#include "content/constants.hpp"
 #include "picture/paint_history.hpp"
 #include "platform/log.hpp"
+#include "records/constants.hpp"
 
 namespace tinfold::lobby {
 

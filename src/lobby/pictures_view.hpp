@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "content/signal.hpp"
 #include "lobby/lobby_services.hpp"
 #include "lobby/picture_button.hpp"
 #include "lobby/picture_layout.hpp"
 #include "lobby/picture_view_model.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/task.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::lobby {
 

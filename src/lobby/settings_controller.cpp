@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engagement/analytics_events.hpp"
+#include "screens/screen_names.hpp"
 
 namespace tinfold::lobby {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "picture/paint_data.hpp"
 
 namespace tinfold::picture {

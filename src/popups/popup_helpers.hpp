@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "popups/parameters_holder.hpp"
-#include "popups/popup_constants.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/scene.hpp"
 #include "ui/scene_manager.hpp"
 
@@ -28,11 +28,11 @@ class PopupHelpers {
 
   // The object tagged "Params", while a scene or popup has not yet taken its arguments.
   static ui::SceneObject* PendingParameters(ui::SceneManager& scenes) {
-    return scenes.FindWithTag(Constants::ParamsTag);
+    return scenes.FindWithTag(screens::ScreenNames::ParamsTag);
   }
   // The object tagged "Services" (its component holds the service container).
   static ui::SceneObject* ServicesObject(ui::SceneManager& scenes) {
-    return scenes.FindWithTag(Constants::ServicesTag);
+    return scenes.FindWithTag(screens::ScreenNames::ServicesTag);
   }
 
   // Creates the parameters object in the active scene, or nothing (nullptr) while
@@ -53,7 +53,7 @@ class PopupHelpers {
   static std::optional<T> TakeSceneParameters(ui::SceneManager& scenes) {
     auto params = TakeParameters<T>(scenes);
     if (!params || !ServicesObject(scenes)) {
-      scenes.LoadScene(Constants::LoadingScene);
+      scenes.LoadScene(screens::ScreenNames::LoadingScene);
       return std::nullopt;
     }
     return params;
@@ -66,7 +66,7 @@ T* PopupHelpers::CreateParameters(ui::SceneManager& scenes) {
   ui::Scene* scene = scenes.ActiveScene();
   ui::SceneObject& root = scene ? scene->Root() : scenes.Persistent().Root();
   ui::SceneObject& object = root.CreateChild(T::ClassName);
-  object.AddTag(Constants::ParamsTag);
+  object.AddTag(screens::ScreenNames::ParamsTag);
   return &object.AddComponent<ParametersHolder<T>>().Value;
 }
 

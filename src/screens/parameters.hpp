@@ -16,35 +16,35 @@ namespace tinfold::screens {
 // are popups, loaded on top.
 struct GameParameters {
   static constexpr const char* ClassName = "GameParameters";
-  static constexpr const char* Screen = ScreenNames::GameScene;
+  static constexpr const char* Screen = screens::ScreenNames::GameScene;
   static constexpr bool IsScene = true;
   std::string PictureName;
 };
 
 struct ImportParameters {
   static constexpr const char* ClassName = "ImportParameters";
-  static constexpr const char* Screen = ScreenNames::ImportScene;
+  static constexpr const char* Screen = screens::ScreenNames::ImportScene;
   static constexpr bool IsScene = true;
   std::string FilePath;
 };
 
 struct WinParameters {
   static constexpr const char* ClassName = "WinParameters";
-  static constexpr const char* Screen = ScreenNames::WinScene;
+  static constexpr const char* Screen = screens::ScreenNames::WinScene;
   static constexpr bool IsScene = true;
   std::string PictureName;
 };
 
 struct CompletedParameters {
   static constexpr const char* ClassName = "CompletedParameters";
-  static constexpr const char* Screen = ScreenNames::CompletedScene;
+  static constexpr const char* Screen = screens::ScreenNames::CompletedScene;
   static constexpr bool IsScene = true;
   std::string PictureName;
 };
 
 struct ShapeParameters {
   static constexpr const char* ClassName = "ShapeParameters";
-  static constexpr const char* Screen = ScreenNames::ShapeScene;
+  static constexpr const char* Screen = screens::ScreenNames::ShapeScene;
   static constexpr bool IsScene = true;
   std::string PictureName;
 };
@@ -52,7 +52,7 @@ struct ShapeParameters {
 // A message with OK only.
 struct AlertParameters {
   static constexpr const char* ClassName = "AlertParameters";
-  static constexpr const char* Screen = ScreenNames::AlertPopup;
+  static constexpr const char* Screen = screens::ScreenNames::AlertPopup;
   static constexpr bool IsScene = false;
   std::string Title;
   std::string Description;
@@ -61,7 +61,7 @@ struct AlertParameters {
 
 struct ConfirmParameters {
   static constexpr const char* ClassName = "ConfirmParameters";
-  static constexpr const char* Screen = ScreenNames::ConfirmPopup;
+  static constexpr const char* Screen = screens::ScreenNames::ConfirmPopup;
   static constexpr bool IsScene = false;
   std::string Title;
   std::string Description;
@@ -70,7 +70,7 @@ struct ConfirmParameters {
 
 struct ColorPickerParameters {
   static constexpr const char* ClassName = "ColorPickerParameters";
-  static constexpr const char* Screen = ScreenNames::ColorPickerPopup;
+  static constexpr const char* Screen = screens::ScreenNames::ColorPickerPopup;
   static constexpr bool IsScene = false;
   platform::Color OriginalColor;
   platform::Color Color;
@@ -79,14 +79,14 @@ struct ColorPickerParameters {
 
 struct GiftHelpParameters {
   static constexpr const char* ClassName = "GiftHelpParameters";
-  static constexpr const char* Screen = ScreenNames::GiftHelpPopup;
+  static constexpr const char* Screen = screens::ScreenNames::GiftHelpPopup;
   static constexpr bool IsScene = false;
   std::function<void()> OnClose;  // kept, never invoked by the popup
 };
 
 struct InformationParameters {
   static constexpr const char* ClassName = "InformationParameters";
-  static constexpr const char* Screen = ScreenNames::InformationPopup;
+  static constexpr const char* Screen = screens::ScreenNames::InformationPopup;
   static constexpr bool IsScene = false;
   std::string PictureName;
   std::function<void()> OnClose;
@@ -94,14 +94,14 @@ struct InformationParameters {
 
 struct LikePictureParameters {
   static constexpr const char* ClassName = "LikePictureParameters";
-  static constexpr const char* Screen = ScreenNames::LikePicturePopup;
+  static constexpr const char* Screen = screens::ScreenNames::LikePicturePopup;
   static constexpr bool IsScene = false;
   std::string PictureName;
 };
 
 struct RateGameParameters {
   static constexpr const char* ClassName = "RateGameParameters";
-  static constexpr const char* Screen = ScreenNames::RateGamePopup;
+  static constexpr const char* Screen = screens::ScreenNames::RateGamePopup;
   static constexpr bool IsScene = false;
   std::string PictureName;
 };

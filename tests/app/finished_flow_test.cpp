@@ -14,11 +14,11 @@
 
 #include "app/program_run_test.hpp"
 #include "codec/png_decoder.hpp"
-#include "content/game_records.hpp"
 #include "finished/share_image.hpp"
 #include "finished/view_data.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/paint_data.hpp"
+#include "records/game_records.hpp"
 
 namespace tinfold {
 namespace {

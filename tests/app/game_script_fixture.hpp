@@ -65,8 +65,8 @@ class GameScriptFixture : public SettledTasks,
     auto* scene = const_cast<ui::Stage&>(stage).Scenes().ActiveScene();
     return scene ? scene->Name() : "";
   }
-  std::vector<ControlInfo> Controls() const override {
-    std::vector<ControlInfo> controls;
+  std::vector<ScriptControl> Controls() const override {
+    std::vector<ScriptControl> controls;
     for (const auto& c : ui::ListControls(const_cast<ui::Stage&>(stage))) {
       controls.push_back({c.Name, c.ScreenRect});
     }

@@ -5,20 +5,14 @@
 #include <chrono>
 #include <functional>
 #include <thread>
-
-#include "content/constants.hpp"
-#include "content/display_service.hpp"
-#include "content/game_service.hpp"
-#include "content/loading/entry_controller.hpp"
-#include "content/loading/game_services.hpp"
-#include "content/loading/loading_view.hpp"
-#include "content/loading/startup_scenes.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/analytics.hpp"
 #include "engagement/attribution_service.hpp"
-#include "engagement/audio_service.hpp"
 #include "engagement/notifications_service.hpp"
+#include "loading/entry_controller.hpp"
+#include "loading/game_services.hpp"
+#include "loading/loading_view.hpp"
+#include "loading/startup_scenes.hpp"
+#include "music/audio_service.hpp"
 #include "platform/headless/fake_web_client.hpp"
 #include "platform/headless/memory_file_system.hpp"
 #include "platform/headless/silent_music_player.hpp"
@@ -26,8 +20,13 @@
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
 #include "platform/memory_preferences.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::content {
 namespace {
@@ -91,8 +90,9 @@ class StartupScenesTest : public testing::Test {
 
   void Register(bool withTutorial = false) {
     RegisterStartupScenes(stage.Scenes(), startup);
-    if (withTutorial) stage.Scenes().Register(Constants::TutorialScene, [](ui::Scene&) {});
-    stage.Scenes().Register(Constants::LobbyScene, [](ui::Scene&) {});
+    if (withTutorial)
+      stage.Scenes().Register(screens::ScreenNames::TutorialScene, [](ui::Scene&) {});
+    stage.Scenes().Register(screens::ScreenNames::LobbyScene, [](ui::Scene&) {});
   }
 
   void Frame() {
@@ -148,8 +148,9 @@ TEST_F(StartupScenesTest, EntryOpensTheTutorialOnlyOnTheVeryFirstRun) {
     const char* Key;
     const char* Expected;
   };
-  for (auto c : {Case{nullptr, Constants::TutorialScene}, Case{"game", Constants::LoadingScene},
-                 Case{"savedFirstRun", Constants::LoadingScene}}) {
+  for (auto c : {Case{nullptr, screens::ScreenNames::TutorialScene},
+                 Case{"game", screens::ScreenNames::LoadingScene},
+                 Case{"savedFirstRun", screens::ScreenNames::LoadingScene}}) {
     platform::MemoryPreferences prefs;
     if (c.Key) {
       ASSERT_TRUE(prefs.SetString(c.Key, "tinfold"));
@@ -158,26 +159,26 @@ TEST_F(StartupScenesTest, EntryOpensTheTutorialOnlyOnTheVeryFirstRun) {
   }
   platform::MemoryPreferences older;  // a value of any type counts
   ASSERT_TRUE(older.SetInt("savedFirstRun", 1));
-  EXPECT_STREQ(EntryController::NextScene(older), Constants::LoadingScene);
+  EXPECT_STREQ(EntryController::NextScene(older), screens::ScreenNames::LoadingScene);
 
   Register(true);
   stage.Scenes().LoadScene(EntryController::SceneName);
-  EXPECT_TRUE(RunUntilScene(Constants::TutorialScene));
+  EXPECT_TRUE(RunUntilScene(screens::ScreenNames::TutorialScene));
 }
 
 TEST_F(StartupScenesTest, WithoutATutorialScreenTheFirstRunGoesToLoading) {
   Register(false);
   stage.Scenes().LoadScene(EntryController::SceneName);
-  EXPECT_TRUE(RunUntilScene(Constants::LoadingScene));
+  EXPECT_TRUE(RunUntilScene(screens::ScreenNames::LoadingScene));
 }
 
 TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby) {
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
   stage.Scenes().LoadScene(EntryController::SceneName);
-  ASSERT_TRUE(RunUntilScene(Constants::LoadingScene));
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LoadingScene));
 
-  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag);
+  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
   ASSERT_NE(holder, nullptr);
   EXPECT_EQ(holder->Name, GameServices::ObjectName);
   auto* services = holder->GetComponent<GameServices>();
@@ -191,16 +192,16 @@ TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby)
   EXPECT_EQ(window.frameRate, 60);
   EXPECT_TRUE(window.multiTouch);
 
-  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   // The holder and the audio holder outlive the loading scene.
-  EXPECT_EQ(stage.Scenes().FindWithTag(Constants::ServicesTag), holder);
+  EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag), holder);
   EXPECT_NE(stage.Scenes().Persistent().FindObject("GameAudio"), nullptr);
   EXPECT_TRUE(services->Services.GetService<DisplayService>()->Widescreen == false);
 
   // A second loading scene in the process finds the same holder.
-  stage.Scenes().LoadScene(Constants::LoadingScene);
-  ASSERT_TRUE(RunUntilScene(Constants::LoadingScene));
-  EXPECT_EQ(stage.Scenes().FindWithTag(Constants::ServicesTag), holder);
+  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LoadingScene));
+  EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag), holder);
   EXPECT_EQ(window.listeners.size(), 1u);
 }
 
@@ -209,9 +210,10 @@ TEST_F(StartupScenesTest, LoadingSchedulesTheReminderAndStartsTheAttributionLast
   // A cached remote time of day, 09:30: past on the test clock (10:20:30), so tomorrow.
   ASSERT_TRUE(preferences.SetInt("notifications_time", 930));
   Register();
-  stage.Scenes().LoadScene(Constants::LoadingScene);
-  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
-  auto* services = stage.Scenes().FindWithTag(Constants::ServicesTag)->GetComponent<GameServices>();
+  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
+  auto* services =
+      stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag)->GetComponent<GameServices>();
   EXPECT_NE(services->Services.GetService<engagement::NotificationsService>(), nullptr);
   EXPECT_NE(services->Services.GetService<engagement::AttributionService>(), nullptr);
   // The channel when the service is made, the attribution as the last service, the
@@ -227,8 +229,8 @@ TEST_F(StartupScenesTest, LoadingSchedulesTheReminderAndStartsTheAttributionLast
 
   // A second loading scene reschedules; the attribution is not started again.
   engagement.calls.clear();
-  stage.Scenes().LoadScene(Constants::LoadingScene);
-  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   EXPECT_EQ(engagement.calls,
             (std::vector<std::string>{"cancel displayed", "cancel scheduled", "schedule"}));
 }
@@ -237,8 +239,8 @@ TEST_F(StartupScenesTest, WithTheReminderOffLoadingRemovesIt) {
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   startup.Settings.ReminderOn = false;
   Register();
-  stage.Scenes().LoadScene(Constants::LoadingScene);
-  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   EXPECT_TRUE(engagement.scheduled.empty());
   EXPECT_NE(std::find(engagement.calls.begin(), engagement.calls.end(), "cancel scheduled"),
             engagement.calls.end());
@@ -247,8 +249,8 @@ TEST_F(StartupScenesTest, WithTheReminderOffLoadingRemovesIt) {
 TEST_F(StartupScenesTest, QuittingStoresThePlayerState) {
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
-  stage.Scenes().LoadScene(Constants::LoadingScene);
-  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
+  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   auto before = preferences.Values().size();
   window.Quit();
   EXPECT_GT(preferences.Values().size(), before);
@@ -272,9 +274,10 @@ TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
   web.Serve("file:///content/music", platform::FakeWebClient::Ok("package"));
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
-  stage.Scenes().LoadScene(Constants::LoadingScene);
-  ASSERT_TRUE(RunUntilScene(Constants::LobbyScene));
-  auto* holder = stage.Scenes().FindWithTag(Constants::ServicesTag)->GetComponent<GameServices>();
+  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
+  auto* holder =
+      stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag)->GetComponent<GameServices>();
   auto* audio = holder->Services.GetService<engagement::AudioService>();
   ASSERT_NE(audio, nullptr);
   ASSERT_TRUE(RunUntil([&] { return audio->IsLoadDone(); }));

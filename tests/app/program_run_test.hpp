@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "content/game_records.hpp"
 #include "picture/paint_data.hpp"
+#include "records/game_records.hpp"
 #include "support/past_first_start.hpp"
 
 namespace tinfold::testing {

@@ -5,10 +5,10 @@
 #include <algorithm>
 
 #include "app/program_run_test.hpp"
-#include "content/finish_journal.hpp"
-#include "content/game_records.hpp"
-#include "content/social_records.hpp"
 #include "picture/progress_file.hpp"
+#include "records/game_records.hpp"
+#include "records/social_records.hpp"
+#include "remote/finish_journal.hpp"
 
 namespace tinfold::testing {
 namespace {

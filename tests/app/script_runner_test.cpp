@@ -34,7 +34,7 @@ class FakeTarget final : public ScriptTarget {
     frames.push_back(f);
   }
   std::string ActiveScene() const override { return scene; }
-  std::vector<ControlInfo> Controls() const override { return controls; }
+  std::vector<ScriptControl> Controls() const override { return controls; }
   Result<void> Screenshot(const std::string& path) override {
     shots.push_back(path);
     return {};
@@ -50,7 +50,7 @@ class FakeTarget final : public ScriptTarget {
   double time = 0;
   std::vector<FrameInput> frames;
   std::string scene = "Lobby";
-  std::vector<ControlInfo> controls;
+  std::vector<ScriptControl> controls;
   std::vector<std::string> shots;
   std::vector<Vec2> sizes;
   bool quit = false;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engagement/recorded_analytics.hpp"
-#include "finished/scene/win_view.hpp"
+#include "finished/view/win_view.hpp"
 #include "finished_scenes_fixture.hpp"
 
 namespace tinfold::finished {

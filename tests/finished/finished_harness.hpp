@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "content/file_helpers.hpp"
-#include "content/game_service.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "finished/finished_services.hpp"
 #include "platform/headless/log_capture.hpp"
+#include "records/file_helpers.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/recording_opener.hpp"
 #include "support/headless_harness.hpp"
 #include "support/picture_records.hpp"

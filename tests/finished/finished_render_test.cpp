@@ -8,19 +8,20 @@
 #include <fstream>
 
 #include "codec/png_encoder.hpp"
-#include "content/display_service.hpp"
-#include "content/loading/game_services.hpp"
 #include "finished/picture_material.hpp"
-#include "finished/scene/finished_scenes.hpp"
-#include "finished/scene/shape_view.hpp"
 #include "finished/share_image.hpp"
+#include "finished/view/finished_scenes.hpp"
+#include "finished/view/shape_view.hpp"
 #include "finished_harness.hpp"
+#include "loading/game_services.hpp"
 #include "platform/sdl/gl_graphics.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/text_renderer.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/stage.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::finished {
 namespace {
@@ -113,7 +114,7 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   RegisterFinishedScenes(scenes, finishedPlatform);
   scenes.Register("Lobby", [](ui::Scene&) {});
   auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-  holder.AddTag(popups::Constants::ServicesTag);
+  holder.AddTag(screens::ScreenNames::ServicesTag);
   auto& services = holder.AddComponent<content::GameServices>();
   services.Files = std::make_unique<content::FileHelpers>(fs, web, "file:///packaged/");
   auto game = std::make_shared<content::GameService>(*services.Files);

@@ -5,14 +5,15 @@
 #include <chrono>
 #include <thread>
 
-#include "content/display_service.hpp"
-#include "content/loading/game_services.hpp"
-#include "finished/scene/finished_scenes.hpp"
+#include "finished/view/finished_scenes.hpp"
 #include "finished_harness.hpp"
+#include "loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage_fixture.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::finished::testing {
 
@@ -39,7 +40,7 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     scenes.Register("Information", [](ui::Scene&) {});
     Open("Lobby", nullptr);
     auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(popups::Constants::ServicesTag);
+    holder.AddTag(screens::ScreenNames::ServicesTag);
     services = &holder.AddComponent<content::GameServices>();
     services->Files = std::make_unique<content::FileHelpers>(fs, web, "file:///packaged/");
     auto g = std::make_shared<content::GameService>(*services->Files);

@@ -1,17 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "content/display_service.hpp"
-#include "content/loading/game_services.hpp"
-#include "finished/scene/completed_view.hpp"
-#include "finished/scene/finished_scenes.hpp"
-#include "finished/scene/picture_area.hpp"
-#include "finished/scene/popup_views.hpp"
-#include "finished/scene/shape_view.hpp"
-#include "finished/scene/win_view.hpp"
+#include "finished/view/completed_view.hpp"
+#include "finished/view/finished_scenes.hpp"
+#include "finished/view/picture_area.hpp"
+#include "finished/view/popup_views.hpp"
+#include "finished/view/shape_view.hpp"
+#include "finished/view/win_view.hpp"
 #include "finished_harness.hpp"
 #include "finished_scenes_fixture.hpp"
+#include "loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
 #include "ui/stage_fixture.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::finished {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "finished/scene/win_view.hpp"
+#include "finished/view/win_view.hpp"
 #include "finished_scenes_fixture.hpp"
 #include "platform/headless/silent_sound_player.hpp"
 #include "popups/popup_helpers.hpp"

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "codec/png_decoder.hpp"
-#include "content/content_harness.hpp"
-#include "content/finish_journal.hpp"
-#include "content/thumbnail_maker.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "game/game_fakes.hpp"
 #include "picture/paint_history.hpp"
 #include "picture/progress_file.hpp"
 #include "picture/progress_image.hpp"
 #include "platform/headless/log_capture.hpp"
+#include "records/thumbnail_maker.hpp"
+#include "remote/finish_journal.hpp"
 #include "screens/recording_opener.hpp"
+#include "support/content_harness.hpp"
 
 namespace tinfold::game {
 namespace {

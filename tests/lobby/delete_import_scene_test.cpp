@@ -2,16 +2,17 @@
 // "Confirm" popup and what Yes leaves in the data folder and the records.
 #include <gtest/gtest.h>
 
-#include "content/import_entry.hpp"
-#include "content/loading/game_services.hpp"
-#include "lobby/lobby_scene.hpp"
-#include "lobby/lobby_view.hpp"
-#include "lobby/picture_button_view.hpp"
+#include "loading/game_services.hpp"
+#include "lobby/view/lobby_scene.hpp"
+#include "lobby/view/lobby_view.hpp"
+#include "lobby/view/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "picture/paint_data.hpp"
 #include "platform/input.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/confirm/confirm_view.hpp"
+#include "records/import_entry.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/button.hpp"
 #include "ui/pager.hpp"
 #include "ui/recording_graphics.hpp"
@@ -72,7 +73,7 @@ class DeleteImportTest : public ::testing::Test {
     popups::RegisterConfirmPopup(scenes);
     scenes.Register("Loading", [](ui::Scene&) {});
     auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(content::Constants::ServicesTag);
+    holder.AddTag(screens::ScreenNames::ServicesTag);
     auto& s = holder.AddComponent<content::GameServices>();
     s.Files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
     (void)s.Services.AddService(Borrow(h.game));

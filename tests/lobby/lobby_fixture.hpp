@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "codec/png_encoder.hpp"
-#include "content/display_service.hpp"
-#include "content/file_helpers.hpp"
-#include "content/game_service.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "lobby/lobby_services.hpp"
+#include "records/file_helpers.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/recording_opener.hpp"
 #include "support/headless_harness.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::lobby::testing {
 

@@ -1,15 +1,16 @@
-#include "lobby/lobby_scene.hpp"
+#include "lobby/view/lobby_scene.hpp"
 
 #include <gtest/gtest.h>
 
-#include "content/loading/game_services.hpp"
-#include "lobby/category_toggle.hpp"
-#include "lobby/lobby_view.hpp"
-#include "lobby/picture_button_view.hpp"
+#include "loading/game_services.hpp"
+#include "lobby/view/category_toggle.hpp"
+#include "lobby/view/lobby_view.hpp"
+#include "lobby/view/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "platform/input.hpp"
 #include "popups/parameters_holder.hpp"
 #include "screens/parameters.hpp"
+#include "screens/screen_names.hpp"
 #include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
@@ -47,7 +48,7 @@ class LobbySceneTest : public ::testing::Test {
   }
   void AddServices() {
     auto& holder = stage.Scenes().Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(content::Constants::ServicesTag);
+    holder.AddTag(screens::ScreenNames::ServicesTag);
     auto& s = holder.AddComponent<content::GameServices>();
     s.Files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
     (void)s.Services.AddService(Borrow(h.game));
@@ -154,7 +155,7 @@ TEST_F(LobbySceneTest, TapOpensTheGameAndTheLobbyComesBackOnTheSamePage) {
   a2->Owner().GetComponent<ui::Button>()->Press();
   Frames(2);
   ASSERT_EQ(stage.Scenes().ActiveScene()->Name(), "Game");
-  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
   ASSERT_NE(params, nullptr);
   auto* holder = params->GetComponent<popups::ParametersHolder<screens::GameParameters>>();
   ASSERT_NE(holder, nullptr);
@@ -240,7 +241,7 @@ TEST_F(LobbySceneTest, BackAsksWithConfirmBeforeQuitting) {
   Frames(3);
   input.AddKey("Escape");
   Frames(2);
-  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
   ASSERT_NE(params, nullptr);
   auto* holder = params->GetComponent<popups::ParametersHolder<screens::ConfirmParameters>>();
   ASSERT_NE(holder, nullptr);
@@ -275,7 +276,7 @@ TEST_F(LobbySceneTest, WithoutAQuitActionBackIsLeftUnhandled) {
   input.AddKey("Escape");
   Frames(2);
   EXPECT_EQ(unhandled, 1);
-  EXPECT_EQ(stage.Scenes().FindWithTag(content::Constants::ParamsTag), nullptr);
+  EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag), nullptr);
 }
 
 TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
@@ -283,7 +284,7 @@ TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
   picker.Answer = {platform::PhotoChoice::Kind::Chosen, "/photos/cat.jpg"};
   picker.Readable = {"/photos/cat.jpg"};
   AddServices();
-  auto* services = stage.Scenes().FindWithTag(content::Constants::ServicesTag);
+  auto* services = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
   (void)services->GetComponent<content::GameServices>()->Services.AddService(
       std::make_shared<import::NativeService>(&picker));
   stage.Scenes().LoadScene("Lobby");
@@ -299,7 +300,7 @@ TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
 
   import->Press();
   Frames(2);
-  auto* params = stage.Scenes().FindWithTag(content::Constants::ParamsTag);
+  auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
   ASSERT_NE(params, nullptr);
   auto* holder = params->GetComponent<popups::ParametersHolder<screens::ImportParameters>>();
   ASSERT_NE(holder, nullptr);

@@ -6,6 +6,7 @@
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
 #include "screens/parameters.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/stage_fixture.hpp"
 #include "ui/widgets.hpp"
 
@@ -60,7 +61,7 @@ class PopupTest : public testing::StageFixture {
     });
     Open("Game", nullptr);
     auto& services = scenes.ActiveScene()->Root().CreateChild("GameServices");
-    services.AddTag(Constants::ServicesTag);
+    services.AddTag(screens::ScreenNames::ServicesTag);
     services.DontDestroyOnLoad();
   }
   void Button(ui::Scene& s, const std::string& name) {
@@ -130,7 +131,7 @@ TEST_F(PopupTest, AScreenThatIsNotThereLeavesNothingPending) {
 }
 
 TEST_F(PopupTest, FullSceneWithoutItsParametersLoadsLoading) {
-  scenes.LoadScene(Constants::WinScene);
+  scenes.LoadScene(screens::ScreenNames::WinScene);
   Frame();
   Frame();
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Loading");
@@ -138,7 +139,7 @@ TEST_F(PopupTest, FullSceneWithoutItsParametersLoadsLoading) {
 
 TEST_F(PopupTest, ParametersOfAnotherClassAreNoArgumentsAndNoLongerBlock) {
   PopupHelpers::CreateParameters<AlertParameters>(scenes);
-  scenes.LoadScene(Constants::WinScene);
+  scenes.LoadScene(screens::ScreenNames::WinScene);
   Frame();
   Frame();
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Loading");
@@ -146,9 +147,9 @@ TEST_F(PopupTest, ParametersOfAnotherClassAreNoArgumentsAndNoLongerBlock) {
 }
 
 TEST_F(PopupTest, PopupWithoutParametersOpensWithoutTheGuard) {
-  scenes.Register(Constants::GameHelpPopup, [](ui::Scene&) {});
+  scenes.Register(screens::ScreenNames::GameHelpPopup, [](ui::Scene&) {});
   PopupHelpers::CreateParameters<AlertParameters>(scenes);
-  opener.ShowPopup(Constants::GameHelpPopup);
+  opener.ShowPopup(screens::ScreenNames::GameHelpPopup);
   Frame();
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Game Help");
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "content/shared_counters.hpp"
 #include "database_rules.hpp"
+#include "remote/shared_counters.hpp"
 
 namespace tinfold::fakes {
 namespace {

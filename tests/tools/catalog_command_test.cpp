@@ -10,10 +10,10 @@
 
 #include "codec/png_decoder.hpp"
 #include "codec/png_encoder.hpp"
-#include "content/game_records.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/paint_data.hpp"
 #include "picture/progress_file.hpp"
+#include "records/game_records.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "catalog/container.hpp"
 #include "catalog/manifest.hpp"
 #include "catalog/picture_maker.hpp"
-#include "import/imageutil/lab.hpp"
+#include "imageutil/lab.hpp"
 
 namespace tinfold::tool::catalog {
 namespace {

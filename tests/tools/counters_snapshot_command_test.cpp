@@ -6,10 +6,10 @@
 #include <iterator>
 #include <string>
 
-#include "content/counters_snapshot.hpp"
 #include "fake_services.hpp"
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/headless/temp_data_folder.hpp"
+#include "remote/counters_snapshot.hpp"
 
 namespace tinfold::content {
 namespace {

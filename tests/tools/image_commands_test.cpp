@@ -14,8 +14,8 @@
 
 #include "codec/png_decoder.hpp"
 #include "codec/png_encoder.hpp"
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/texture_ext.hpp"
 #include "import/photo_import.hpp"
 
 namespace tinfold {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "codec/image_format.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 
 namespace tinfold::catalogsources {
 

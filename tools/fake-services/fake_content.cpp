@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "content/counters_snapshot.hpp"
 #include "fake_services.hpp"
+#include "remote/counters_snapshot.hpp"
 
 namespace tinfold::fakes {
 

@@ -4,11 +4,11 @@
 #include <iostream>
 
 #include "commands.hpp"
-#include "content/counters_snapshot.hpp"
-#include "content/game_records.hpp"
-#include "content/identity_session.hpp"
-#include "content/social_records.hpp"
 #include "platform/desktop/curl_web_client.hpp"
+#include "records/game_records.hpp"
+#include "records/social_records.hpp"
+#include "remote/counters_snapshot.hpp"
+#include "remote/identity_session.hpp"
 #include "tool_files.hpp"
 
 namespace tinfold::tool {

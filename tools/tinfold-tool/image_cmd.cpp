@@ -7,8 +7,8 @@
 #include "codec/png_encoder.hpp"
 #include "commands.hpp"
 #include "image_limits.hpp"
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/texture_ext.hpp"
 #include "tool_files.hpp"
 
 namespace tinfold::tool {

@@ -2,9 +2,9 @@
 
 #include "catalog/catalogue_files.hpp"
 #include "commands.hpp"
-#include "content/constants.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/progress_file.hpp"
+#include "records/constants.hpp"
 #include "sheet/sheet_picture.hpp"
 #include "tool_files.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "content/loading/game_services.hpp"
+#include "loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"

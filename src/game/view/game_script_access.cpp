@@ -1,19 +1,19 @@
 #include "game/view/game_script_access.hpp"
 
-#include "content/game_service.hpp"
-#include "content/loading/game_services.hpp"
-#include "content/player_service.hpp"
 #include "engagement/analytics.hpp"
 #include "engagement/analytics_events.hpp"
+#include "loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/control_query.hpp"
 #include "ui/scene.hpp"
 #include "ui/toggle.hpp"
 
 namespace tinfold::game::view {
 
-using popups::Constants;
 using popups::PopupHelpers;
 
 namespace {
@@ -34,7 +34,7 @@ GameScene* GameScriptAccess::Find(ui::Stage& stage) {
 Result<std::string> GameScriptAccess::OpenPicture(ui::Stage& stage,
                                                   const std::string& pictureName) {
   ui::SceneManager& scenes = stage.Scenes();
-  if (ActiveName(stage) != Constants::LobbyScene) {
+  if (ActiveName(stage) != screens::ScreenNames::LobbyScene) {
     return Fail("pictures open from the lobby, but '" + ActiveName(stage) + "' is active");
   }
   if (PopupHelpers::PendingParameters(scenes)) return Fail("another screen is opening");
@@ -48,7 +48,8 @@ Result<std::string> GameScriptAccess::OpenPicture(ui::Stage& stage,
   }
   const auto* save = game->Save.Pictures.Find(pictureName);
   const bool finished = save && save->IsFinished();
-  const std::string scene = finished ? Constants::CompletedScene : Constants::GameScene;
+  const std::string scene =
+      finished ? screens::ScreenNames::CompletedScene : screens::ScreenNames::GameScene;
   if (!scenes.IsRegistered(scene)) return Fail("there is no scene \"" + scene + "\"");
   // What the picture button does, in its order.
   popups::StageOpener opener(scenes, stage.GetGraphics());

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "content/abbreviate_number.hpp"
 #include "game/view/gift_panels.hpp"
 #include "game/view/hud_controls.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/tween.hpp"
 #include "ui/widgets.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game::view {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "content/abbreviate_number.hpp"
 #include "game/gift_rules.hpp"
 #include "game/view/hud_controls.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/tween.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game::view {
 

@@ -1,9 +1,9 @@
 #include "game/view/hud_panels.hpp"
 
-#include "content/abbreviate_number.hpp"
 #include "game/hud_format.hpp"
 #include "game/view/hud_controls.hpp"
 #include "ui/skin.hpp"
+#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game::view {
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "popups/popup_constants.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 
@@ -16,7 +16,7 @@ class ConfirmView;
 // since the one opener (deleting an imported picture) leaves it open.
 class ConfirmController final : public ui::Component, public ui::SceneInputHandler {
  public:
-  static constexpr const char* SceneName = Constants::ConfirmPopup;
+  static constexpr const char* SceneName = screens::ScreenNames::ConfirmPopup;
   ConfirmView* view = nullptr;
 
   void OnYesClick();

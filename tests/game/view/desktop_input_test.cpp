@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/popups/game_popups.hpp"
 #include "game/view/game_scene_fixture.hpp"
-#include "popups/game/game_popups.hpp"
 #include "ui/control_query.hpp"
 #include "ui/geometry.hpp"
 #include "ui/scroll_rect.hpp"

@@ -5,21 +5,22 @@
 #include <memory>
 #include <string>
 
-#include "content/content_harness.hpp"
-#include "content/display_service.hpp"
-#include "content/game_service.hpp"
-#include "content/loading/game_services.hpp"
-#include "content/player_service.hpp"
-#include "content/remote_data_service.hpp"
 #include "engagement/recorded_analytics.hpp"
+#include "game/popups/game_popups.hpp"
 #include "game/view/game_scene.hpp"
+#include "loading/game_services.hpp"
 #include "platform/input.hpp"
 #include "platform/share.hpp"
-#include "popups/game/game_popups.hpp"
 #include "popups/popup_helpers.hpp"
+#include "records/game_service.hpp"
+#include "records/player_service.hpp"
+#include "remote/remote_data_service.hpp"
+#include "screens/screen_names.hpp"
+#include "support/content_harness.hpp"
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::game::view::testing {
 
@@ -59,7 +60,7 @@ struct GameSceneFixture : ::testing::Test {
 
     auto& holder =
         stage.Scenes().Persistent().Root().CreateChild(content::GameServices::ObjectName);
-    holder.AddTag(popups::Constants::ServicesTag);
+    holder.AddTag(screens::ScreenNames::ServicesTag);
     auto& services = holder.AddComponent<content::GameServices>();
     (void)services.Services.AddService(Borrow(gameService));
     (void)services.Services.AddService(Borrow(player));

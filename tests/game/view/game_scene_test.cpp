@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "finished/picture_sharer.hpp"
+#include "game/popups/gift_help.hpp"
+#include "game/popups/information.hpp"
 #include "game/view/game_scene_fixture.hpp"
-#include "popups/game/gift_help.hpp"
-#include "popups/game/information.hpp"
 #include "ui/control_query.hpp"
 
 namespace tinfold::game::view {

@@ -1,8 +1,8 @@
-#include "popups/game/information_text.hpp"
+#include "game/popups/information_text.hpp"
 
 #include <gtest/gtest.h>
 
-#include "popups/game/gift_help.hpp"
+#include "game/popups/gift_help.hpp"
 
 namespace tinfold::popups {
 namespace {

@@ -6,6 +6,7 @@
 #include "popups/confirm/confirm_view.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/button.hpp"
 #include "ui/stage_fixture.hpp"
 #include "ui/text.hpp"
@@ -38,11 +39,11 @@ class ConfirmPopupTest : public testing::StageFixture {
     return opened;
   }
   ConfirmView* View() {
-    ui::Scene* popup = scenes.FindScene(Constants::ConfirmPopup);
+    ui::Scene* popup = scenes.FindScene(screens::ScreenNames::ConfirmPopup);
     auto* object = popup ? popup->FindObject("View") : nullptr;
     return object ? object->GetComponent<ConfirmView>() : nullptr;
   }
-  bool PopupOpen() { return scenes.FindScene(Constants::ConfirmPopup) != nullptr; }
+  bool PopupOpen() { return scenes.FindScene(screens::ScreenNames::ConfirmPopup) != nullptr; }
   std::string Active() { return scenes.ActiveScene() ? scenes.ActiveScene()->Name() : ""; }
   void TapCentre(ui::Button& button) {
     const auto r = button.Owner().Rect().ScreenRect();

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "content/loading/entry_controller.hpp"
 #include "engagement/recorded_analytics.hpp"
+#include "loading/entry_controller.hpp"
 #include "platform/manual_scheduler.hpp"
 #include "platform/memory_preferences.hpp"
 #include "popups/tutorial/tutorial_controller.hpp"

@@ -9,10 +9,10 @@
 #include "catalog/manifest.hpp"
 #include "catalog/picture_maker.hpp"
 #include "codec/decode_image.hpp"
-#include "content/ascii.hpp"
-#include "content/game_records.hpp"
 #include "image_limits.hpp"
+#include "records/game_records.hpp"
 #include "tool_files.hpp"
+#include "util/ascii.hpp"
 
 namespace tinfold::tool::catalog {
 namespace {

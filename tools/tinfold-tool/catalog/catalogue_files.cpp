@@ -4,8 +4,8 @@
 
 #include "args.hpp"
 #include "catalog/container.hpp"
-#include "content/ascii.hpp"
 #include "tool_files.hpp"
+#include "util/ascii.hpp"
 
 namespace tinfold::tool::catalog {
 

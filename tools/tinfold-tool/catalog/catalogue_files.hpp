@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "content/game_records.hpp"
 #include "picture/paint_data.hpp"
 #include "platform/result.hpp"
+#include "records/game_records.hpp"
 
 namespace tinfold::tool::catalog {
 

@@ -5,10 +5,10 @@
 #include <numeric>
 #include <optional>
 
-#include "import/imageutil/color_map.hpp"
-#include "import/imageutil/image_util.hpp"
-#include "import/imageutil/lab.hpp"
-#include "import/imageutil/texture_ext.hpp"
+#include "imageutil/color_map.hpp"
+#include "imageutil/image_util.hpp"
+#include "imageutil/lab.hpp"
+#include "imageutil/texture_ext.hpp"
 
 namespace tinfold::tool::catalog {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalog/manifest.hpp"
-#include "import/imageutil/rgb_image.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "picture/paint_data.hpp"
 #include "platform/result.hpp"
 

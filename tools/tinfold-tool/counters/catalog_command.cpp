@@ -2,11 +2,11 @@
 
 #include <iostream>
 
-#include "content/ascii.hpp"
-#include "content/game_records.hpp"
-#include "content/social_records.hpp"
 #include "counters/counters_commands.hpp"
+#include "records/game_records.hpp"
+#include "records/social_records.hpp"
 #include "tool_files.hpp"
+#include "util/ascii.hpp"
 
 namespace tinfold::tool::counters {
 namespace {

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+#include "finished/view/screen_context.hpp"
+#include "popups/popup_helpers.hpp"
+#include "screens/parameters.hpp"
+#include "screens/screen_names.hpp"
+#include "ui/button.hpp"
+#include "ui/component.hpp"
+#include "ui/scene_object.hpp"
+#include "ui/screen_chrome.hpp"
+#include "ui/stage.hpp"
+#include "ui/text.hpp"
+
+namespace tinfold::finished {
+
+// The parts the finished-picture screens share: the screen chrome of every full screen,
+// their opening, and a line that tells the player where a shared picture went.
+namespace chrome {
+
+using ui::chrome::Background;
+using ui::chrome::BackHeader;
+using ui::chrome::BeginScreen;
+using ui::chrome::ButtonAt;
+using ui::chrome::FollowScreen;
+using ui::chrome::HeaderBackground;
+using ui::chrome::HeaderHeight;
+using ui::chrome::HeaderPart;
+using ui::chrome::Layout;
+using ui::chrome::PictureBody;
+
+// The parameters a screen was opened with, with the shared context put in `context`;
+// nothing when either is missing (without a context the player goes back to loading).
+template <class P>
+std::optional<P> OpenScreen(ui::Stage& stage, FinishedPlatform& platform,
+                            std::unique_ptr<ScreenContext>& context) {
+  auto& scenes = stage.Scenes();
+  auto params = popups::PopupHelpers::TakeSceneParameters<P>(scenes);
+  if (params) context = ScreenContext::Find(stage, platform);
+  if (!params || !context) {
+    if (params) scenes.LoadScene(screens::ScreenNames::LoadingScene);
+    return std::nullopt;
+  }
+  return params;
+}
+
+}  // namespace chrome
+
+// A message for a few seconds (where a shared file went), `bottom` design units above
+// the bottom of the screen.
+class Notice final : public ui::Component {
+ public:
+  static constexpr double ShownSeconds = 5;
+  static constexpr float MinHeight = 150;
+  static Notice& Build(ui::SceneObject& root, float s, float bottom);
+  void Show(const std::string& message);
+  const std::string& Message() const { return text->Content; }
+
+ protected:
+  void Update(double dt) override;
+
+ private:
+  ui::Text* text = nullptr;
+  double left = 0;
+};
+
+}  // namespace tinfold::finished

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "finished/picture_material.hpp"
+#include "finished/view/finished_scenes.hpp"
+#include "finished/view/screen_context.hpp"
+#include "finished/win_controller.hpp"
+#include "ui/component.hpp"
+#include "ui/graphic.hpp"
+#include "ui/particles.hpp"
+#include "ui/text.hpp"
+
+namespace tinfold::finished {
+
+class Notice;
+
+// The scene "Win": the picture zooms out from an extreme close-up to the marker,
+// confetti, the speed message, the continue button, and at the end the picture fitted
+// into its box with share, information and back.
+class WinView final : public ui::Component, private IWinView {
+ public:
+  // The packaged sound played as the reveal starts.
+  static constexpr const char* WinSound = "win";
+
+  explicit WinView(FinishedPlatform& platform) : platform(platform) {}
+  ~WinView() override;
+
+  WinController* Controller() const { return controller.get(); }
+  const ui::Text* StatusText() const { return statusText; }
+  ui::SceneObject* ContinueButton() const { return continueGO; }
+  ui::SceneObject* Picture() const { return imageRT; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void Show(const ViewData& view) override;
+  void ShowStatus(const std::string& message) override;
+  void ShowNextStep() override;
+  void ShowContinue(bool visible) override;
+  void ShowEnd() override;
+  void ShowShareResult(const ShareOutcome& outcome) override;
+  void Build();
+  void BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s);
+
+  FinishedPlatform& platform;
+  std::unique_ptr<ScreenContext> context;
+  std::unique_ptr<WinController> controller;
+  std::optional<PictureMaterial> material;
+  ui::SceneObject *footerFitHeightRT = nullptr, *headerRT = nullptr, *footerRT = nullptr,
+                  *bodyRT = nullptr, *headerLeftRT = nullptr, *imageRT = nullptr,
+                  *pointRT = nullptr, *continueGO = nullptr, *sparkleRT = nullptr;
+  ui::RawImage* image = nullptr;
+  std::vector<ui::ParticleEffect*> particles;
+  ui::Text* statusText = nullptr;
+  Notice* notice = nullptr;
+  std::optional<ViewData> shown;
+};
+
+}  // namespace tinfold::finished

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/popups/sheet_printer.hpp"
+#include "ui/component.hpp"
+#include "ui/pointer_events.hpp"
+#include "ui/text.hpp"
+
+namespace tinfold::popups {
+
+class InformationView;
+
+// "Information": a full-screen page of facts about one picture.
+class InformationController final : public ui::Component, public ui::SceneInputHandler {
+ public:
+  static constexpr const char* SceneName = "Information";
+  InformationView* view = nullptr;
+
+  std::string pictureName;
+  std::function<void()> onClose;
+  // Set when the popup is made; without files and tasks there is no Print button.
+  PrintPlatform print;
+
+  // Invokes OnClose, then closes the popup.
+  void OnBackClick();
+  // The picture's numbered sheet as a PDF, where shares go; the notice says where.
+  void OnPrintClick();
+  bool Printing() const { return printing; }
+  bool OnBack() override {
+    OnBackClick();
+    return true;
+  }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  bool printing = false;
+};
+
+class InformationView final : public ui::Component {
+ public:
+  InformationController* controller = nullptr;
+  float OffsetY = 0;  // the display's top offset, pixels
+
+  // `canPrint`: with the Print button.
+  void Build(bool canPrint = false);
+  void ShowText(const std::string& text);
+  // A message for a few seconds above the bottom edge, as a share's notice.
+  void ShowNotice(const std::string& message);
+  ui::Text& Body() { return *bodyText; }
+  const std::string& Notice() const;
+
+ protected:
+  void Update(double dt) override;
+
+ private:
+  void Layout();
+
+  ui::SceneObject* headerBgRT = nullptr;
+  ui::SceneObject* headerRT = nullptr;
+  ui::SceneObject* bodyRT = nullptr;
+  ui::Text* bodyText = nullptr;
+  ui::SceneObject* noticeRT = nullptr;
+  ui::Text* noticeText = nullptr;
+  double noticeLeft = 0;  // seconds
+  ui::Vec2 laidOutFor;
+  float laidOutOffset = 0;
+};
+
+}  // namespace tinfold::popups

@@ -1,0 +1,23 @@
+#include "loading/startup_scenes.hpp"
+#include "loading/entry_controller.hpp"
+#include "loading/loading_controller.hpp"
+#include "loading/loading_view.hpp"
+#include "screens/screen_names.hpp"
+#include "ui/scene.hpp"
+
+namespace tinfold::content {
+
+void RegisterStartupScenes(ui::SceneManager& scenes, StartupPlatform& platform) {
+  scenes.Register(EntryController::SceneName, [&platform](ui::Scene& scene) {
+    scene.Root().CreateChild("EntryController").AddComponent<EntryController>(platform.Preferences);
+  });
+  scenes.Register(screens::ScreenNames::LoadingScene, [&platform](ui::Scene& scene) {
+    auto& view = scene.Root().CreateChild("LoadingView").AddComponent<LoadingView>();
+    auto& controller =
+        scene.Root().CreateChild("LoadingController").AddComponent<LoadingController>(platform);
+    view.controller = &controller;
+    controller.view = &view;
+  });
+}
+
+}  // namespace tinfold::content

@@ -1,0 +1,241 @@
+#include "lobby/view/lobby_view.hpp"
+#include "controls/pager_keys.hpp"
+#include "loading/game_services.hpp"
+#include "lobby/view/lobby_page_views.hpp"
+#include "lobby/view/pictures_scroll.hpp"
+#include "platform/log.hpp"
+#include "popups/stage_opener.hpp"
+#include "screens/screen_names.hpp"
+#include "ui/canvas_group.hpp"
+#include "ui/graphic.hpp"
+#include "ui/pager.hpp"
+#include "ui/scene.hpp"
+#include "ui/skin.hpp"
+#include "ui/stage.hpp"
+#include "ui/widgets.hpp"
+
+namespace tinfold::lobby {
+
+namespace {
+
+constexpr const char* PageNames[PageCount] = {"LibraryPage", "MyArtPage", "ImportPage",
+                                              "SettingsPage"};
+
+// For a build whose container has no analytics service.
+engagement::NullAnalytics noAnalytics;
+
+}  // namespace
+
+LobbyView::LobbyView(LobbyPlatform& platform) : platform(platform) {}
+LobbyView::~LobbyView() = default;
+
+PicturesPage* LobbyView::Page(int page) const {
+  switch (page) {
+    case LibraryPage:
+      return library.get();
+    case MyArtPage:
+      return myArt.get();
+    case ImportPage:
+      return imports.get();
+    default:
+      return nullptr;
+  }
+}
+
+bool LobbyView::FindServices() {
+  auto& scenes = GetStage()->Scenes();
+  auto* holder = scenes.FindWithTag(screens::ScreenNames::ServicesTag);
+  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  if (!found || !found->Files) return false;
+  auto& container = found->Services;
+  auto* game = container.GetService<content::GameService>();
+  auto* player = container.GetService<content::PlayerService>();
+  auto* remote = container.GetService<content::RemoteDataService>();
+  auto* display = container.GetService<content::DisplayService>();
+  if (!game || !player || !remote || !display) return false;
+  auto* analytics = container.GetService<engagement::Analytics>();
+  TextureFactory textures;
+  if (platform.Graphics) textures = GraphicsTextures(*platform.Graphics);
+  services = std::make_unique<LobbyServices>(LobbyServices{
+      *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
+      platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
+  services->Audio = container.GetService<engagement::AudioService>();
+  services->Native = container.GetService<import::NativeService>();
+  return true;
+}
+
+void LobbyView::Awake() {
+  opener = std::make_unique<popups::StageOpener>(GetStage()->Scenes(), platform.Graphics);
+  if (!FindServices()) {
+    // The application starts over through the loading scene, which makes the services.
+    platform::LogWarning("lobby: no services; loading them first");
+    opener->LoadScene(screens::ScreenNames::LoadingScene);
+    return;
+  }
+  Build();
+  shell->Open();
+  pager->Owner().SetActive(false);
+  indicator->SetActive(false);
+  gridScroll->Owner().SetActive(false);
+}
+
+void LobbyView::Build() {
+  ui::SceneObject& root = Owner();
+  root.Rect().Stretch();
+  ui::SceneObject& background = root.CreateChild("Background");
+  background.Rect().Stretch();
+  auto& fill = background.AddComponent<ui::Image>();
+  fill.Tint = ui::Skin::Background;
+  fill.RaycastTarget = false;
+
+  pager = &ui::widgets::PagerView(root, "Pager", {1280, 2072});
+  for (int i = 0; i < PageCount; ++i) pages[i] = &pager->Content->CreateChild(PageNames[i]);
+
+  ui::Image& footerFill = ui::widgets::Panel(
+      root, "FooterBg", {1280, LobbyShellController::FooterHeight}, ui::Skin::Panel, 0, true);
+  footerFill.ShadowOffset = {0, 6};
+  footerBg = &footerFill.Owner();
+  footer = &root.CreateChild("Footer");
+  indicator = &footer->CreateChild("PageIndicator");
+  indicator->Rect().Place({0.5f, 0.5f}, {0, 0}, {600, 120});
+  auto& dots = indicator->AddComponent<ui::PageIndicator>();
+  dots.Target = pager;
+  pager->Indicator = &dots;
+
+  // The grid, hidden until the lobby starts; it waits in the tallest page body so that
+  // its pool covers any page it moves to.
+  BuildPageFrame(*pages[LibraryPage], "Library", LibraryHeaderHeight);
+  BuildPageFrame(*pages[MyArtPage], "My Art", ListHeaderHeight);
+  BuildPageFrame(*pages[ImportPage], "My Photos", ListHeaderHeight);
+  ui::SceneObject& grid = PageBody(MyArtPage).CreateChild("Pictures");
+  grid.Rect().Stretch();
+  ui::SceneObject& viewport = grid.CreateChild("Viewport");
+  viewport.Rect().Stretch();
+  viewport.AddComponent<ui::RectMask>();
+  ui::SceneObject& content = viewport.CreateChild("Content");
+  auto& c = content.Rect();
+  c.AnchorMin = c.AnchorMax = c.Pivot = {0.5f, 1};
+  c.SizeDelta = {1280, 0};
+  auto& scroll = grid.AddComponent<PicturesScroll>();
+  scroll.Pager = pager;
+  scroll.Viewport = &viewport;
+  scroll.Content = &content;
+  scroll.Horizontal = false;
+  // The desktop's wheel scrolls the grid, about a third of a row a notch, and the Page
+  // keys turn the pages.
+  scroll.WheelScrolls = true;
+  scroll.ScrollSensitivity = WheelStep;
+  root.AddComponent<controls::PagerKeys>().Target = pager;
+  gridScroll = &scroll;
+
+  scrollList = std::make_unique<ScrollRectList>(scroll);
+  controller = std::make_unique<LobbyController>(*services, *scrollList);
+  library = std::make_unique<LibraryController>(*controller);
+  myArt = std::make_unique<MyArtController>(*controller);
+  imports = std::make_unique<ImportController>(*controller);
+  settings = std::make_unique<SettingsController>(*services);
+  gridView = &grid.AddComponent<PicturesGridView>(controller->PicturesView());
+  scroll.OnValueChanged.AddListener(
+      [this](ui::Vec2 position) { controller->PicturesView().Scrolled(position); });
+  for (int page = LibraryPage; page <= ImportPage; ++page) {
+    Page(page)->OnGridMoved = [this, page] {
+      gridScroll->Owner().SetParent(PageBody(page));
+      gridScroll->Owner().Rect().Stretch();
+    };
+  }
+
+  // The page views build their controls when their page is first shown.
+  pages[LibraryPage]->AddComponent<LibraryPageView>(*library, services->Player,
+                                                    services->Game.Data);
+  pages[MyArtPage]->AddComponent<ListPageView>(
+      *myArt, "My Art", "Pictures you have started and not finished show up here.");
+  pages[ImportPage]->AddComponent<ListPageView>(
+      *imports, "My Photos", "Turn a photo into a picture to paint: tap + Photo.",
+      [this] { imports->OnImportClick(); });
+  pages[SettingsPage]->AddComponent<SettingsPageView>(*settings);
+
+  shell.emplace(services->Player, static_cast<ILobbyPager&>(*this),
+                static_cast<ILobbyPages&>(*this));
+  pager->OnSelectionPageChanged.AddListener([this](int page) { shell->OnPageChanged(page); });
+  pager->OnSelectionChangeEnd.AddListener([this](int page) { shell->OnPageChangeEnd(page); });
+}
+
+ui::SceneObject& LobbyView::PageBody(int page) const {
+  ui::SceneObject* body = pages[static_cast<std::size_t>(page)]->Find("Body");
+  return body ? *body : *pages[static_cast<std::size_t>(page)];
+}
+
+void LobbyView::ApplyLayout() {
+  const platform::Vec2 screen = GetStage()->ScreenSize();
+  laidOutFor = screen;
+  const LobbyLayout layout = ComputeLobbyLayout(screen, services->Display.OffsetY);
+  auto bottom = [](ui::SceneObject& object, platform::Vec2 size, platform::Vec2 scale, float y) {
+    auto& r = object.Rect();
+    r.AnchorMin = r.AnchorMax = r.Pivot = {0.5f, 0};
+    r.AnchoredPosition = {0, y};
+    r.SizeDelta = size;
+    r.LocalScale = scale;
+  };
+  bottom(*footerBg, {1280, LobbyShellController::FooterHeight}, layout.FooterBgScale, 0);
+  bottom(*footer, {1280, LobbyShellController::FooterHeight}, layout.FooterScale, 0);
+  bottom(pager->Owner(), layout.PagerSize, {layout.PagerScale, layout.PagerScale},
+         layout.PagerBottom);
+  // The pager lays its pages out each frame; sized here too, for the grid's first pool.
+  for (auto* page : pages) page->Rect().SizeDelta = layout.PagerSize;
+}
+
+void LobbyView::Start() {
+  if (!controller) return;
+  ApplyLayout();
+  controller->Start();
+  gridView->BuildButtons(*gridScroll->Content);
+  gridScroll->Owner().SetActive(true);
+  shell->Start(GetStage()->ScreenSize(), services->Display.OffsetY);
+}
+
+void LobbyView::Update(double) {
+  if (!controller) return;
+  if (GetStage()->ScreenSize() != laidOutFor) ApplyLayout();
+  shell->CheckSettled();
+}
+
+void LobbyView::SetStartingScreen(int page) {
+  pager->SetStartingScreen(page);
+}
+
+int LobbyView::CurrentPage() const {
+  return pager->CurrentPage();
+}
+
+void LobbyView::Show() {
+  pager->Owner().SetActive(true);
+  indicator->SetActive(true);
+}
+
+void LobbyView::SetPageActive(int page, bool active) {
+  if (page >= 0 && page < PageCount) pages[static_cast<std::size_t>(page)]->SetActive(active);
+}
+
+void LobbyView::ShowPictures(int page) {
+  if (PicturesPage* list = Page(page)) list->ShowPictures();
+}
+
+bool LobbyView::OnBack() {
+  return controller && controller->OnQuitRequest(platform.Quit);
+}
+
+bool AskLobbyToQuit(ui::SceneManager& scenes) {
+  ui::Scene* scene = scenes.InputScene();
+  if (!scene || scene->Name() != screens::ScreenNames::LobbyScene) return false;
+  auto* lobby = scene->Root().Find("Lobby");
+  auto* view = lobby ? lobby->GetComponent<LobbyView>() : nullptr;
+  return view && view->OnBack();
+}
+
+void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {
+  scenes.Register(screens::ScreenNames::LobbyScene, [&platform](ui::Scene& scene) {
+    scene.Root().CreateChild("Lobby").AddComponent<LobbyView>(platform);
+  });
+}
+
+}  // namespace tinfold::lobby

@@ -1,0 +1,139 @@
+#include "records/game_service.hpp"
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "platform/log.hpp"
+#include "records/import_entry.hpp"
+#include "records/save_rebuild.hpp"
+#include "util/ascii.hpp"
+
+namespace tinfold::content {
+
+namespace {
+
+// "gamesave.json is broken (why); ": the start of a recovery line.
+std::string Opening(const char* file, const RecordLoad& load) {
+  if (load.Broken()) return std::string(file) + " is broken (" + load.Problem + "); ";
+  return std::string(file) + " is missing; ";
+}
+
+std::string KeptNote(const char* file, const RecordLoad& load) {
+  return load.Broken() ? "; the broken file is kept as " + GameService::BrokenCopyPath(file) : "";
+}
+
+}  // namespace
+
+void GameService::LoadAsync(std::function<void(Result<void>)> done) {
+  loading = platform::StartFlow(Loading(std::move(done)));
+}
+
+platform::Task<void> GameService::Loading(std::function<void(Result<void>)> done) {
+  Result<void> catalogue = Fail(std::string(CatalogueFile) + " cannot be read");
+  co_await platform::FromCallback([&](std::function<void()> read) {
+    files.StreamingAssetsAsync(
+        CatalogueFile,
+        [&](platform::Bytes bytes) {
+          auto parsed = GameData::Parse(FromAsciiBytes(bytes));
+          if (!parsed) {
+            catalogue = Fail(std::string(CatalogueFile) + " is broken: " + parsed.error().Message);
+            return;
+          }
+          Data = std::move(*parsed);
+          catalogue = {};
+        },
+        {}, std::move(read));
+  });
+  co_await LoadImport();
+  co_await LoadSave();
+  done(catalogue);
+}
+
+platform::Task<void> GameService::LoadImport() {
+  auto load = co_await importFile.Load(RecordFile::Into(Import));
+  importBroken = load.Broken();
+  if (load.Origin == RecordOrigin::File) co_return;
+  // Without the record the imported pictures would be hidden, and the next cleanup
+  // would take their files for strays: what the backup lacks comes from the files.
+  auto recovered = co_await platform::FromCallback<OrderedMap<Picture>>(
+      [&](auto found) { RecoverImportEntries(files.Files(), found); });
+  std::size_t fromFiles = 0;
+  for (const auto& [name, entry] : recovered) {
+    if (Import.Pictures.Contains(name)) continue;
+    Import.Pictures.Set(name, entry);
+    ++fromFiles;
+  }
+  if (load.Origin == RecordOrigin::None && fromFiles == 0 && !load.Broken()) co_return;
+  std::string line = Opening(ImportFile, load);
+  if (load.Origin == RecordOrigin::Backup) {
+    line += std::to_string(Import.Pictures.Size() - fromFiles) +
+            " imported picture(s) recovered from " + platform::BackupPath(ImportFile) + " and " +
+            std::to_string(fromFiles);
+  } else {
+    line += std::to_string(fromFiles) + " imported picture(s) recovered";
+  }
+  line += " from their files in import" + KeptNote(ImportFile, load);
+  platform::LogWarning(line);
+  co_await platform::FromCallback([this](auto written) { ImportSaveAsync(written); });
+}
+
+platform::Task<void> GameService::LoadSave() {
+  auto load = co_await saveFile.Load(RecordFile::Into(Save));
+  saveBroken = load.Broken();
+  if (load.Origin == RecordOrigin::File) co_return;
+  // The backup is one save behind at most: pictures started since have a progress file.
+  // With nothing left, finished pictures are found by their thumbnails too.
+  const bool lost = load.Origin == RecordOrigin::None;
+  const std::size_t fromBackup = Save.Pictures.Size();
+  auto rebuilt = co_await RebuildSaveRecords(files.Files(), Data, Import, Now(), lost, Save);
+  if (lost && rebuilt == 0 && !load.Broken()) co_return;  // a first start
+  std::string line = Opening(SaveFile, load);
+  if (!lost) {
+    line += std::to_string(fromBackup) + " picture record(s) recovered from " +
+            platform::BackupPath(SaveFile) + " and " + std::to_string(rebuilt);
+  } else {
+    line += std::to_string(rebuilt) + " picture record(s) recovered";
+  }
+  line += std::string(lost ? " from the progress files and finished thumbnails"
+                           : " from the progress files") +
+          (rebuilt > 0 ? " (times unknown)" : "") + KeptNote(SaveFile, load);
+  platform::LogWarning(line);
+  co_await platform::FromCallback([this](auto written) { GameSaveAsync(written); });
+}
+
+DateTime GameService::Now() const {
+  return DateTime::FromLocalTime(clock ? clock->Now() : platform::LocalTime{});
+}
+
+void GameService::StoreSave(std::function<void(Result<void>)> done) {
+  saveFile.Save(ToAsciiBytes(Save.ToJson()), [done = std::move(done)](Result<void> written) {
+    if (!written) platform::LogWarning("writing ", SaveFile, " failed: ", written.error().Message);
+    if (done) done(std::move(written));
+  });
+}
+
+void GameService::GameSaveAsync(std::function<void()> done) {
+  StoreSave([done = std::move(done)](Result<void>) {
+    if (done) done();
+  });
+}
+
+void GameService::ImportSaveAsync(std::function<void()> done) {
+  importFile.Save(ToAsciiBytes(Import.ToJson()), [done = std::move(done)](Result<void> written) {
+    if (!written) {
+      platform::LogWarning("writing ", ImportFile, " failed: ", written.error().Message);
+    }
+    if (done) done();
+  });
+}
+
+void GameService::Rate() {
+  if (openLink && !settings.StoreUrl.empty()) openLink(settings.StoreUrl);
+}
+
+void GameService::TOS() {
+  if (openLink && !settings.TermsUrl.empty()) openLink(settings.TermsUrl);
+}
+
+}  // namespace tinfold::content
