@@ -2,7 +2,7 @@
 # runs start from (scripts/game-runs).
 tinfold_add_bench(game_data
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/game_data.cpp
-  LIBS tinfold_content tinfold_picture)
+  LIBS tinfold_records tinfold_picture)
 
 # The frame that carries a tap on a 440 × 440 picture, the whole scene on a recording
 # screen; it borrows the scene tests' fixture.

@@ -7,4 +7,4 @@ tinfold_add_bench(lobby_bench
 # that the lobby's scripted runs start from (scripts/lobby-runs).
 tinfold_add_bench(lobby_data
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/lobby_data.cpp
-  LIBS tinfold_content tinfold_codec tinfold_picture)
+  LIBS tinfold_remote tinfold_records tinfold_util tinfold_codec tinfold_picture)
