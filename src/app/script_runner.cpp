@@ -219,6 +219,13 @@ void ScriptRunner::AddBuiltins() {
          return {};
        }});
 
+  // Text as the keyboard would type it, in one frame (to the focused text field).
+  Add({"type", "type TEXT", 1, 1, true, noCheck,
+       [](ScriptRunner& r, const auto& a) -> Result<void> {
+         r.Frames(1, [&](int, InputState& input) { input.AddText(a[0]); });
+         return {};
+       }});
+
   Add({"press", "press NAME", 1, 1, true, noCheck,
        [](ScriptRunner& r, const auto& a) -> Result<void> {
          for (const auto& control : r.Target().Controls()) {
@@ -260,6 +267,19 @@ void ScriptRunner::AddBuiltins() {
   Add({"controls", "controls", 0, 0, false, noCheck,
        [](ScriptRunner& r, const auto&) -> Result<void> {
          for (const auto& control : r.Target().Controls()) r.Out() << control.Name << '\n';
+         r.Out().flush();
+         return {};
+       }});
+
+  // Where every listed control is, in whole pixels: layouts compared between two runs.
+  Add({"control-rects", "control-rects", 0, 0, false, noCheck,
+       [](ScriptRunner& r, const auto&) -> Result<void> {
+         r.Out() << "scene " << r.Target().ActiveScene() << '\n';
+         for (const auto& control : r.Target().Controls()) {
+           const auto& c = control.Rect;
+           r.Out() << control.Name << ' ' << std::lround(c.X) << ' ' << std::lround(c.Y) << ' '
+                   << std::lround(c.Width) << ' ' << std::lround(c.Height) << '\n';
+         }
          r.Out().flush();
          return {};
        }});

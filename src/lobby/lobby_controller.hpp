@@ -30,8 +30,11 @@ class LobbyController {
   }
 
   // The scene starts: the grid takes the display's layout and starts.
-  void Start() {
-    picturesView.Widescreen = services.Display.Widescreen;
+  void Start() { Start(services.Display.Widescreen); }
+  // The same with the layout of the screen as it is now, which a resize since the
+  // loading may have turned.
+  void Start(bool widescreen) {
+    picturesView.Widescreen = widescreen;
     picturesView.Start();
     gridShown = true;
   }

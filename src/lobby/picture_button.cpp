@@ -1,10 +1,13 @@
 #include "lobby/picture_button.hpp"
 
+#include <algorithm>
+#include <span>
 #include <utility>
 
 #include "codec/decode_image.hpp"
 #include "engagement/analytics_events.hpp"
 #include "lobby/pictures_view.hpp"
+#include "picture/progress_file.hpp"
 #include "platform/log.hpp"
 #include "records/constants.hpp"
 #include "util/abbreviate_number.hpp"
@@ -51,6 +54,7 @@ void PictureButton::Reset() {
   ID = -1;
   texture.reset();
   look.ImageTexture.reset();
+  look.Progress.reset();
   look.ImageColor = Transparent;
   loadFailed = false;
   socialSubscription.Cancel();
@@ -70,6 +74,8 @@ void PictureButton::Init(int id, const std::string& name, const PictureViewModel
   RefreshPainted();
   look.NewBadge = model.IsNew;
   look.DoneBadge = model.IsCompleted;
+  started = model.IsStarted;
+  cellCount = model.CellCount;
 }
 
 void PictureButton::OnSocialLoaded() {
@@ -96,7 +102,11 @@ void PictureButton::LoadAsync(int id, const std::string& file, std::function<voi
               if (image && services.Textures) loaded = services.Textures(*image);
               if (!loaded) loaded = Placeholder(services.Textures);
               if (name == pictureName) Accept(id, std::move(loaded));
-              if (*done) (*done)();
+              if (name == pictureName && started) {
+                LoadProgress(id, *done);
+              } else if (*done) {
+                (*done)();
+              }
             }));
       }),
       alive.Guard([this, id, name = pictureName, done] {
@@ -120,6 +130,39 @@ void PictureButton::Accept(int id, std::shared_ptr<platform::Texture> loaded) {
   look.ImageColor = Opaque;
   look.ImageTexture = texture;
   services.Screens.ReleaseUnusedAssets();
+}
+
+static int PaintedPercent(std::span<const std::uint8_t> marks) {
+  if (marks.empty()) return 0;
+  const auto painted = std::ranges::count_if(marks, [](std::uint8_t m) { return m != 0; });
+  const auto total = static_cast<std::int64_t>(marks.size());
+  // Whole percent, rounded down, so that 100 % means finished; a first cell shows 1 %.
+  const auto percent = static_cast<int>(painted * 100 / total);
+  return painted > 0 && percent == 0 ? 1 : percent;
+}
+
+void PictureButton::LoadProgress(int id, const std::function<void()>& done) {
+  auto path = picture::ProgressFile::PathFor(pictureName);
+  const std::int64_t cells = cellCount;
+  if (!path || cells <= 0) {
+    if (done) done();
+    return;
+  }
+  // Thumbnail and progress are one load: the grid's flag still keeps them one at a time.
+  services.Files.PersistentReadAsync(
+      *path, alive.Guard([this, id, name = pictureName, cells, done](platform::Bytes bytes) {
+        if (ID == id && name == pictureName) {
+          const auto marks =
+              picture::ProgressFile::DecodeOrBlank(bytes, static_cast<std::size_t>(cells));
+          Touch();
+          look.Progress = PaintedPercent(marks);
+        }
+        if (done) done();
+      }),
+      alive.Guard([done] {
+        // No progress file yet (started, nothing painted since): no share to show.
+        if (done) done();
+      }));
 }
 
 void PictureButton::OnOpenClick() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "lobby/lobby_services.hpp"
@@ -24,6 +25,9 @@ struct PictureButtonLook {
   bool Information = false;   // the painted counter of catalogue pictures
   bool DeleteButton = false;  // imported pictures only
   std::string PaintedText = "0";
+  // The share of a started picture's cells painted, in whole percent; none when the
+  // picture is not started or its progress has not been read.
+  std::optional<int> Progress;
   platform::Color ImageColor{1, 1, 1, 0};
   std::shared_ptr<platform::Texture> ImageTexture;
 };
@@ -84,10 +88,14 @@ class PictureButton {
   void OpenPaintPicture();
   void OpenViewPicture();
   void Accept(int id, std::shared_ptr<platform::Texture> loaded);
+  // Reads the progress file of a started picture for its share painted, then `done`.
+  void LoadProgress(int id, const std::function<void()>& done);
 
   PicturesView& grid;
   LobbyServices& services;
   std::string pictureName;
+  bool started = false;
+  std::int64_t cellCount = 0;
   std::shared_ptr<platform::Texture> texture;
   Vector2 pos;
   Vector2 size;

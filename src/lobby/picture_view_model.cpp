@@ -21,6 +21,8 @@ PictureViewModels BuildViewModels(const content::OrderedMap<content::Picture>& s
     model.IsNew = newNames.contains(name);
     const content::PictureSave* saved = save.Pictures.Find(name);
     model.IsCompleted = saved && saved->End.IsSet();
+    model.IsStarted = saved && saved->Start.IsSet() && !saved->End.IsSet();
+    model.CellCount = entry.CellCount();
     models.Set(name, model);
   }
   return models;

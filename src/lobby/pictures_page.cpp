@@ -1,6 +1,8 @@
 #include "lobby/pictures_page.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <string_view>
 
 namespace tinfold::lobby {
 
@@ -41,12 +43,50 @@ void LibraryController::BuildViewModels() {
   picturesViewModel = lobby::BuildViewModels(game.Data.Pictures, &game.Data, game.Save);
 }
 
+namespace {
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// What was typed, without the spaces around it, in lower case.
+std::string Needle(std::string_view typed) {
+  const auto first = typed.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = typed.find_last_not_of(' ');
+  return Lower(typed.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+bool LibraryController::Matches(const std::string& name, const std::string& needle) const {
+  if (Lower(name).find(needle) != std::string::npos) return true;
+  for (const auto& [listName, listed] : lobby.Services().Game.Data.CategoriesPictures) {
+    if (Lower(listName).find(needle) == std::string::npos) continue;
+    if (std::ranges::find(listed, name) != listed.end()) return true;
+  }
+  return false;
+}
+
 void LibraryController::BuildNames() {
   names.clear();
-  if (category.empty()) return;
-  const auto* listed = lobby.Services().Game.Data.CategoriesPictures.Find(category);
-  if (!listed) return;
-  names = *listed;
+  const auto& data = lobby.Services().Game.Data;
+  if (const std::string needle = Needle(search); !needle.empty()) {
+    for (const auto& [name, entry] : data.Pictures) {
+      if (Matches(name, needle)) names.push_back(name);
+    }
+  } else {
+    if (category.empty()) return;
+    const auto* listed = data.CategoriesPictures.Find(category);
+    if (!listed) return;
+    names = *listed;
+  }
+  if (likedOnly) {
+    const auto& mine = lobby.Services().RemoteData.DatabaseTmp;
+    std::erase_if(names, [&mine](const std::string& name) { return !mine.IsLiked(name); });
+  }
   if (!lobby.Services().Player.IsFilterCompleted) {
     std::erase_if(names, [this](const std::string& name) {
       const PictureViewModel* model = picturesViewModel.Find(name);
@@ -65,6 +105,18 @@ void LibraryController::OnCompleted(bool isOn) {
 void LibraryController::OnCategorySelected(const std::string& selected) {
   if (selected == category) return;
   category = selected;
+  UpdatePictureView();
+}
+
+void LibraryController::OnSearchChanged(const std::string& text) {
+  if (text == search) return;
+  search = text;
+  UpdatePictureView();
+}
+
+void LibraryController::OnLikedOnly(bool isOn) {
+  if (isOn == likedOnly) return;
+  likedOnly = isOn;
   UpdatePictureView();
 }
 

@@ -66,9 +66,17 @@ class LibraryController final : public PicturesPage {
   // The finished-pictures toggle.
   void OnCompleted(bool isOn);
   void OnCategorySelected(const std::string& category);
+  // The search field: while it holds text the list is every catalogue picture whose
+  // name or one of whose categories holds that text (letter case aside), whatever tab
+  // is chosen; empty, the chosen category again.
+  void OnSearchChanged(const std::string& text);
+  // The Liked filter: only the pictures the player likes.
+  void OnLikedOnly(bool isOn);
   // Stores the category's position and shows the filtered list.
   void UpdatePictureView();
   const std::string& Category() const { return category; }
+  const std::string& Search() const { return search; }
+  bool LikedOnly() const { return likedOnly; }
 
  protected:
   content::OrderedMap<content::Picture>& Source() override;
@@ -76,7 +84,11 @@ class LibraryController final : public PicturesPage {
   void BuildNames() override;
 
  private:
+  bool Matches(const std::string& name, const std::string& needle) const;
+
   std::string category;  // empty: none selected yet
+  std::string search;
+  bool likedOnly = false;
 };
 
 // Page 1: catalogue pictures that are started and not finished.

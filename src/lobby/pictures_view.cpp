@@ -24,18 +24,44 @@ void PicturesView::Start() {
   if (Started()) return;
   // The content carries the grid's scale before the buttons learn it.
   scroll.SetContentScale(ContentScale());
-  const float viewport = scroll.ViewportHeight();
-  const int count = PoolSize(viewport, Widescreen);
+  GrowPool(PoolSize(scroll.ViewportHeight(), Widescreen));
+  PoolReset();
+  frameStep = services.Scheduler.EveryFrame([this](double dt) { FrameStep(dt); });
+  fixedStep = services.Scheduler.EveryFixedStep([this] { FixedStep(); });
+}
+
+void PicturesView::GrowPool(int count) {
   const Vector2 scale{ContentScale(), ContentScale()};
   picturePool.reserve(static_cast<std::size_t>(std::max(count, 0)));
-  for (int i = 0; i < count; ++i) {
+  while (static_cast<int>(picturePool.size()) < count) {
     auto button = std::make_unique<PictureButton>(*this, services);
     button->Scale(scale);
     picturePool.push_back(std::move(button));
   }
-  PoolReset();
-  frameStep = services.Scheduler.EveryFrame([this](double dt) { FrameStep(dt); });
-  fixedStep = services.Scheduler.EveryFixedStep([this] { FixedStep(); });
+}
+
+bool PicturesView::Relayout(bool widescreen) {
+  if (!Started()) return false;
+  // The list keeps its share of the way down, taken at the old scale and layout.
+  const float oldRange =
+      std::max(0.0f, layout.ContentHeight * scroll.ContentScaleY() - scroll.ViewportHeight());
+  const float share = oldRange > 0 ? std::clamp(scroll.ContentY() / oldRange, 0.0f, 1.0f) : 0.0f;
+  Widescreen = widescreen;
+  const float contentScale = ContentScale();
+  scroll.SetContentScale(contentScale);
+  const std::size_t before = picturePool.size();
+  // As many as a start at this size makes; a pool never shrinks.
+  GrowPool(PoolSize(scroll.ViewportHeight(), Widescreen));
+  for (auto& button : picturePool) button->Scale({contentScale, contentScale});
+  if (names) {
+    PoolReset();
+    layout = LayoutGrid(*names, *pictures, Widescreen);
+    scroll.SetContentHeight(layout.ContentHeight);
+    scroll.SetVerticalNormalizedPosition(1 - share);
+    scrolled = true;
+    ScrollOptimize();
+  }
+  return picturePool.size() != before;
 }
 
 void PicturesView::PoolReset() {

@@ -40,6 +40,11 @@ class PicturesView {
   void Start();
   bool Started() const { return !picturePool.empty(); }
 
+  // The screen changed size: the grid takes the layout for it (`widescreen`) and the
+  // content's new scale, grows its pool when the viewport now shows more slots, and
+  // places the shown list anew at the same scroll share. True when the pool grew.
+  bool Relayout(bool widescreen);
+
   // Lays out and shows a list. The grid keeps the three containers (the page's own)
   // and changes them only in DeletePicture.
   void Show(content::OrderedMap<content::Picture>& pictures, PictureViewModels& models,
@@ -85,6 +90,7 @@ class PicturesView {
 
  private:
   float ContentScale() const;
+  void GrowPool(int count);
   PictureButton* NextToLoad() const;
   // The viewport reaches content that the last recomputation placed no buttons on.
   bool LeftPlacedPart() const;

@@ -84,6 +84,9 @@ class Input {
   virtual std::optional<Vec2> Pointer() const { return std::nullopt; }
   // Absolute paths of the files dropped on the window this frame.
   virtual std::span<const std::string> DroppedFiles() const = 0;
+  // The text typed this frame (UTF-8, as the keyboard layout composes it); the keys of
+  // it come in Keys() as well.
+  virtual std::string_view TypedText() const { return {}; }
 };
 
 // The Input the frame loop fills: raw pointer events in, per-frame touches out.
@@ -101,6 +104,7 @@ class InputState final : public Input {
   std::span<const KeyPress> Keys() const override { return keys; }
   std::optional<Vec2> Pointer() const override { return pointer; }
   std::span<const std::string> DroppedFiles() const override { return dropped; }
+  std::string_view TypedText() const override { return typed; }
 
   // Ends the previous frame: ended touches go, the rest become stationary with
   // no movement, and the desktop events are cleared.
@@ -122,6 +126,7 @@ class InputState final : public Input {
     pans.clear();
     keys.clear();
     dropped.clear();
+    typed.clear();
   }
 
   void PointerDown(int fingerId, Vec2 position) {
@@ -176,6 +181,7 @@ class InputState final : public Input {
   void AddKey(KeyPress key) { keys.push_back(std::move(key)); }
   void SetPointer(std::optional<Vec2> position) { pointer = position; }
   void AddDroppedFile(std::string path) { dropped.push_back(std::move(path)); }
+  void AddText(std::string_view text) { typed += text; }
 
   void SetMultiTouch(bool enabled) { multiTouch = enabled; }
   bool IsDown(int fingerId) const {
@@ -220,6 +226,7 @@ class InputState final : public Input {
   std::vector<KeyPress> keys;
   std::optional<Vec2> pointer;
   std::vector<std::string> dropped;
+  std::string typed;
   double now = 0;
   double lastTapTime = -1e9;
   Vec2 lastTapPosition;

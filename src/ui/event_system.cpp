@@ -138,6 +138,11 @@ void EventSystem::Process(const platform::Input& input) {
     }
     if (!used && OnUnhandledBack) OnUnhandledBack();
   }
+  if (const std::string_view typed = input.TypedText(); !typed.empty()) {
+    for (auto* h : handlers) {
+      if (h->OnText(typed)) break;
+    }
+  }
   for (const auto& step : input.Wheel()) {
     if (Scene* target = scenes.InputScene()) {
       SceneObject* over = FindHandler<ScrollHandler>(Raycast(*target, step.Position));

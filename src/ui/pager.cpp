@@ -34,6 +34,16 @@ void Pager::Layout() {
   if (!Content) return;
   const Vec2 size = Owner().Rect().Size();
   auto& content = Content->Rect();
+  // A new page width keeps the row on the same page: positions of the old width would
+  // show a part of some other page, hidden while it is not the settled one.
+  if (laidOutWidth > 0 && size.X > 0 && size.X != laidOutWidth) {
+    const float share = size.X / laidOutWidth;
+    content.AnchoredPosition.X *= share;
+    dragStartX *= share;
+    targetX = -static_cast<float>(currentPage) * size.X;
+    if (!moving && !dragging) content.AnchoredPosition.X = targetX;
+  }
+  laidOutWidth = size.X;
   content.AnchorMin = content.AnchorMax = {0, 0.5f};
   content.Pivot = {0, 0.5f};
   content.SizeDelta = {size.X * static_cast<float>(PageCount()), size.Y};

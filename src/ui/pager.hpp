@@ -64,6 +64,7 @@ class Pager : public Component, public DragHandler {
   bool moving = false;
   int dragPointer = -1;
   float targetX = 0;
+  float laidOutWidth = 0;
   float dragStartX = 0;
   float pointerStartX = 0;
   float lastPointerX = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/input.hpp"
 #include "ui/geometry.hpp"
 
@@ -55,6 +57,8 @@ class SceneInputHandler {
   virtual bool OnBack() { return false; }
   // Any other key; true when it was used (the next handlers do not see it).
   virtual bool OnKey(const platform::KeyPress&) { return false; }
+  // Text typed this frame; true when it was used.
+  virtual bool OnText(std::string_view) { return false; }
   virtual void OnWheel(const platform::WheelStep&) {}
   virtual void OnPan(const platform::PanStep&) {}
 };

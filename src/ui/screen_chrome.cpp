@@ -50,6 +50,13 @@ void FollowScreen::Update(double) {
     n.AnchoredPosition.Y *= s / before;
     n.LocalScale = {s, s};
   }
+  // The row above the footer: kept at its height above the bottom and across the screen.
+  if (auto* row = root.Find("ReplayBar")) {
+    auto& r = row->Rect();
+    r.AnchoredPosition.Y *= s / before;
+    r.SizeDelta.X = screen.X / s;
+    r.LocalScale = {s, s};
+  }
 }
 
 SceneObject& BackHeader(SceneObject& root, float s, float offsetY, std::function<void()> onBack) {

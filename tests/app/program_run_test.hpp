@@ -77,14 +77,15 @@ class ProgramRunTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(root);
   }
 
-  // The exit status of `tinfold` running `script` at 1080 × 1920 on the shipped catalogue.
-  int Run(const std::string& script) {
+  // The exit status of `tinfold` running `script` at 1080 × 1920 (or `screen`) on the shipped
+  // catalogue.
+  int Run(const std::string& script, const std::string& screen = "1080x1920") {
     std::ofstream(root / "script.txt") << script;
-    std::string command = std::string("'") + TINFOLD_PROGRAM +
-                          "' --headless --seed 7 --screen 1080x1920 --data-dir '" +
-                          (root / "data").string() + "' --assets '" + TINFOLD_ASSETS +
-                          "' --script '" + (root / "script.txt").string() + "' >'" +
-                          (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
+    std::string command = std::string("'") + TINFOLD_PROGRAM + "' --headless --seed 7 --screen " +
+                          screen + " --data-dir '" + (root / "data").string() + "' --assets '" +
+                          TINFOLD_ASSETS + "' --script '" + (root / "script.txt").string() +
+                          "' >'" + (root / "out.txt").string() + "' 2>'" +
+                          (root / "err.txt").string() + "'";
     int status = std::system(command.c_str());
     errors = ReadText(root / "err.txt");
     output = ReadText(root / "out.txt");

@@ -316,14 +316,15 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   std::vector<std::string> names;
   for (auto* t : toggles) names.push_back(t->Owner().Name);
   EXPECT_EQ(names, (std::vector<std::string>{"CategoryAnimalsToggle", "CategoryFoodToggle",
-                                             "ShowFinishedToggle"}));
+                                             "ShowFinishedToggle", "LikedToggle"}));
   for (std::size_t i = 0; i < Buttons().size(); ++i) {
     EXPECT_NE(Screen()->Owner().FindDescendant("PictureButton" + std::to_string(i)), nullptr) << i;
   }
   Screen()->GetPager()->SetStartingScreen(SettingsPage);
   Frames(2);
   for (const char* name :
-       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton"}) {
+       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton", "SearchButton",
+        "LibraryTabButton", "SettingsTabButton"}) {
     ui::SceneObject* found = Screen()->Owner().FindDescendant(name);
     ASSERT_NE(found, nullptr) << name;
     EXPECT_NE(found->GetComponent<ui::Button>(), nullptr) << name;

@@ -78,6 +78,42 @@ TEST_F(PagesTest, FinishedFilterHidesAndShowsAgainFromTheTop) {
   EXPECT_EQ(scroll.ContentPos, 300);
 }
 
+TEST_F(PagesTest, SearchFindsNamesAndCategoriesAcrossTabsAndLikedNarrowsTheList) {
+  LibraryController library(lobby);
+  library.ShowPictures();
+  library.OnCategorySelected("Food");
+  h.player.IsFilterCompleted = true;
+  h.remote.DatabaseTmp.Like("half");
+  h.remote.DatabaseTmp.Like("b1");
+  struct Case {
+    const char* Typed;
+    bool Liked;
+    std::vector<std::string> Shown;
+  };
+  const Case cases[] = {
+      {"", false, {"b1"}},                        // the chosen tab
+      {"HALF", false, {"half"}},                  // a name, any letter case
+      {" anim ", false, {"a1", "done", "half"}},  // a category, spaces around
+      {"new", false, {"new1"}},                   // "*NEW*" by its word
+      {"1", false, {"a1", "new1", "b1"}},         // catalogue order across tabs
+      {"zebra", false, {}},
+      {"", true, {"b1"}},     // Liked within the tab
+      {"a", true, {"half"}},  // and within a search
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.Typed + "' liked " + std::to_string(c.Liked));
+    library.OnSearchChanged(c.Typed);
+    library.OnLikedOnly(c.Liked);
+    EXPECT_EQ(GridOrder(), c.Shown);
+  }
+  // The finished filter still holds while searching.
+  library.OnLikedOnly(false);
+  library.OnSearchChanged("animals");
+  library.OnCompleted(false);
+  EXPECT_EQ(GridOrder(), (std::vector<std::string>{"a1", "half"}));
+  EXPECT_EQ(h.player.CategorySelected, 1) << "searching keeps the chosen tab";
+}
+
 TEST_F(PagesTest, MyArtAndImportListsAndTheirEmptyState) {
   MyArtController myArt(lobby);
   myArt.ShowPictures();

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "lobby_fixture.hpp"
+#include "picture/progress_file.hpp"
 
 namespace tinfold::lobby {
 namespace {
@@ -133,6 +134,42 @@ TEST_F(GridTest, ContentIsScaledToTheGridWidthAndButtonsUndoIt) {
   EXPECT_EQ(byId[0]->GetSize(), (Vector2{290, 190}));
 }
 
+TEST_F(GridTest, ARelayoutPlacesTheListAsAFreshStartAtTheNewSize) {
+  ShowCatalogue(40);
+  // Where a grid started at the current size and layout puts each slot.
+  auto fresh = [&](bool wide) {
+    LobbyHarness other;
+    other.AddCatalogue(names);
+    FakeScroll same = scroll;
+    PicturesView started{other.services, same};
+    started.Widescreen = wide;
+    started.Start();
+    auto otherModels = BuildViewModels(other.game.Data.Pictures, &other.game.Data, other.game.Save);
+    auto otherNames = names;
+    started.Show(other.game.Data.Pictures, otherModels, otherNames);
+    std::map<int, std::pair<Vector2, Vector2>> slots;
+    for (const auto& b : started.Pool()) {
+      if (b->ID >= 0) slots[b->ID] = {b->GetPos(), b->GetSize()};
+    }
+    return std::pair{slots, same.Scale};
+  };
+  auto placed = [&] {
+    std::map<int, std::pair<Vector2, Vector2>> slots;
+    for (const auto& [id, b] : Assigned()) slots[id] = {b->GetPos(), b->GetSize()};
+    return std::pair{slots, scroll.Scale};
+  };
+  for (auto [width, wide] :
+       {std::pair{3840.0f, true}, std::pair{1280.0f, false}, std::pair{3840.0f, true}}) {
+    SCOPED_TRACE(width);
+    scroll.Width = width;
+    grid.Relayout(wide);
+    EXPECT_EQ(placed(), fresh(wide));
+    EXPECT_EQ(grid.Layout().Positions[1].X, wide ? 0 : 310);
+  }
+  EXPECT_EQ(grid.Pool().size(), 24u) << "grown for three columns, never shrunk";
+  for (const auto& b : grid.Pool()) EXPECT_EQ(b->OwnScale(), (Vector2{1 / 3.0f, 1 / 3.0f}));
+}
+
 TEST_F(GridTest, RecomputesAtMostEveryInterval) {
   ShowCatalogue(40);
   ASSERT_EQ(grid.Recomputations(), 1);
@@ -220,6 +257,33 @@ TEST_F(ThumbnailTest, LoadsEveryVisibleThumbnailOneAtATime) {
   EXPECT_GE(h.opener.Released, 8);
   Frames(30);
   EXPECT_EQ(h.counting.Reads, 8);  // loaded buttons are not read again
+}
+
+TEST_F(ThumbnailTest, StartedPicturesShowTheirSharePaintedFromTheProgressFile) {
+  // 100 cells a picture: a started one with 37 painted, one started with nothing saved
+  // yet, a finished one (its progress file left behind), one never started.
+  auto marks = [](int painted) {
+    std::vector<std::uint8_t> m(100, 0);
+    std::fill_n(m.begin(), painted, std::uint8_t{255});
+    return *picture::ProgressFile::Encode(m);
+  };
+  for (const auto& name : Numbered("P", 4)) h.Put("thumbnails/" + name + ".png", PngOf(2, 2, 9));
+  h.Save("P100", true, false);
+  h.Put("process/P100.bytes", marks(37));
+  h.Save("P101", true, false);
+  h.Save("P102", true, true);
+  h.Put("process/P102.bytes", marks(100));
+  h.Put("process/P103.bytes", marks(5));
+  ShowCatalogue(4);
+  ASSERT_TRUE(h.Pump([&] { return AllLoaded() && !grid.Loading(); }));
+  auto byId = Assigned();
+  EXPECT_EQ(byId[0]->Look().Progress, 37);
+  EXPECT_EQ(byId[1]->Look().Progress, std::nullopt);
+  EXPECT_EQ(byId[2]->Look().Progress, std::nullopt);
+  EXPECT_EQ(byId[3]->Look().Progress, std::nullopt);
+  // A button handed to another picture drops the share with the thumbnail.
+  byId[0]->Init(0, "P103", models.Find("P103") ? *models.Find("P103") : PictureViewModel{});
+  EXPECT_EQ(byId[0]->Look().Progress, std::nullopt);
 }
 
 TEST_F(ThumbnailTest, MissingFileIsRetriedAfterTheOthersAndBadBytesAreNot) {

@@ -4,6 +4,8 @@
 #include "ui/graphic.hpp"
 #include "ui/scroll_rect.hpp"
 #include "ui/stage_fixture.hpp"
+#include "ui/text.hpp"
+#include "ui/text_field.hpp"
 
 namespace tinfold::ui {
 namespace {
@@ -120,6 +122,38 @@ TEST_F(InputTest, UnhandledBackIsReported) {
   input.AddKey("Escape");
   Frame();
   EXPECT_EQ(unhandled, 1);
+}
+
+TEST_F(InputTest, ATextFieldTakesTypingOnlyWhileFocused) {
+  auto& o = scenes.ActiveScene()->Root().CreateChild("Field");
+  auto& field = o.AddComponent<TextField>();
+  auto& label = o.AddComponent<Text>();
+  field.Label = &label;
+  field.Placeholder = "Search";
+  field.MaxLength = 6;
+  std::vector<std::string> told;
+  field.OnValueChanged.AddListener([&](const std::string& v) { told.push_back(v); });
+  auto type = [&](std::string_view text, const char* key = nullptr) {
+    input.AddText(text);
+    if (key) input.AddKey(key);
+    Frame();
+  };
+  type("ab");
+  EXPECT_EQ(field.Value(), "");
+  EXPECT_EQ(label.Content, "Search");
+  field.Focus(true);
+  type("c<b>\x01", "C");
+  EXPECT_EQ(field.Value(), "cb") << "markup and control characters are not typed";
+  type("\xC3\xA9\xC3\xA9\xC3\xA9");  // three two-byte letters, one over the length
+  EXPECT_EQ(field.Value(), "cb\xC3\xA9\xC3\xA9");
+  type("", "Backspace");
+  EXPECT_EQ(field.Value(), "cb\xC3\xA9") << "a whole character goes";
+  type("", "Return");
+  EXPECT_FALSE(field.Focused());
+  type("x", "Backspace");
+  EXPECT_EQ(field.Value(), "cb\xC3\xA9");
+  EXPECT_EQ(told, (std::vector<std::string>{"cb", "cb\xC3\xA9\xC3\xA9", "cb\xC3\xA9"}));
+  EXPECT_EQ(clicks["Game"], 0);
 }
 
 }  // namespace

@@ -83,5 +83,25 @@ TEST_F(PagerTest, QuickFlickMovesOnePageAndEdgesHold) {
   EXPECT_EQ(X(), 0);
 }
 
+TEST_F(PagerTest, ANewPageWidthKeepsTheSettledPageInView) {
+  Build(3);
+  auto& rect = pager->Owner().Rect();
+  for (float width : {1800.0f, 600.0f, 1000.0f}) {
+    rect.SizeDelta.X = width;
+    Frame();
+    EXPECT_EQ(pager->CurrentPage(), 3);
+    EXPECT_FLOAT_EQ(X(), -3 * width) << "at a width of " << width;
+    EXPECT_FLOAT_EQ(pager->Content->Find("page3")->Rect().ScreenRect().X, rect.ScreenRect().X);
+  }
+  // A glide under way goes on to its page at the new width.
+  settled.clear();
+  pager->GoToScreen(1);
+  Frames(3);
+  rect.SizeDelta.X = 1500;
+  Seconds(1.5);
+  EXPECT_EQ(settled, std::vector<int>{1});
+  EXPECT_FLOAT_EQ(X(), -1500);
+}
+
 }  // namespace
 }  // namespace tinfold::ui

@@ -19,6 +19,7 @@ namespace {
 
 constexpr float BarWidth = 1000;
 constexpr float SliderWidth = 760;
+constexpr float ControlsWidth = 1280;
 
 std::string SizeText(const LevelSize& size) {
   return "Size: " + std::to_string(size.Width) + " × " + std::to_string(size.Height);
@@ -117,8 +118,10 @@ void ImportView::Build() {
   loading->SetActive(false);
 
   // Ready: the two sliders with what they choose, and Done.
+  // A group of the design's width in the middle of the footer: on a wide screen the sliders
+  // and Done stay together under the picture instead of at the two far edges.
   controls = &footer.CreateChild("Controls");
-  controls->Rect().Stretch();
+  controls->Rect().Place({0.5f, 0}, {0, 0}, {ControlsWidth, FooterHeight});
   auto addSlider = [&](const char* name, float y, ui::Text*& label) -> ui::Slider& {
     label = &ui::widgets::Label(*controls, std::string(name) + "Label", "", 44);
     label->Owner().Rect().Place({0, 0}, {40, y + 10}, {400, 80});
@@ -142,7 +145,7 @@ void ImportView::Build() {
     if (controller) controller->OnDone();
   });
   // The sliders take the rows above Done, right of their labels.
-  sizeSlider->Owner().Rect().SizeDelta.X = std::min(SliderWidth, screen.X / s - 530);
+  sizeSlider->Owner().Rect().SizeDelta.X = std::min(SliderWidth, ControlsWidth - 530);
   colorsSlider->Owner().Rect().SizeDelta.X = sizeSlider->Owner().Rect().SizeDelta.X;
   controls->SetActive(false);
 }

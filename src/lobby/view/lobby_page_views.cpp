@@ -9,6 +9,7 @@
 #include "ui/scroll_rect.hpp"
 #include "ui/skin.hpp"
 #include "ui/text.hpp"
+#include "ui/text_field.hpp"
 #include "ui/toggle.hpp"
 #include "ui/widgets.hpp"
 
@@ -36,11 +37,11 @@ void BuildPageFrame(ui::SceneObject& page, const std::string& title, float heade
 // The grid.
 
 void PicturesGridView::BuildButtons(ui::SceneObject& content) {
-  if (!buttons.empty()) return;
-  int i = 0;
-  for (const auto& button : grid.Pool()) {
-    ui::SceneObject& object = content.CreateChild("PictureButton" + std::to_string(i++));
-    buttons.push_back(&object.AddComponent<PictureButtonView>(*button));
+  // A pool that grew (a resize) gets controls for its new buttons only.
+  const auto& pool = grid.Pool();
+  for (std::size_t i = buttons.size(); i < pool.size(); ++i) {
+    ui::SceneObject& object = content.CreateChild("PictureButton" + std::to_string(i));
+    buttons.push_back(&object.AddComponent<PictureButtonView>(*pool[i]));
   }
 }
 
@@ -77,8 +78,9 @@ void LibraryPageView::Awake() {
     const float width = CategoryToggle::WidthFor(CategoryToggle::LabelFor(category));
     CategoryToggle& tab = CategoryToggle::Create(content, width);
     tab.Owner().Rect().Place({0, 0.5f}, {x, 0}, {width, CategoryToggle::Height});
-    tab.Initialize(category, group, [this](const std::string& selected) {
+    tab.Initialize(category, group, [this, index = tabs.size()](const std::string& selected) {
       controller.OnCategorySelected(selected);
+      ScrollIntoView(index);
     });
     tabs.push_back(&tab);
     x += width + 16;
@@ -105,6 +107,8 @@ void LibraryPageView::Awake() {
   finished.SetIsOnWithoutNotify(player.IsFilterCompleted);
   finished.OnValueChanged.AddListener([this](bool isOn) { controller.OnCompleted(isOn); });
 
+  BuildSearch(*header);
+
   const int first = LibraryController::InitialCategoryIndex(player.CategorySelected,
                                                             static_cast<int>(tabs.size()));
   if (first >= 0) {
@@ -112,6 +116,63 @@ void LibraryPageView::Awake() {
     // A tab the group turned on by itself has not told the controller.
     controller.OnCategorySelected(catalogue.Categories[static_cast<std::size_t>(first)]);
   }
+}
+
+void LibraryPageView::BuildSearch(ui::SceneObject& header) {
+  // Left of the title: the search field (a tap focuses it, then the keyboard types);
+  // right of it: the Liked filter's heart.
+  ui::Image& box = ui::widgets::Panel(header, "SearchButton", {360, 120},
+                                      ui::Skin::Current.SoftAccent, 60, false);
+  box.Owner().Rect().Place({0, 1}, {40, -45}, {360, 120});
+  auto& field = box.Owner().AddComponent<ui::TextField>();
+  ui::Text& icon = ui::widgets::Label(box.Owner(), "Icon", "\xF0\x9F\x94\x8D", 44, {1, 1, 1, 1});
+  icon.Face = platform::Font::Emoji;
+  icon.Owner().Rect().Place({0, 0.5f}, {24, 0}, {60, 60});
+  ui::Text& text = ui::widgets::Label(box.Owner(), "Label", "", 44, ui::Skin::TextColor);
+  text.Anchor = ui::TextAnchor::MiddleLeft;
+  text.Owner().Rect().Place({0, 0.5f}, {90, 0}, {170, 100});
+  field.Label = &text;
+  field.Placeholder = "Search";
+  field.MaxLength = 32;
+  box.Owner().AddComponent<ui::Button>().OnClick.AddListener([&field] { field.Focus(true); });
+
+  ui::Button& clear =
+      ui::widgets::IconButton(box.Owner(), "ClearSearchButton", ui::widgets::IconRole::Close, 84);
+  clear.Owner().Rect().Place({1, 0.5f}, {-18, 0}, {84, 84});
+  clear.OnClick.AddListener([&field] {
+    field.SetValue("");
+    field.Focus(false);
+  });
+  clear.Owner().SetActive(false);
+  field.OnValueChanged.AddListener([this, &clear](const std::string& value) {
+    clear.Owner().SetActive(!value.empty());
+    controller.OnSearchChanged(value);
+  });
+  search = &field;
+
+  ui::Toggle& liked = ui::widgets::HeartToggle(header, "LikedToggle", 120);
+  liked.Owner().Rect().Place({1, 1}, {-40, -45}, {120, 120});
+  liked.SetIsOnWithoutNotify(controller.LikedOnly());
+  liked.OnValueChanged.AddListener([this](bool isOn) { controller.OnLikedOnly(isOn); });
+}
+
+void LibraryPageView::ScrollIntoView(std::size_t index) {
+  if (!categoryScroll || !categoryScroll->Content || index >= tabs.size() || tabsFit != false) {
+    return;
+  }
+  // A tab chosen at the edge of a scrolling row is moved wholly into view, with a margin.
+  constexpr float Margin = 24;
+  const auto& tab = tabs[index]->Owner().Rect();
+  auto& row = categoryScroll->Content->Rect();
+  const float width = categoryBar->Rect().Size().X;
+  const float left = tab.AnchoredPosition.X + row.AnchoredPosition.X;
+  const float right = left + tab.SizeDelta.X;
+  float x = row.AnchoredPosition.X;
+  if (left < Margin) x += Margin - left;
+  if (right > width - Margin) x -= right - (width - Margin);
+  x = std::clamp(x, std::min(0.0f, width - row.SizeDelta.X), 0.0f);
+  categoryScroll->StopMovement();
+  row.AnchoredPosition.X = x;
 }
 
 void LibraryPageView::Update(double) {

@@ -14,6 +14,7 @@
 namespace tinfold::ui {
 class ScrollRect;
 class Text;
+class TextField;
 class Toggle;
 }  // namespace tinfold::ui
 
@@ -56,6 +57,9 @@ class LibraryPageView final : public ui::Component {
   void Update(double dt) override;
 
  private:
+  void ScrollIntoView(std::size_t index);
+  void BuildSearch(ui::SceneObject& header);
+
   LibraryController& controller;
   content::PlayerService& player;
   const content::GameData& catalogue;
@@ -63,6 +67,7 @@ class LibraryPageView final : public ui::Component {
   ui::SceneObject* categoryBar = nullptr;
   ui::ScrollRect* categoryScroll = nullptr;
   ui::SceneObject* finishedRow = nullptr;
+  ui::TextField* search = nullptr;
   std::optional<bool> tabsFit;  // unknown until the first layout
 };
 

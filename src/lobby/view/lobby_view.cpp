@@ -6,13 +6,16 @@
 #include "platform/log.hpp"
 #include "popups/stage_opener.hpp"
 #include "screens/screen_names.hpp"
+#include "ui/button.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
 #include "ui/scene.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
+#include "ui/text.hpp"
 #include "ui/widgets.hpp"
+#include "util/display_service.hpp"
 
 namespace tinfold::lobby {
 
@@ -20,6 +23,12 @@ namespace {
 
 constexpr const char* PageNames[PageCount] = {"LibraryPage", "MyArtPage", "ImportPage",
                                               "SettingsPage"};
+constexpr const char* TabNames[PageCount] = {"LibraryTabButton", "MyArtTabButton",
+                                             "MyPhotosTabButton", "SettingsTabButton"};
+constexpr const char* TabLabels[PageCount] = {"Library", "My Art", "My Photos", "Settings"};
+// Footer units: at the smallest scale of a wide screen a tab is still over 44 pixels high.
+constexpr float TabWidth = 310;
+constexpr float TabHeight = 130;
 
 // For a build whose container has no analytics service.
 engagement::NullAnalytics noAnalytics;
@@ -96,11 +105,18 @@ void LobbyView::Build() {
   footerFill.ShadowOffset = {0, 6};
   footerBg = &footerFill.Owner();
   footer = &root.CreateChild("Footer");
+  // The page switcher: a labelled tab a page, wide enough to hit on a phone and with a
+  // mouse, the settled page's tab filled.
   indicator = &footer->CreateChild("PageIndicator");
-  indicator->Rect().Place({0.5f, 0.5f}, {0, 0}, {600, 120});
-  auto& dots = indicator->AddComponent<ui::PageIndicator>();
-  dots.Target = pager;
-  pager->Indicator = &dots;
+  indicator->Rect().Place({0.5f, 0.5f}, {0, 0}, {PageCount * TabWidth, TabHeight});
+  for (int i = 0; i < PageCount; ++i) {
+    ui::Button& tab = ui::widgets::TextButton(*indicator, TabNames[i], TabLabels[i],
+                                              {TabWidth - 16, TabHeight}, ui::Skin::Panel);
+    tab.Owner().Rect().Place({0, 0.5f}, {static_cast<float>(i) * TabWidth + 8, 0},
+                             {TabWidth - 16, TabHeight});
+    tab.OnClick.AddListener([this, i] { pager->GoToScreen(i); });
+    tabs[static_cast<std::size_t>(i)] = &tab;
+  }
 
   // The grid, hidden until the lobby starts; it waits in the tallest page body so that
   // its pool covers any page it moves to.
@@ -184,10 +200,19 @@ void LobbyView::ApplyLayout() {
   for (auto* page : pages) page->Rect().SizeDelta = layout.PagerSize;
 }
 
+bool LobbyView::WidescreenNow() const {
+  // The display service's flag is the screen's at the loading; a resize since may have
+  // turned it.
+  const platform::Vec2 screen = GetStage()->ScreenSize();
+  content::DisplayService now;
+  now.Refresh(static_cast<int>(screen.X), static_cast<int>(screen.Y));
+  return now.Widescreen;
+}
+
 void LobbyView::Start() {
   if (!controller) return;
   ApplyLayout();
-  controller->Start();
+  controller->Start(WidescreenNow());
   gridView->BuildButtons(*gridScroll->Content);
   gridScroll->Owner().SetActive(true);
   shell->Start(GetStage()->ScreenSize(), services->Display.OffsetY);
@@ -195,8 +220,29 @@ void LobbyView::Start() {
 
 void LobbyView::Update(double) {
   if (!controller) return;
-  if (GetStage()->ScreenSize() != laidOutFor) ApplyLayout();
+  ShowCurrentTab();
+  if (GetStage()->ScreenSize() != laidOutFor) {
+    ApplyLayout();
+    if (controller->PicturesView().Relayout(WidescreenNow())) {
+      gridView->BuildButtons(*gridScroll->Content);
+    }
+  }
   shell->CheckSettled();
+}
+
+void LobbyView::ShowCurrentTab() {
+  // Every frame, so that a change of theme shows at once too.
+  const int current = pager->CurrentPage();
+  for (int i = 0; i < PageCount; ++i) {
+    ui::Button* tab = tabs[static_cast<std::size_t>(i)];
+    const bool on = i == current;
+    if (auto* fill = tab->Owner().GetComponent<ui::Image>()) {
+      fill->Tint = on ? ui::Skin::Accent : ui::Skin::Panel;
+    }
+    if (auto* label = tab->Owner().GetComponentInChildren<ui::Text>()) {
+      label->TextColor = on ? ui::Skin::AccentText : ui::Skin::MutedText;
+    }
+  }
 }
 
 void LobbyView::SetStartingScreen(int page) {

@@ -16,6 +16,7 @@
 #include "ui/scene_object.hpp"
 
 namespace tinfold::ui {
+class Button;
 class Pager;
 class ScrollRect;
 }  // namespace tinfold::ui
@@ -62,6 +63,8 @@ class LobbyView final : public ui::Component,
   bool FindServices();
   void Build();
   void ApplyLayout();
+  bool WidescreenNow() const;
+  void ShowCurrentTab();
   ui::SceneObject& PageBody(int page) const;
 
   LobbyPlatform& platform;
@@ -77,6 +80,7 @@ class LobbyView final : public ui::Component,
 
   ui::Pager* pager = nullptr;
   ui::SceneObject* indicator = nullptr;
+  std::array<ui::Button*, PageCount> tabs{};
   ui::SceneObject* footerBg = nullptr;
   ui::SceneObject* footer = nullptr;
   std::array<ui::SceneObject*, PageCount> pages{};

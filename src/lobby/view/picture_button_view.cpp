@@ -1,5 +1,7 @@
 #include "lobby/view/picture_button_view.hpp"
 
+#include <string>
+
 #include "ui/button.hpp"
 #include "ui/graphic.hpp"
 #include "ui/skin.hpp"
@@ -51,6 +53,9 @@ void PictureButtonView::Awake() {
   }
   newBadge = &Pill(root, "New", "NEW", {0, 1}, {24, -24}, 120, ui::Skin::Accent);
   doneBadge = &Pill(root, "Done", "DONE", {1, 1}, {-24, -24}, 140, {0.30f, 0.74f, 0.46f, 1});
+  // A started picture is never done: its share painted takes the done badge's corner.
+  progressBadge = &Pill(root, "Progress", "0%", {1, 1}, {-24, -24}, 140, ui::Skin::Accent);
+  if (auto* label = progressBadge->Find("Label")) progressText = label->GetComponent<ui::Text>();
 
   ui::Image& infoPanel = ui::widgets::Panel(
       root, "Information", {190, 64},
@@ -98,9 +103,13 @@ void PictureButtonView::Sync() {
   doneBadge->SetActive(look.DoneBadge);
   if (look.DeleteButton) {
     doneBadge->Rect().Place({0, 1}, {24, -24}, {140, 64});
+    progressBadge->Rect().Place({0, 1}, {24, -24}, {140, 64});
   } else {
     doneBadge->Rect().Place({1, 1}, {-24, -24}, {140, 64});
+    progressBadge->Rect().Place({1, 1}, {-24, -24}, {140, 64});
   }
+  progressBadge->SetActive(look.Progress.has_value() && !look.DoneBadge);
+  if (look.Progress && progressText) progressText->SetText(std::to_string(*look.Progress) + "%");
   info->SetActive(look.Information);
   paintedText->SetText(look.PaintedText);
   deleteButton->SetActive(look.DeleteButton);

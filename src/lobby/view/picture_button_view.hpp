@@ -37,6 +37,8 @@ class PictureButtonView final : public ui::Component {
   ui::SceneObject* levels[3] = {};
   ui::SceneObject* newBadge = nullptr;
   ui::SceneObject* doneBadge = nullptr;
+  ui::SceneObject* progressBadge = nullptr;
+  ui::Text* progressText = nullptr;
   ui::SceneObject* info = nullptr;
   ui::Text* paintedText = nullptr;
   ui::SceneObject* deleteButton = nullptr;

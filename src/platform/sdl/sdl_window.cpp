@@ -439,6 +439,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event) {
       input.AddKey(std::move(key));
       break;
     }
+    case SDL_TEXTINPUT:
+      input.AddText(event.text.text);
+      break;
     case SDL_DROPFILE:
       if (event.drop.file) {
         input.AddDroppedFile(event.drop.file);
