@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                "finish-picture ipx_1\nopen-picture ipx_1\nwait 1\npress ShapeButton\nwait 1\n"
                "press NumberButton2\nwait 1\n",
                "CloseButton"}),
-    [](const ::testing::TestParamInfo<Family>& info) { return std::string(info.param.Name); });
+    [](const ::testing::TestParamInfo<Family>& each) { return std::string(each.param.Name); });
 
 }  // namespace
 }  // namespace tinfold

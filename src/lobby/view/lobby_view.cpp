@@ -108,7 +108,8 @@ void LobbyView::Build() {
   // The page switcher: a labelled tab a page, wide enough to hit on a phone and with a
   // mouse, the settled page's tab filled.
   indicator = &footer->CreateChild("PageIndicator");
-  indicator->Rect().Place({0.5f, 0.5f}, {0, 0}, {PageCount * TabWidth, TabHeight});
+  indicator->Rect().Place({0.5f, 0.5f}, {0, 0},
+                          {static_cast<float>(int{PageCount}) * TabWidth, TabHeight});
   for (int i = 0; i < PageCount; ++i) {
     ui::Button& tab = ui::widgets::TextButton(*indicator, TabNames[i], TabLabels[i],
                                               {TabWidth - 16, TabHeight}, ui::Skin::Panel);
