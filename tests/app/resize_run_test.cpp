@@ -172,7 +172,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Family{"Tutorial", "Tutorial", "", "FillToolButton", true},
         Family{"Library", "Lobby", "", "SearchButton"},
-        Family{"MyArt", "Lobby", PageDown(1), "MyArtTabButton"},
+        Family{"MyArt", "Lobby",
+               "open-picture frog\npress CloseButton\nwait 0.5\ntap-cell 2 2\nkey Escape\n"
+               "wait-scene Lobby\nwait 1\n" +
+                   PageDown(1),
+               "PictureButton0"},
         Family{"MyPhotos", "Lobby", PageDown(2), "ImportButton"},
         Family{"Settings", "Lobby", PageDown(3), "HelpButton"},
         Family{"GameHelp", "Game Help", PageDown(3) + "press HelpButton\nwait 1\n", "CloseButton"},

@@ -13,6 +13,7 @@
 #include "screens/screen_names.hpp"
 #include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
+#include "ui/control_query.hpp"
 #include "ui/graphic.hpp"
 #include "ui/pager.hpp"
 #include "ui/recording_graphics.hpp"
@@ -329,6 +330,61 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
     ASSERT_NE(found, nullptr) << name;
     EXPECT_NE(found->GetComponent<ui::Button>(), nullptr) << name;
   }
+}
+
+TEST_F(LobbySceneTest, TypingInTheSearchFieldAndTheHeartFilterTheGrid) {
+  h.remote.DatabaseTmp.Like("a3");
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  const auto& grid = Screen()->Controller()->PicturesView();
+  ASSERT_TRUE(ui::PressControl(stage, "SearchButton"));
+  input.AddText("B");
+  Frames(1);
+  EXPECT_EQ(grid.Layout().NameOrder, std::vector<std::string>{"b1"}) << "across the tabs";
+  input.AddKey("Backspace");
+  input.AddText("a");
+  input.AddKey("A");  // the key of the typed letter goes to the field, not to the screen
+  Frames(1);
+  EXPECT_EQ(grid.Layout().NameOrder, (std::vector<std::string>{"a1", "a2", "a3", "done"}));
+  ASSERT_TRUE(ui::PressControl(stage, "LikedToggle"));
+  EXPECT_EQ(grid.Layout().NameOrder, std::vector<std::string>{"a3"});
+  ASSERT_TRUE(ui::PressControl(stage, "ClearSearchButton"));
+  ASSERT_TRUE(ui::PressControl(stage, "LikedToggle"));
+  EXPECT_EQ(grid.Layout().NameOrder, (std::vector<std::string>{"a1", "a2", "a3", "done"}));
+  input.AddText("zz");
+  Frames(1);
+  EXPECT_EQ(grid.Layout().NameOrder.size(), 4u) << "typing ends with the clear button";
+}
+
+TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "Category" + std::string(1, static_cast<char>('A' + i));
+    h.game.Data.Categories.push_back(name);
+    h.game.Data.CategoriesPictures.Set(name, {"a1"});
+  }
+  AddServices();
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  ui::SceneObject* bar = Screen()->Owner().FindDescendant("Categories");
+  ASSERT_NE(bar, nullptr);
+  const auto edge = bar->Rect().ScreenRect();
+  std::vector<CategoryToggle*> tabs;
+  bar->GetComponentsInChildren(tabs);
+  auto clipped = std::ranges::find_if(tabs, [&](CategoryToggle* tab) {
+    const auto r = tab->Owner().Rect().ScreenRect();
+    return r.X < edge.X + edge.Width && r.X + r.Width > edge.X + edge.Width;
+  });
+  ASSERT_NE(clipped, tabs.end()) << "a tab cut by the bar's right edge";
+  const auto before = (*clipped)->Owner().Rect().ScreenRect();
+  input.PointerDown(0, {edge.X + edge.Width - 10, before.Y + before.Height / 2});
+  Frames(1);
+  input.PointerUp(0, {edge.X + edge.Width - 10, before.Y + before.Height / 2});
+  Frames(2);
+  EXPECT_TRUE((*clipped)->Toggle().IsOn());
+  const auto after = (*clipped)->Owner().Rect().ScreenRect();
+  EXPECT_LE(after.X + after.Width, edge.X + edge.Width);
+  EXPECT_GE(after.X, edge.X);
 }
 
 // Under the sanitizers too: each button calls its handler through a member-function pointer.
