@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "ui/scene_object.hpp"
 #include "ui/skin.hpp"
+#include "ui/stage.hpp"
 #include "ui/text.hpp"
 
 namespace tinfold::ui {
@@ -61,8 +63,25 @@ bool TextField::OnText(std::string_view typed) {
   return true;
 }
 
+bool TextField::OnBack() {
+  if (!focused) return false;
+  Focus(false);
+  return true;
+}
+
 void TextField::Update(double dt) {
   if (!focused) return;
+  // A press anywhere else ends the typing, as on every other field the player knows.
+  if (const platform::Input* input = GetStage() ? GetStage()->GetInput() : nullptr) {
+    const auto area = Owner().Rect().ScreenRect();
+    for (int i = 0; i < input->TouchCount(); ++i) {
+      const platform::Touch touch = input->GetTouch(i);
+      if (touch.Phase == platform::TouchPhase::Began && !area.Contains(touch.Position)) {
+        Focus(false);
+        return;
+      }
+    }
+  }
   const bool before = std::fmod(blink, 1.0) < 0.5;
   blink += dt;
   if ((std::fmod(blink, 1.0) < 0.5) != before) Show();

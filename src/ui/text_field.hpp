@@ -13,8 +13,9 @@ namespace tinfold::ui {
 class Text;
 
 // A one-line field for typed text. A click on its object focuses it (Focus, from the
-// object's button); while focused it takes the typed text and Backspace, and Return or
-// Escape end the typing. Label shows the text with a caret, or Placeholder when empty.
+// object's button); while focused it takes the typed text and Backspace, and Return,
+// Escape or a press elsewhere end the typing. Label shows the text with a caret, or Placeholder
+// when empty.
 class TextField : public Component, public SceneInputHandler {
  public:
   Text* Label = nullptr;
@@ -28,6 +29,8 @@ class TextField : public Component, public SceneInputHandler {
   bool Focused() const { return focused; }
   void Focus(bool on);
 
+  // Back (Escape) while typing ends the typing and nothing else.
+  bool OnBack() override;
   bool OnKey(const platform::KeyPress& key) override;
   bool OnText(std::string_view typed) override;
 

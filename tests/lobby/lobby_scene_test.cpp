@@ -355,6 +355,19 @@ TEST_F(LobbySceneTest, TypingInTheSearchFieldAndTheHeartFilterTheGrid) {
   input.AddText("zz");
   Frames(1);
   EXPECT_EQ(grid.Layout().NameOrder.size(), 4u) << "typing ends with the clear button";
+  // Escape while typing ends the typing; the next asks to quit.
+  platform.Quit = [] {};
+  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  ASSERT_TRUE(ui::PressControl(stage, "SearchButton"));
+  input.AddKey("Escape");
+  Frames(2);
+  EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag), nullptr);
+  input.AddText("zz");
+  Frames(1);
+  EXPECT_EQ(grid.Layout().NameOrder.size(), 4u);
+  input.AddKey("Escape");
+  Frames(2);
+  EXPECT_NE(stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag), nullptr);
 }
 
 TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {

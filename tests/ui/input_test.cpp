@@ -153,7 +153,14 @@ TEST_F(InputTest, ATextFieldTakesTypingOnlyWhileFocused) {
   type("x", "Backspace");
   EXPECT_EQ(field.Value(), "cb\xC3\xA9");
   EXPECT_EQ(told, (std::vector<std::string>{"cb", "cb\xC3\xA9\xC3\xA9", "cb\xC3\xA9"}));
-  EXPECT_EQ(clicks["Game"], 0);
+  // A press outside the field ends the typing too.
+  o.Rect().Place({0.5f, 0.5f}, {0, 0}, {200, 100});
+  field.Focus(true);
+  Tap({540, 1000});
+  EXPECT_TRUE(field.Focused()) << "a press on the field keeps it";
+  Tap({100, 100});
+  EXPECT_FALSE(field.Focused());
+  EXPECT_EQ(clicks["Game"], 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/text.hpp"
+#include "ui/text_field.hpp"
 #include "ui/widgets.hpp"
 #include "util/display_service.hpp"
 
@@ -268,6 +269,12 @@ void LobbyView::ShowPictures(int page) {
 }
 
 bool LobbyView::OnBack() {
+  // Escape while the player types in a field ends the typing, not the game.
+  std::vector<ui::TextField*> fields;
+  Owner().GetComponentsInChildren(fields);
+  for (auto* field : fields) {
+    if (field->OnBack()) return true;
+  }
   return controller && controller->OnQuitRequest(platform.Quit);
 }
 
