@@ -150,6 +150,18 @@ void LibraryPageView::BuildSearch(ui::SceneObject& header) {
   });
   search = &field;
 
+  // What an empty result means, so that a blank grid never looks broken.
+  if (ui::SceneObject* body = Owner().Find("Body")) {
+    ui::Text& note = ui::widgets::Label(*body, "NoMatch", "", 56, ui::Skin::MutedText);
+    note.Wrap = true;
+    note.Owner().Rect().Place({0.5f, 1}, {0, -200}, {1000, 300});
+    noMatch = &note;
+    note.Owner().SetActive(false);
+  }
+
+  ui::Text& likedLabel = ui::widgets::Label(header, "LikedLabel", "Liked", 44, ui::Skin::MutedText);
+  likedLabel.Anchor = ui::TextAnchor::MiddleRight;
+  likedLabel.Owner().Rect().Place({1, 1}, {-176, -45}, {150, 120});
   ui::Toggle& liked = ui::widgets::HeartToggle(header, "LikedToggle", 120);
   liked.Owner().Rect().Place({1, 1}, {-40, -45}, {120, 120});
   liked.SetIsOnWithoutNotify(controller.LikedOnly());
@@ -176,6 +188,16 @@ void LibraryPageView::ScrollIntoView(std::size_t index) {
 }
 
 void LibraryPageView::Update(double) {
+  if (noMatch) {
+    const bool filtered = !controller.Search().empty() || controller.LikedOnly();
+    const bool empty = filtered && controller.Ready() && controller.Names().empty();
+    if (empty) {
+      noMatch->SetText(controller.LikedOnly() && controller.Search().empty()
+                           ? "Pictures you like show up here: tap the heart on a picture."
+                           : "No pictures match your search.");
+    }
+    if (noMatch->Owner().ActiveSelf() != empty) noMatch->Owner().SetActive(empty);
+  }
   if (!categoryBar || !categoryScroll || !categoryScroll->Content) return;
   // Tabs that fit sit centred under the title and do not scroll; more tabs than the
   // page is wide start at its left edge and scroll sideways.

@@ -68,6 +68,7 @@ class LibraryPageView final : public ui::Component {
   ui::ScrollRect* categoryScroll = nullptr;
   ui::SceneObject* finishedRow = nullptr;
   ui::TextField* search = nullptr;
+  ui::Text* noMatch = nullptr;
   std::optional<bool> tabsFit;  // unknown until the first layout
 };
 
