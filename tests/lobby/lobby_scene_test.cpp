@@ -398,6 +398,19 @@ TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {
   const auto after = (*clipped)->Owner().Rect().ScreenRect();
   EXPECT_LE(after.X + after.Width, edge.X + edge.Width);
   EXPECT_GE(after.X, edge.X);
+
+  // Back on the lobby, the stored tab far along the row shows from the start.
+  stage.Scenes().LoadScene("Lobby");
+  Frames(3);
+  bar = Screen()->Owner().FindDescendant("Categories");
+  tabs.clear();
+  bar->GetComponentsInChildren(tabs);
+  auto on = std::ranges::find_if(tabs, [](CategoryToggle* tab) { return tab->Toggle().IsOn(); });
+  ASSERT_NE(on, tabs.end());
+  EXPECT_NE(on, tabs.begin());
+  const auto shown = (*on)->Owner().Rect().ScreenRect();
+  EXPECT_LE(shown.X + shown.Width, edge.X + edge.Width);
+  EXPECT_GE(shown.X, edge.X);
 }
 
 // Under the sanitizers too: each button calls its handler through a member-function pointer.

@@ -213,6 +213,12 @@ void LibraryPageView::Update(double) {
   categoryScroll->Horizontal = !fits;
   // The toggle's right edge lines up with the last tab of a centred row.
   finishedRow->Rect().SizeDelta.X = fits ? std::max(1200.0f, tabs.SizeDelta.X) : 1200.0f;
+  // A row that scrolls shows the chosen tab (a stored category far along the row).
+  if (!fits) {
+    for (std::size_t i = 0; i < this->tabs.size(); ++i) {
+      if (this->tabs[i]->Toggle().IsOn()) ScrollIntoView(i);
+    }
+  }
 }
 
 // My art and imports.
