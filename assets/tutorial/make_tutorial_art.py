@@ -5,7 +5,8 @@ The sample picture is a real picture of the shipped catalogue, drawn cell by cel
 way the game shows it: open cells in the light grey of their colour with a faint grid,
 painted cells in their colour. picture0.png is the picture untouched; picture1.png to
 picture3.png follow the tutorial's three taps: the bucket fills the 4-connected region
-of cell 1, then of cell 2, and the bomb paints the 7 x 7 square around cell 3.
+of cell 1, then of cell 2, and the bomb paints the 7 x 7 square around cell 3;
+picture4.png is the picture finished, shown by the congratulation.
 ring.png is the highlight ring, spotlight.png the overlay's round hole.
 
 Usage: make_tutorial_art.py [TINFOLD_TOOL]   (default: build/dev/tinfold-tool)
@@ -26,6 +27,7 @@ PICTURE = "frog"
 CELLS = [(21, 9), (22, 15), (30, 27)]
 BOMB_STEP = 3  # the bomb's square is 2 * 3 + 1 cells across
 CELL_PIXELS = 24
+GRID_TEXELS = 3
 
 
 def read_png(path):
@@ -127,8 +129,9 @@ def draw_picture(path, cells, width, height, painted):
                 row += bytes(c)
                 continue
             g = grey(c)
-            # A faint line along the open cells' lower and left edges: the cell grid.
-            edge = px % p == 0 or py % p == p - 1
+            # A faint line along the open cells' lower and left edges: the cell grid, a
+            # few texels wide, so it keeps showing where the picture is drawn small.
+            edge = px % p < GRID_TEXELS or py % p >= p - GRID_TEXELS
             row += bytes(max(0, v - 18) for v in g) if edge else bytes(g)
         rows.append(row)
     write_png(path, width * p, height * p, rows, 3)
@@ -168,6 +171,9 @@ def main():
         else:
             painted |= square(width, height, cell, BOMB_STEP)
         draw_picture(os.path.join(here, f"picture{step}.png"), cells, width, height, painted)
+    # The finished picture, for the congratulation.
+    every = {(x, y) for x in range(width) for y in range(height)}
+    draw_picture(os.path.join(here, "picture4.png"), cells, width, height, every)
 
     # The ring: a band of 12 % of the radius at the rim; the spotlight: opaque outside
     # a circle that fills the square, so the overlay shows the target through it.

@@ -19,7 +19,8 @@ class IWinView {
  public:
   virtual ~IWinView() = default;
   // The reveal: sound, header, footer-fit area and body, the picture zoomed out from
-  // WinRules::RevealStartScale to the marker at RevealEndScale over RevealSeconds.
+  // WinRules::RevealStartScale (the whole picture) to the marker at RevealEndScale over
+  // RevealSeconds.
   virtual void Show(const ViewData& view) = 0;
   virtual void ShowStatus(const std::string& message) = 0;
   // The celebration: particles from the start, the pivot to the centre.

@@ -24,18 +24,21 @@ std::int64_t RoundSpeed(float value) {
 
 }  // namespace
 
-float WinRules::RevealStartScale(std::int32_t width, std::int32_t height) {
-  return Fit(static_cast<float>(width), static_cast<float>(height), RevealStartSize,
-             RevealStartSize);
+WinRules::Box WinRules::PictureBoxIn(float spaceWidth, float spaceHeight) {
+  return {std::max(PictureBoxWidth, spaceWidth - 2 * SideMargin),
+          std::max(PictureBoxHeight, spaceHeight - 2 * EndMargin)};
 }
 
-float WinRules::RevealEndScale(std::int32_t width, std::int32_t height) {
-  return Fit(static_cast<float>(width), static_cast<float>(height), RevealEndSize, RevealEndSize);
+float WinRules::RevealStartScale(std::int32_t width, std::int32_t height, Box space) {
+  return Fit(static_cast<float>(width), static_cast<float>(height), space.Width, space.Height);
 }
 
-float WinRules::FitScale(std::int32_t width, std::int32_t height) {
-  return Fit(static_cast<float>(width), static_cast<float>(height), PictureBoxWidth,
-             PictureBoxHeight);
+float WinRules::RevealEndScale(std::int32_t width, std::int32_t height, Box box) {
+  return FitScale(width, height, box) * RevealEndShare;
+}
+
+float WinRules::FitScale(std::int32_t width, std::int32_t height, Box box) {
+  return Fit(static_cast<float>(width), static_cast<float>(height), box.Width, box.Height);
 }
 
 std::int64_t WinRules::PlayerSpeed(std::int32_t width, std::int32_t height, std::int32_t seconds) {

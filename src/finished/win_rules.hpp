@@ -20,17 +20,29 @@ struct WinRules {
   static constexpr double AutoContinueAfter = 12;  // likewise, if still not pressed
   static constexpr double FollowUpAfter = 0.8;     // from the continue
 
-  // The box the picture is fitted into at the end, and the reveal's end size.
+  // The smallest box the picture is fitted into at the end (the screen's first shape), the
+  // margins it keeps in the space between header and footer, and the reveal's end size
+  // as a share of the fit.
   static constexpr float PictureBoxWidth = 1000;
   static constexpr float PictureBoxHeight = 1200;
-  static constexpr float RevealEndSize = 600;
-  static constexpr float RevealStartSize = 100000;
+  static constexpr float SideMargin = 140;
+  static constexpr float EndMargin = 100;
+  static constexpr float RevealEndShare = 0.6f;
 
-  // Uniform scales of a Width × Height picture box: an extreme close-up at the start
-  // of the reveal, the size at the marker after it, and the final fit into the box.
-  static float RevealStartScale(std::int32_t width, std::int32_t height);
-  static float RevealEndScale(std::int32_t width, std::int32_t height);
-  static float FitScale(std::int32_t width, std::int32_t height);
+  struct Box {
+    float Width = 0;
+    float Height = 0;
+  };
+  // The box for the picture in a space of design units: the space less its margins,
+  // never smaller than the first shape's box, so a wide window gives a larger picture.
+  static Box PictureBoxIn(float spaceWidth, float spaceHeight);
+
+  // Uniform scales of a Width × Height picture box: the whole picture over the whole
+  // space at the start of the reveal (its first frame shows the picture, not one cell),
+  // the size at the marker after it, and the final fit into the box.
+  static float RevealStartScale(std::int32_t width, std::int32_t height, Box space);
+  static float RevealEndScale(std::int32_t width, std::int32_t height, Box box);
+  static float FitScale(std::int32_t width, std::int32_t height, Box box);
 
   // Cells per minute, in single precision, rounded half to even.
   static std::int64_t PlayerSpeed(std::int32_t width, std::int32_t height, std::int32_t seconds);

@@ -4,7 +4,6 @@
 #include "codec/png_encoder.hpp"
 #include "game/game_controller.hpp"
 #include "game/hud_format.hpp"
-#include "imageutil/texture_ext.hpp"
 #include "picture/progress_image.hpp"
 #include "platform/log.hpp"
 #include "records/thumbnail_maker.hpp"
@@ -189,9 +188,8 @@ platform::Task<Result<void>> GameController::WriteThumbnail(imageutil::RgbImage 
   // (Named, not a temporary of the co_await: GCC 12 destroys those twice.)
   auto pixels = std::make_shared<imageutil::RgbImage>(std::move(image));
   auto encode = [pixels, entry, wide] {
-    const auto size = content::ThumbnailSizeFor(entry, wide);
-    auto thumbnail = imageutil::TextureExt::Thumbnail(std::move(*pixels), size.Width, size.Height,
-                                                      entry.PivotX, entry.PivotY);
+    auto thumbnail =
+        content::FitThumbnail(std::move(*pixels), content::ThumbnailSizeFor(entry, wide));
     return codec::EncodePng(thumbnail);
   };
   auto png = co_await platform.Tasks.Background(std::move(encode));

@@ -41,7 +41,7 @@ class LobbyController {
   // Hidden from the scene's opening until Start.
   bool GridShown() const { return gridShown; }
 
-  static constexpr const char* QuitTitle = "QUIT THE GAME?";
+  static constexpr const char* QuitTitle = "Quit the game?";
   static constexpr const char* QuitDescription =
       "Your pictures are saved. Do you want to quit Tinfold?";
   // Back on the lobby or the window's close button: "Confirm" asks before `quit` runs.

@@ -38,7 +38,7 @@ class PictureButton {
  public:
   static constexpr platform::Color Transparent{1, 1, 1, 0};
   static constexpr platform::Color Opaque{1, 1, 1, 1};
-  static constexpr const char* ConfirmTitle = "ARE YOU SURE?";
+  static constexpr const char* ConfirmTitle = "Are you sure?";
   static constexpr const char* ConfirmDescription = "Are you sure you want to remove this photo?";
 
   PictureButton(PicturesView& grid, LobbyServices& services);

@@ -27,9 +27,7 @@ bool ShowsFinished(const platform::Bytes& png, picture::PaintData paintData, con
   auto shown = codec::DecodePng(png);
   if (!shown) return false;
   for (bool wide : {false, true}) {
-    auto size = ThumbnailSizeFor(entry, wide);
-    if (size.Width != shown->Width || size.Height != shown->Height) continue;
-    return MakeThumbnail(std::move(paintData), ThumbnailLook::Colour, entry, wide) == *shown;
+    if (MakeThumbnail(paintData, ThumbnailLook::Colour, entry, wide) == *shown) return true;
   }
   return false;
 }

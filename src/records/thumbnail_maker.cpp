@@ -1,5 +1,7 @@
 #include "records/thumbnail_maker.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "codec/png_encoder.hpp"
@@ -24,15 +26,24 @@ ThumbnailSize ThumbnailSizeFor(const Picture& entry, bool widescreen) {
   return {Constants::ThumbnailNormalWidth, Constants::ThumbnailNormalHeight};
 }
 
+imageutil::RgbImage FitThumbnail(imageutil::RgbImage image, ThumbnailSize bound) {
+  if (image.Width <= 0 || image.Height <= 0) return image;
+  if (image.Width <= bound.Width && image.Height <= bound.Height) return image;
+  const double d = std::min(static_cast<double>(bound.Width) / image.Width,
+                            static_cast<double>(bound.Height) / image.Height);
+  const int width = std::max(1, static_cast<int>(std::lround(d * image.Width)));
+  const int height = std::max(1, static_cast<int>(std::lround(d * image.Height)));
+  return imageutil::TextureExt::Scale(std::move(image), std::min(width, bound.Width),
+                                      std::min(height, bound.Height));
+}
+
 imageutil::RgbImage MakeThumbnail(picture::PaintData paintData, ThumbnailLook look,
                                   const Picture& entry, bool widescreen) {
   imageutil::RgbImage image = look == ThumbnailLook::Colour ? picture::FullColorImage(paintData)
                                                             : picture::ProgressImage(paintData);
   // The full-size picture goes as soon as its image exists.
   paintData = {};
-  auto size = ThumbnailSizeFor(entry, widescreen);
-  return imageutil::TextureExt::Thumbnail(std::move(image), size.Width, size.Height, entry.PivotX,
-                                          entry.PivotY);
+  return FitThumbnail(std::move(image), ThumbnailSizeFor(entry, widescreen));
 }
 
 Result<platform::Bytes> ThumbnailPng(const platform::Bytes& record,
@@ -50,13 +61,13 @@ Result<platform::Bytes> ThumbnailPng(const platform::Bytes& record,
     return codec::EncodePng(MakeThumbnail(std::move(*paintData), look, entry, widescreen));
   }
   // Every pixel of an unpainted picture is grey: one channel holds it, a third of the
-  // bytes to scale, filter and compress. The buffer serves the next picture too.
-  const imageutil::RgbImage image = picture::ProgressImage(*paintData);
-  const auto size = ThumbnailSizeFor(entry, widescreen);
+  // bytes to filter and compress. The buffer serves the next picture too.
+  const imageutil::RgbImage image =
+      FitThumbnail(picture::ProgressImage(*paintData), ThumbnailSizeFor(entry, widescreen));
   thread_local std::vector<std::uint8_t> grey;
-  imageutil::TextureExt::GreyThumbnail(image, size.Width, size.Height, entry.PivotX, entry.PivotY,
-                                       grey);
-  return codec::EncodePng(grey, size.Width, size.Height, 1);
+  grey.resize(static_cast<std::size_t>(image.Width) * static_cast<std::size_t>(image.Height));
+  for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = image.Pixels[i * 3];
+  return codec::EncodePng(grey, image.Width, image.Height, 1);
 }
 
 std::string ThumbnailPath(const std::string& pictureName) {

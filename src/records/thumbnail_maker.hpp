@@ -28,11 +28,17 @@ struct ThumbnailSize {
 // with Start set; imported pictures with any record.
 ThumbnailLook LookOf(const PictureSave* save, bool imported);
 
-// 400 × 300 on a widescreen; else 600 × 300 for a big picture and 580 × 380 otherwise.
+// 400 × 300 on a widescreen; else 600 × 300 for a big picture and 580 × 380 otherwise:
+// the most pixels a thumbnail has on each side.
 ThumbnailSize ThumbnailSizeFor(const Picture& entry, bool widescreen);
 
+// The thumbnail of a picture's image (one pixel a cell): the whole picture, so none of it
+// is cut off. One pixel a cell while it fits into `bound`, for the lobby to draw at whole
+// pixels a cell; a larger picture is scaled down to fit.
+imageutil::RgbImage FitThumbnail(imageutil::RgbImage image, ThumbnailSize bound);
+
 // The thumbnail image: the picture drawn with its look (progress marks from `process`,
-// which is ignored for the other looks) and cut around the entry's anchor.
+// which is ignored for the other looks), whole, by FitThumbnail.
 imageutil::RgbImage MakeThumbnail(picture::PaintData paintData, ThumbnailLook look,
                                   const Picture& entry, bool widescreen);
 

@@ -1,5 +1,8 @@
 #include "ui/graphic.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/draw_context.hpp"
 #include "ui/scene_object.hpp"
 #include "ui/skin.hpp"
@@ -27,8 +30,30 @@ Rect Image::DrawnRect() const {
   return r;
 }
 
+namespace {
+
+Rect WholeTexelRect(const Rect& r, const platform::Texture& texture, const DrawContext& ctx) {
+  const auto& m = ctx.ScreenFromLocal;
+  const float px = ctx.PixelScale();
+  const float tw = static_cast<float>(texture.Width());
+  const float th = static_cast<float>(texture.Height());
+  // Turned or skewed drawing has no whole pixels to keep.
+  if (!(px > 0) || m.B != 0 || m.C != 0 || tw <= 0 || th <= 0) return r;
+  const float k = std::floor(std::min(r.Width * px / tw, r.Height * px / th) + 1e-3f);
+  if (k < 1) return r;
+  const float w = k * tw / px, h = k * th / px;
+  Rect out{r.X + (r.Width - w) * 0.5f, r.Y + (r.Height - h) * 0.5f, w, h};
+  const Vec2 corner = m.Apply({out.X, out.Y});
+  out.X += (std::round(corner.X) - corner.X) / m.A;
+  out.Y += (std::round(corner.Y) - corner.Y) / m.D;
+  return out;
+}
+
+}  // namespace
+
 void Image::Draw(DrawContext& ctx) {
-  const Rect r = DrawnRect();
+  Rect r = DrawnRect();
+  if (WholeTexels && PreserveAspect && Sprite) r = WholeTexelRect(r, *Sprite, ctx);
   if (Shadow) {
     const Rect shadowRect{r.X + ShadowOffset.X, r.Y + ShadowOffset.Y, r.Width, r.Height};
     // A plain panel at full alpha hides the middle of its shadow.

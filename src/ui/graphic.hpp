@@ -39,6 +39,9 @@ class Image : public Graphic {
   float ShadowBlur = 28;
   Color ShadowTint = Skin::ShadowColor;
   bool PreserveAspect = false;
+  // With PreserveAspect: a texture that fits at least once is drawn at the largest whole
+  // number of screen pixels a texel, from a whole pixel, so pixel art keeps even cells.
+  bool WholeTexels = false;
 
   void Draw(DrawContext& ctx) override;
   // The rectangle the texture fills (smaller than the object's with PreserveAspect).

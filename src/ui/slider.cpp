@@ -52,7 +52,7 @@ void Slider::ShowValue() {
     auto& r = Handle->Rect();
     r.AnchorMin = {t, 0.5f};
     r.AnchorMax = {t, 0.5f};
-    r.AnchoredPosition = {0, 0};
+    r.AnchoredPosition = {HandleInset * (1 - 2 * t), 0};
   }
 }
 
@@ -61,8 +61,9 @@ void Slider::FromScreen(Vec2 screen) {
   auto local = Owner().Rect().ScreenToLocal(screen);
   if (!local) return;
   const Rect r = Owner().Rect().LocalRect();
-  if (r.Width <= 0) return;
-  SetNormalizedValue(std::clamp((local->X - r.X) / r.Width, 0.0f, 1.0f));
+  const float travel = r.Width - 2 * HandleInset;
+  if (travel <= 0) return;
+  SetNormalizedValue(std::clamp((local->X - r.X - HandleInset) / travel, 0.0f, 1.0f));
 }
 
 void Slider::OnPointerDown(const PointerEvent& e) {

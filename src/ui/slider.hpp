@@ -17,6 +17,9 @@ class Slider : public Selectable, public DragHandler {
   bool WholeNumbers = false;
   SceneObject* Fill = nullptr;
   SceneObject* Handle = nullptr;
+  // How far the ends of the value's travel lie inside the control's edges (a knob's
+  // radius, so the knob stays within the control's rectangle at either end).
+  float HandleInset = 0;
   Event<float> OnValueChanged;
 
   float Value() const { return value; }

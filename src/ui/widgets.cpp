@@ -68,6 +68,11 @@ Toggle& HeartToggle(SceneObject& parent, std::string name, float size) {
 
 Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size) {
   Image& bg = Panel(parent, std::move(name), size, Skin::Current.Quiet, size.Y * 0.5f, false);
+  // Off, the knob rests at the left; the "On" face covers it with its own at the right.
+  Image& offKnob = Panel(bg.Owner(), "OffKnob", {size.Y - 16, size.Y - 16}, {1, 1, 1, 1},
+                         (size.Y - 16) * 0.5f, true);
+  offKnob.RaycastTarget = false;
+  offKnob.Owner().Rect().Place({0, 0.5f}, {8, 0}, {size.Y - 16, size.Y - 16});
   Image& on = Panel(bg.Owner(), "On", size, Skin::Accent, size.Y * 0.5f, false);
   on.RaycastTarget = false;
   on.Owner().Rect().Stretch();
@@ -83,15 +88,19 @@ Toggle& PillToggle(SceneObject& parent, std::string name, Vec2 size) {
 Slider& TrackSlider(SceneObject& parent, std::string name, Vec2 size) {
   SceneObject& o = parent.CreateChild(std::move(name));
   o.Rect().SizeDelta = size;
-  Image& track = Panel(o, "Track", {0, 24}, Skin::Current.Quiet, 12, false);
+  constexpr float Knob = 72;
+  // The track runs between the knob's centres at either end, so the knob never leaves
+  // the slider's rectangle for a neighbour or the screen's edge.
+  Image& track = Panel(o, "Track", {-Knob, 24}, Skin::Current.Quiet, 12, false);
   track.RaycastTarget = false;
   track.Owner().Rect().AnchorMin = {0, 0.5f};
   track.Owner().Rect().AnchorMax = {1, 0.5f};
   Image& fill = Panel(track.Owner(), "Fill", {0, 0}, Skin::Accent, 12, false);
   fill.RaycastTarget = false;
-  Image& handle = Panel(o, "Handle", {72, 72}, {1, 1, 1, 1}, 36, true);
+  Image& handle = Panel(o, "Handle", {Knob, Knob}, {1, 1, 1, 1}, Knob / 2, true);
   handle.RaycastTarget = false;
   Slider& slider = o.AddComponent<Slider>();
+  slider.HandleInset = Knob / 2;
   slider.Fill = &fill.Owner();
   slider.Handle = &handle.Owner();
   return slider;

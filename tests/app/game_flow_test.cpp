@@ -113,8 +113,8 @@ TEST_F(GameFlowTest, TheLastCellFinishesThePictureAndOpensWin) {
   EXPECT_FALSE(harness.Has("process/ipx_1.bytes"));
   const auto png = codec::DecodePng(harness.fs.Files()["thumbnails/ipx_1.png"]);
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->Width, 580);
-  EXPECT_EQ(png->Height, 380);
+  EXPECT_EQ(png->Width, 6);  // the whole picture, one pixel a cell
+  EXPECT_EQ(png->Height, 6);
   // The win screen finds the picture's name in its arguments.
   auto* params = popups::PopupHelpers::PendingParameters(stage.Scenes());
   ASSERT_NE(params, nullptr);

@@ -53,11 +53,29 @@ TEST(WinRules, StatusMessage) {
   EXPECT_EQ(WinRules::StatusMessage(400), "You draw 400% faster than average!");
 }
 
-TEST(WinRules, AnimationScales) {
-  EXPECT_FLOAT_EQ(WinRules::RevealStartScale(50, 40), 2000.0f);
-  EXPECT_FLOAT_EQ(WinRules::RevealEndScale(50, 40), 12.0f);
-  EXPECT_FLOAT_EQ(WinRules::FitScale(50, 40), 20.0f);   // 1000 / 50 against 1200 / 40
-  EXPECT_FLOAT_EQ(WinRules::FitScale(50, 100), 12.0f);  // 1200 / 100
+TEST(WinRules, PictureFillsTheSpaceOfEitherShape) {
+  struct Case {
+    const char* Shape;
+    float SpaceW, SpaceH;  // design units between header and footer
+    WinRules::Box Box;
+  };
+  const Case cases[] = {
+      {"portrait", 1280, 1552, {1000, 1352}},
+      {"landscape", 4042, 1552, {3762, 1352}},
+      {"tiny", 600, 700, {1000, 1200}},  // never below the first shape's box
+  };
+  for (const auto& c : cases) {
+    const auto box = WinRules::PictureBoxIn(c.SpaceW, c.SpaceH);
+    EXPECT_FLOAT_EQ(box.Width, c.Box.Width) << c.Shape;
+    EXPECT_FLOAT_EQ(box.Height, c.Box.Height) << c.Shape;
+  }
+  // A wide picture in landscape takes the width; a tall one the height.
+  const WinRules::Box wide{3762, 1352};
+  EXPECT_FLOAT_EQ(WinRules::FitScale(100, 20, wide), 37.62f);
+  EXPECT_FLOAT_EQ(WinRules::FitScale(50, 100, wide), 13.52f);
+  EXPECT_FLOAT_EQ(WinRules::RevealEndScale(50, 100, wide), 13.52f * 0.6f);
+  // The reveal starts from the whole picture over the whole space, not from one cell.
+  EXPECT_FLOAT_EQ(WinRules::RevealStartScale(50, 40, {1280, 1552}), 25.6f);
 }
 
 TEST(WinRules, ParseRateDate) {

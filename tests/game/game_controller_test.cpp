@@ -222,8 +222,8 @@ TEST(GameControllerTest, PeriodicSaveCreatesTheRecordAndCountsAStart) {
   ASSERT_TRUE(f.harness.Has("process/second.bytes"));
   const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/second.png"]);
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->Width, 600);  // a big picture on a narrow screen
-  EXPECT_EQ(png->Height, 300);
+  EXPECT_EQ(png->Width, 8);  // the whole picture, one pixel a cell
+  EXPECT_EQ(png->Height, 5);
   const auto* save = f.gameService.Save.Pictures.Find("second");
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->Size, 40);
@@ -244,7 +244,7 @@ TEST(GameControllerTest, LeavingCreatesTheRecordWithoutCountingAStart) {
   EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
   const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->Width, 400);
+  EXPECT_EQ(png->Width, 6);
 }
 
 TEST(GameControllerTest, TimeCountsOnAcrossVisits) {
@@ -280,10 +280,11 @@ TEST(GameControllerTest, PaintingTheLastCellFinishesThePicture) {
   auto win = f.opener.Last<screens::WinParameters>();
   ASSERT_TRUE(win);
   EXPECT_EQ(win->PictureName, "first");
-  // The thumbnail is the full-colour picture, cut to 580 × 380.
+  // The thumbnail is the whole full-colour picture, one pixel a cell.
   const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->Width, 580);
+  EXPECT_EQ(png->Width, 6);
+  EXPECT_EQ(png->Height, 4);
   // The finish is pending for the shared counters once, with its time, and the journal
   // that carried it is gone.
   EXPECT_EQ(f.remote.DatabaseTmp.painteds, std::vector<std::string>{"first"});

@@ -7,6 +7,7 @@
 #include "picture/lz4_block.hpp"
 #include "picture/math_helper.hpp"
 #include "picture/progress_file.hpp"
+#include "records/thumbnail_maker.hpp"
 #include "support/content_harness.hpp"
 
 namespace tinfold::content {
@@ -198,11 +199,12 @@ TEST(LoadingPipeline, FirstStartUnpacksEverythingAndASecondStartTouchesNothing) 
     EXPECT_EQ(first.listener.handOverFrame - first.listener.doneFrame, 8);
     EXPECT_TRUE(first.pipeline.Unpacked());
   }
+  // The whole picture at one pixel a cell: the lobby draws it at whole pixels a cell.
   auto p1 = Png(h, "thumbnails/p1.png");
-  EXPECT_EQ(p1.Width, 580);
-  EXPECT_EQ(p1.Height, 380);
-  EXPECT_EQ(GreyPixels(p1), p1.Pixels.size() / 3);    // not started: all grey
-  EXPECT_EQ(Png(h, "thumbnails/p2.png").Width, 600);  // big
+  EXPECT_EQ(p1.Width, 8);
+  EXPECT_EQ(p1.Height, 6);
+  EXPECT_EQ(GreyPixels(p1), p1.Pixels.size() / 3);  // not started: all grey
+  EXPECT_EQ(Png(h, "thumbnails/p2.png").Height, 8);
   EXPECT_EQ(h.fs.Files().at("gamedata.bytes"),
             ContainerBytes({MakePicture(8, 6), MakePicture(6, 8)}));
   EXPECT_EQ(h.prefs.GetString("dcs", ""), "c1");
@@ -220,12 +222,36 @@ TEST(LoadingPipeline, FirstStartUnpacksEverythingAndASecondStartTouchesNothing) 
   EXPECT_EQ(h.fs.Files(), before);
   EXPECT_FALSE(second.pipeline.Unpacked());
 
-  // Another screen: everything again, with the wide thumbnails.
+  // Another screen: everything again, with the wide thumbnails' bound.
   Start wide(h);
   ASSERT_TRUE(wide.Run(1920, 1080));
   EXPECT_TRUE(wide.pipeline.Unpacked());
-  EXPECT_EQ(Png(h, "thumbnails/p2.png").Width, 400);
+  EXPECT_EQ(Png(h, "thumbnails/p2.png").Width, 6);
   EXPECT_EQ(h.prefs.GetString("scs", ""), "(1920, 1080)");
+}
+
+// A thumbnail holds the whole picture: one pixel a cell while it fits the bound, else
+// scaled down to fit it, never cut.
+TEST(Thumbnails, HoldTheWholePictureWithinTheirBound) {
+  struct Case {
+    int W, H;
+    int OutW, OutH;
+  };
+  const Case cases[] = {
+      {8, 6, 8, 6},           // small: as it is
+      {580, 380, 580, 380},   // exactly the bound
+      {1000, 500, 580, 290},  // wider than the bound
+      {200, 800, 95, 380},    // taller
+      {3000, 2, 580, 1},      // a sliver keeps a row
+  };
+  for (const auto& c : cases) {
+    imageutil::RgbImage image{
+        c.W, c.H, std::vector<std::uint8_t>(static_cast<std::size_t>(c.W * c.H) * 3, 200)};
+    const auto out = FitThumbnail(std::move(image), {580, 380});
+    EXPECT_EQ(out.Width, c.OutW) << c.W << "x" << c.H;
+    EXPECT_EQ(out.Height, c.OutH) << c.W << "x" << c.H;
+    EXPECT_EQ(out.Pixels.size(), static_cast<std::size_t>(c.OutW * c.OutH) * 3);
+  }
 }
 
 // Thumbnails and the container copy are a cache: written without a sync each and made
@@ -253,7 +279,7 @@ TEST(LoadingPipeline, TheUnpackWritesACacheSyncedOnceBeforeItCountsAsDone) {
   EXPECT_EQ(h.fs.Files().at("thumbnails/p1.png")[25], 0);
   EXPECT_EQ(h.fs.Files().at("thumbnails/p2.png")[25], 2);
   const auto grey = Png(h, "thumbnails/p1.png");
-  EXPECT_EQ(grey.Width, 580);
+  EXPECT_EQ(grey.Width, 8);
   EXPECT_EQ(GreyPixels(grey), grey.Pixels.size() / 3);
 
   // A failed sync leaves the unpack to be done again.
@@ -315,7 +341,7 @@ TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {
   auto halfGrey = GreyPixels(half);
   EXPECT_GT(halfGrey, 0u);
   EXPECT_LT(halfGrey, half.Pixels.size() / 3);
-  EXPECT_EQ(Png(h, "thumbnails/ipx_1.png").Width, 580);
+  EXPECT_EQ(Png(h, "thumbnails/ipx_1.png").Width, 4);
   EXPECT_EQ(h.Text("gamesave.json").find("resized"), std::string::npos);
   // The import record is the import flow's to write.
   EXPECT_NE(h.Text("importsave.json").find("ipx_2"), std::string::npos);

@@ -142,7 +142,7 @@ TEST_F(DeleteImportTest, YesRemovesThePictureItsFilesAndItsRecords) {
   ASSERT_EQ(Grid().Layout().NameOrder, (std::vector<std::string>{"ipx_1", "ipx_2"}));
 
   popups::ConfirmView& confirm = AskToDelete();
-  EXPECT_EQ(confirm.TitleText()->Content, "ARE YOU SURE?");
+  EXPECT_EQ(confirm.TitleText()->Content, "Are you sure?");
   EXPECT_EQ(confirm.DescriptionText()->Content, "Are you sure you want to remove this photo?");
   TapOn(confirm.YesButton()->Owner());
   ASSERT_TRUE(h.Pump([&] { return !FilesOf("ipx_1") && h.Has("gamesave.json"); }));

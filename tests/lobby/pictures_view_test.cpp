@@ -437,7 +437,7 @@ TEST_F(DeleteTest, ConfirmedDeletionRemovesFilesAndRecords) {
   ASSERT_EQ(b->PictureName(), "ipx_1");
   b->OnDeleteClick();
   ASSERT_EQ(h.opener.Opened, std::vector<std::string>{"Confirm"});
-  EXPECT_EQ(h.opener.Last<screens::ConfirmParameters>()->Title, "ARE YOU SURE?");
+  EXPECT_EQ(h.opener.Last<screens::ConfirmParameters>()->Title, "Are you sure?");
   EXPECT_EQ(h.opener.Last<screens::ConfirmParameters>()->Description,
             "Are you sure you want to remove this photo?");
   // Nothing goes before the player says yes.

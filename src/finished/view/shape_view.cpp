@@ -133,7 +133,7 @@ void ShapeView::Show(const ViewData& view, const ShapeColors& colors) {
     entry.Background = button.Owner().GetComponent<ui::Image>();
     entry.Label = &ui::widgets::Label(button.Owner(), "Text", NumberLabel::Text(i), 48);
     entry.Label->Owner().Rect().Stretch();
-    entry.Label->Face = platform::Font::Numbers;
+    entry.Label->Bold = true;
     numberButtons.push_back(entry);
     UpdateNumber(i, colors.Current(i));
   }

@@ -3,6 +3,7 @@
 #include "finished/win_rules.hpp"
 #include "platform/log.hpp"
 #include "popups/popup_helpers.hpp"
+#include "ui/geometry.hpp"
 #include "ui/rect_mask.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
@@ -16,6 +17,10 @@ namespace {
 ui::Vec2 WorldPosition(ui::SceneObject& object) {
   return object.Rect().LocalToWorld().Apply({0, 0});
 }
+
+// The header and the lower area above and below the picture, in design units.
+constexpr float HeaderUnits = 360;
+constexpr float FooterUnits = 360;
 
 // Confetti colours: the palette of the screens, brighter.
 const std::vector<ui::Color> ConfettiColors{
@@ -165,6 +170,12 @@ void WinView::Show(const ViewData& view) {
   footerFitHeightRT->SetActive(true);
   headerRT->SetActive(true);
   bodyRT->SetActive(true);
+  // The picture takes the space the window gives it, in either shape.
+  const ui::Vec2 screen = GetStage()->ScreenSize();
+  const float s = ui::FitScale(screen);
+  const WinRules::Box space{screen.X / s, screen.Y / s - HeaderUnits - FooterUnits};
+  bodyRT->Rect().SizeDelta = {space.Width, space.Height};
+  pictureBox = WinRules::PictureBoxIn(space.Width, space.Height);
   auto& rect = imageRT->Rect();
   rect.SetSize({static_cast<float>(view.Width), static_cast<float>(view.Height)});
   if (platform.Graphics) {
@@ -177,10 +188,12 @@ void WinView::Show(const ViewData& view) {
       platform::LogWarning("win: the picture cannot be drawn: ", made.error().Message);
     }
   }
-  float start = WinRules::RevealStartScale(view.Width, view.Height);
+  float start = WinRules::RevealStartScale(view.Width, view.Height, space);
   rect.LocalScale = {start, start};
   rect.SetPivotKeepPosition({0.5f, 0});
-  float end = WinRules::RevealEndScale(view.Width, view.Height);
+  float end = WinRules::RevealEndScale(view.Width, view.Height, pictureBox);
+  // The marker holds the picture's bottom, so it rests in the middle of the body.
+  pointRT->Rect().AnchoredPosition = {0, -0.5f * end * static_cast<float>(view.Height)};
   auto& tweens = GetStage()->Tweens();
   const auto seconds = static_cast<float>(WinRules::RevealSeconds);
   tweens.Move(*imageRT, WorldPosition(*pointRT), seconds);
@@ -210,7 +223,7 @@ void WinView::ShowContinue(bool visible) {
 
 void WinView::ShowEnd() {
   if (!shown) return;
-  float fit = WinRules::FitScale(shown->Width, shown->Height);
+  float fit = WinRules::FitScale(shown->Width, shown->Height, pictureBox);
   auto& tweens = GetStage()->Tweens();
   const auto seconds = static_cast<float>(WinRules::RevealSeconds);
   tweens.Move(*imageRT, WorldPosition(*bodyRT), seconds);

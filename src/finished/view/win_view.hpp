@@ -8,6 +8,7 @@
 #include "finished/view/finished_scenes.hpp"
 #include "finished/view/screen_context.hpp"
 #include "finished/win_controller.hpp"
+#include "finished/win_rules.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
 #include "ui/particles.hpp"
@@ -59,6 +60,7 @@ class WinView final : public ui::Component, private IWinView {
   ui::Text* statusText = nullptr;
   Notice* notice = nullptr;
   std::optional<ViewData> shown;
+  WinRules::Box pictureBox{WinRules::PictureBoxWidth, WinRules::PictureBoxHeight};
 };
 
 }  // namespace tinfold::finished

@@ -15,6 +15,13 @@ void GameHelpController::OnCloseClick() {
   if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
 }
 
+namespace {
+
+// One size for the touch rows and the keys, which stand side by side in landscape.
+constexpr float HelpTextSize = 44;
+
+}  // namespace
+
 void HelpRow(ui::SceneObject& panel, const char* name, const char* icon, const char* text, float y,
              float width) {
   ui::SceneObject& row = panel.CreateChild(name);
@@ -22,7 +29,7 @@ void HelpRow(ui::SceneObject& panel, const char* name, const char* icon, const c
   ui::Text& glyph = ui::widgets::Label(row, "Icon", icon, 96, {1, 1, 1, 1});
   glyph.Face = platform::Font::Emoji;
   glyph.Owner().Rect().Place({0, 0.5f}, {0, 0}, {150, 150});
-  ui::Text& line = ui::widgets::Label(row, "Text", text, 50, ui::Skin::TextColor);
+  ui::Text& line = ui::widgets::Label(row, "Text", text, HelpTextSize, ui::Skin::TextColor);
   line.Wrap = true;
   line.Anchor = ui::TextAnchor::MiddleLeft;
   line.Owner().Rect().Place({0, 0.5f}, {190, 0}, {width - 190, 190});
@@ -67,7 +74,8 @@ void GameHelpView::Build() {
   HelpRow(panel, "NumberRow", "\xF0\x9F\x8E\xA8",
           "Press a number below the picture to find its next cell.", -620, w);
   HelpRow(panel, "ToolRow", "\xF0\x9F\xAA\xA3",
-          "The bucket fills a whole patch of one color; the bomb paints a 7 \xC3\x97 7 square.",
+          "The bucket fills a whole patch of one color; the bomb paints a "
+          "7\u00A0\u00D7\u00A07\u00A0square.",
           -820, w);
   HelpRow(panel, "GiftRow", "\xF0\x9F\x8E\x81",
           "Painting can turn up a chest with a gift that paints many cells at once.", -1020, w);
@@ -88,11 +96,11 @@ void GameHelpView::BuildKeys(ui::SceneObject& root) {
   for (const auto& [keys, action] : DesktopKeys) {
     ui::SceneObject& line = keysRT->CreateChild("KeyRow" + std::to_string(row++));
     line.Rect().Place({0.5f, 1}, {0, y}, {Width - 140, KeyLine});
-    ui::Text& key = ui::widgets::Label(line, "Key", keys, 40, ui::Skin::Accent);
+    ui::Text& key = ui::widgets::Label(line, "Key", keys, HelpTextSize, ui::Skin::Accent);
     key.Bold = true;
     key.Anchor = ui::TextAnchor::MiddleLeft;
     key.Owner().Rect().Place({0, 0.5f}, {0, 0}, {380, KeyLine});
-    ui::Text& text = ui::widgets::Label(line, "Text", action, 40, ui::Skin::TextColor);
+    ui::Text& text = ui::widgets::Label(line, "Text", action, HelpTextSize, ui::Skin::TextColor);
     text.Anchor = ui::TextAnchor::MiddleLeft;
     text.Owner().Rect().Place({0, 0.5f}, {400, 0}, {Width - 140 - 400, KeyLine});
     y -= KeyLine;

@@ -55,7 +55,7 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette, bool aid) 
     ui::Text& label =
         hud::AddText(face.Owner(), "Label", number, number.size() > 2 || colorAid ? 44 : 54, ink,
                      {ButtonSize, ButtonSize});
-    label.Face = platform::Font::Numbers;
+    label.Bold = true;
     if (colorAid) {
       // The symbol above, the number below: both read without telling colours apart.
       label.Owner().Rect().AnchoredPosition = {0, -20};

@@ -29,11 +29,13 @@ void InfoPanel::Build() {
   easyGO = &Badge(o, "EasyBadge", "Easy", {0.35f, 0.75f, 0.55f, 1});
   normalGO = &Badge(o, "NormalBadge", "Normal", {0.96f, 0.66f, 0.28f, 1});
   hardGO = &Badge(o, "HardBadge", "Hard", {0.93f, 0.40f, 0.45f, 1});
+  // Until the picture has loaded and its counts come, the panel says so rather than
+  // showing counts and a time of nothing.
   pixelInfoText =
-      &hud::AddText(o, "PixelInfoText", "0/0", 44, ui::Skin::TextColor, {560, 70}, true);
+      &hud::AddText(o, "PixelInfoText", "Loading\u2026", 44, ui::Skin::TextColor, {560, 70}, true);
   pixelInfoText->Anchor = ui::TextAnchor::MiddleLeft;
   pixelInfoText->Owner().Rect().Place({0, 0.5f}, {8, 30}, {560, 70});
-  timeText = &hud::AddText(o, "TimeText", "00:00:00", 40, ui::Skin::MutedText, {560, 60});
+  timeText = &hud::AddText(o, "TimeText", "", 40, ui::Skin::MutedText, {560, 60});
   timeText->Anchor = ui::TextAnchor::MiddleLeft;
   timeText->Owner().Rect().Place({0, 0.5f}, {8, -36}, {560, 60});
 }

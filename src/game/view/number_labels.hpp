@@ -57,8 +57,9 @@ class NumberLabels {
   };
   std::array<Parsed, NumberRenderer::RegionCount> parsed;
   std::vector<Shown> shown;  // kept between frames for its capacity
-  TextSprites sprites{platform::Font::Numbers, false};
-  TextSprites smallSprites{platform::Font::Numbers, false};
+  // The screens' own face, so the numbers on the picture read as the rest of the game.
+  TextSprites sprites{platform::Font::Screen, true};
+  TextSprites smallSprites{platform::Font::Screen, true};
 };
 
 }  // namespace tinfold::game::view

@@ -248,11 +248,21 @@ void PaintView::Draw(ui::DrawContext& ctx) {
   if (overlayAlpha > 0) {
     // The grid ends at the picture's edges: lines over the empty background beside a
     // small picture look like more cells to paint. Its corner stays on whole cells.
+    // It covers the grid's cells and whatever else is on screen, so a zoom-out (the
+    // hint's) that shows more than the grid holds still has lines over every cell.
     const auto grid = state.GridSize();
-    const int x0 = std::max(mode.GridPosition.X, 0);
-    const int y0 = std::max(mode.GridPosition.Y, 0);
-    const int x1 = std::min(mode.GridPosition.X + grid.X, paintData->Width);
-    const int y1 = std::min(mode.GridPosition.Y + grid.Y, paintData->Height);
+    int x0 = mode.GridPosition.X, y0 = mode.GridPosition.Y;
+    int x1 = x0 + grid.X, y1 = y0 + grid.Y;
+    if (auto visible = state.Rect()) {
+      x0 = std::min(x0, static_cast<int>(std::floor(visible->XMin)));
+      y0 = std::min(y0, static_cast<int>(std::floor(visible->YMin)));
+      x1 = std::max(x1, static_cast<int>(std::ceil(visible->XMax)));
+      y1 = std::max(y1, static_cast<int>(std::ceil(visible->YMax)));
+    }
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, paintData->Width);
+    y1 = std::min(y1, paintData->Height);
     if (x1 > x0 && y1 > y0) {
       const ui::Color& lineColor = ui::Skin::Current.Grid;
       DrawGrid(pic, {x0, y0}, {x1, y1}, cellPixels,

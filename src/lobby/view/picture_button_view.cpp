@@ -47,6 +47,9 @@ void PictureButtonView::Awake() {
   thumb = &thumbObject.AddComponent<ui::Image>();
   thumb->RaycastTarget = false;
   thumb->Tint = PictureButton::Transparent;
+  // The whole picture, its cells as even squares of whole pixels.
+  thumb->PreserveAspect = true;
+  thumb->WholeTexels = true;
 
   for (int i = 0; i < 3; ++i) {
     levels[i] = &Pill(root, LevelNames[i], LevelNames[i], {0, 0}, {24, 24}, 170, LevelColors[i]);

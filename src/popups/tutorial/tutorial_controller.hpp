@@ -46,9 +46,10 @@ class ITutorialView {
   virtual void ShowContinue() = 0;
 };
 
-// The header colours of the three steps, in their order.
+// The header colours of the three steps, in their order: each step went well, so none
+// is red, which reads as a mistake.
 inline constexpr platform::Color TutorialHeaderColors[3] = {
-    {247 / 255.0f, 24 / 255.0f, 24 / 255.0f, 1},
+    {0 / 255.0f, 150 / 255.0f, 136 / 255.0f, 1},
     {245 / 255.0f, 166 / 255.0f, 35 / 255.0f, 1},
     {26 / 255.0f, 151 / 255.0f, 39 / 255.0f, 1},
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 
 #include "platform/log.hpp"
 #include "ui/button.hpp"
@@ -134,8 +135,9 @@ void TutorialView::Awake() {
       TutorialServices{platform.Preferences, platform.Analytics.get(), *opener,
                        stage->Scheduler()});
   // Wake-up: only the tools, the picture and the (still transparent) overlay show.
-  for (auto* o : {handRT, fillSelected, fillTooltip, bombSelected, bombTooltip, congratulation,
-                  &bgText1->Owner(), &bgText2->Owner(), &bgText3->Owner(), continueGO}) {
+  for (auto* o :
+       {handRT, fillSelected, fillTooltip, bombSelected, bombTooltip, cellTooltip, congratulation,
+        &bgText1->Owner(), &bgText2->Owner(), &bgText3->Owner(), continueGO}) {
     o->SetActive(false);
   }
   controller->Awake();
@@ -254,6 +256,15 @@ void TutorialView::Build() {
   };
   fillTooltip = tooltip("FillTooltip", "Tap the bucket to fill", -ToolX);
   bombTooltip = tooltip("BombTooltip", "Tap the bomb: it paints a square", ToolX);
+  cellTooltip = tooltip("CellTooltip", "Now tap the cell the hand points at", 0);
+  // Above the darkening, so the spotlight never hides what the tools are called.
+  toolLabels = &footerOverRT->CreateChild("ToolLabels");
+  toolLabels->Rect().Stretch();
+  for (const auto& [name, label, x] : {std::tuple{"FillToolButtonLabel", "Fill", -ToolX},
+                                       std::tuple{"BombToolButtonLabel", "Bomb", ToolX}}) {
+    auto& caption = AddText(*toolLabels, name, label, 46, ui::Skin::MutedText, {300, 70}, true);
+    caption.Owner().Rect().Place({0.5f, 0.5f}, {x, -120}, {300, 70});
+  }
 
   congratulation = &canvasRT->CreateChild("Congratulation");
   auto& well =
@@ -273,8 +284,7 @@ void TutorialView::Build() {
 }
 
 void TutorialView::BuildFooter() {
-  auto tool = [&](const char* name, const char* icon, const char* label, float x,
-                  ui::SceneObject*& selected) {
+  auto tool = [&](const char* name, const char* icon, float x, ui::SceneObject*& selected) {
     auto& plate = ui::widgets::Panel(*footerRT, name, {ToolSize, ToolSize}, ui::Skin::Panel,
                                      ToolSize * 0.5f, true);
     plate.Owner().Rect().Place({0.5f, 0.5f}, {x, 30}, {ToolSize, ToolSize});
@@ -291,16 +301,13 @@ void TutorialView::BuildFooter() {
                           {ToolSize, ToolSize}, false);
     glyph.Face = platform::Font::Emoji;
     glyph.Wrap = false;
-    auto& caption = AddText(*footerRT, std::string(name) + "Label", label, 46, ui::Skin::MutedText,
-                            {300, 70}, true);
-    caption.Owner().Rect().Place({0.5f, 0.5f}, {x, -120}, {300, 70});
     selected = &on.Owner();
     return &plate.Owner().AddComponent<ui::Button>();
   };
-  auto* fill = tool("FillToolButton", "\xF0\x9F\xAA\xA3", "Fill", -ToolX, fillSelected);
+  auto* fill = tool("FillToolButton", "\xF0\x9F\xAA\xA3", -ToolX, fillSelected);
   fill->OnClick.AddListener([this] { controller->OnFill(); });
   fillRT = &fill->Owner();
-  auto* bomb = tool("BombToolButton", "\xF0\x9F\x92\xA3", "Bomb", ToolX, bombSelected);
+  auto* bomb = tool("BombToolButton", "\xF0\x9F\x92\xA3", ToolX, bombSelected);
   bomb->OnClick.AddListener([this] { controller->OnBomb(); });
   bombRT = &bomb->Owner();
 }
@@ -425,6 +432,7 @@ void TutorialView::Pulse(TutorialTarget target) {
 }
 
 void TutorialView::MoveRingAndHand(TutorialTarget target) {
+  cellTooltip->SetActive(target != TutorialTarget::FillTool && target != TutorialTarget::BombTool);
   ringTarget = target;
   ringFactor = 1;
   handSizeOf = target;
@@ -439,6 +447,7 @@ void TutorialView::ShowHand(TutorialTarget sizeOf) {
 
 void TutorialView::HideHand() {
   handRT->SetActive(false);
+  cellTooltip->SetActive(false);
 }
 
 void TutorialView::ShowTooltip(TutorialTool tool, bool shown) {
@@ -476,8 +485,11 @@ void TutorialView::ShowCompletion() {
   completed = true;
   footerBgRT->SetActive(false);
   footerRT->SetActive(false);
+  toolLabels->SetActive(false);
   title->Owner().SetActive(false);
   highlighRT->SetActive(false);
+  // The congratulation shows the picture finished, not as the three taps left it.
+  if (sprites[4]) image->Sprite = sprites[4];
   background->Tint = Dark;
   congratulation->SetActive(true);
   for (auto* effect : particles) effect->Restart();
@@ -491,7 +503,8 @@ void TutorialView::ShowContinue() {
 
 platform::Task<void> TutorialView::LoadArt() {
   if (!platform.Web || !platform.Graphics) co_return;
-  const char* names[] = {"picture0", "picture1", "picture2", "picture3", "ring", "spotlight"};
+  const char* names[] = {"picture0", "picture1", "picture2", "picture3",
+                         "picture4", "ring",     "spotlight"};
   for (std::size_t i = 0; i < std::size(names); ++i) {
     const std::string file = std::string("tutorial/") + names[i] + ".png";
     auto answer = co_await platform.Web->Get(platform.PackagedUrl + file);
@@ -506,8 +519,9 @@ platform::Task<void> TutorialView::LoadArt() {
     }
     if (i < sprites.size()) {
       sprites[i] = *texture;
-      if (static_cast<int>(i) == shownPicture) image->Sprite = sprites[i];
-    } else if (i == 4) {
+      const int shown = completed ? 4 : shownPicture;
+      if (static_cast<int>(i) == shown) image->Sprite = sprites[i];
+    } else if (i == sprites.size()) {
       ringImage->Sprite = *texture;
       ringImage->Tint = {1, 1, 1, 1};
     } else {

@@ -83,7 +83,8 @@ class TutorialView final : public ui::Component, private ITutorialView {
 
   ui::SceneObject* canvasRT = nullptr;
   ui::Image* background = nullptr;  // the camera's background colour
-  std::array<std::shared_ptr<platform::Texture>, 4> sprites{};
+  // The picture before any tap, after each of the three, and finished.
+  std::array<std::shared_ptr<platform::Texture>, 5> sprites{};
   ui::Image* image = nullptr;
   ui::SceneObject *imageGroup = nullptr, *headerRT = nullptr, *headerBgRT = nullptr,
                   *bodyRT = nullptr, *footerBgRT = nullptr, *footerRT = nullptr,
@@ -92,6 +93,7 @@ class TutorialView final : public ui::Component, private ITutorialView {
   ui::SceneObject *fillRT = nullptr, *fillSelected = nullptr, *fillTooltip = nullptr;
   ui::SceneObject *bombRT = nullptr, *bombSelected = nullptr, *bombTooltip = nullptr;
   ui::SceneObject *paint1 = nullptr, *paint2 = nullptr, *paint3 = nullptr;
+  ui::SceneObject *cellTooltip = nullptr, *toolLabels = nullptr;
   ui::Image* headerBg = nullptr;
   ui::SceneObject* congratulation = nullptr;
   ui::Text *title = nullptr, *bgText1 = nullptr, *bgText2 = nullptr, *bgText3 = nullptr;

@@ -61,8 +61,8 @@ TEST_F(GameViewTest, TheSelectedColourShowsOnlyWithOpenCells) {
   EXPECT_TRUE(hud->State().colorGO->ActiveSelf());
   EXPECT_EQ(hud->State().colorIxText->Content, "#2");
   EXPECT_EQ(hud->State().colorCountText->Content, "1.50K");
-  // A dark colour takes the light grey, and its button wears the ring.
-  EXPECT_EQ(hud->State().colorIxText->TextColor, (ui::Color{0.8f, 0.8f, 0.8f, 1}));
+  // A dark colour takes white, and its button wears the ring.
+  EXPECT_EQ(hud->State().colorIxText->TextColor, (ui::Color{1, 1, 1, 1}));
   EXPECT_TRUE(Button("ColorButton2")->Find("Selected")->ActiveSelf());
   EXPECT_FALSE(Button("ColorButton1")->Find("Selected")->ActiveSelf());
 }
@@ -162,13 +162,13 @@ TEST_F(GameViewTest, GiftButtonsAreUsableOnlyWithAnAmount) {
   EXPECT_FALSE(first.button->Interactable);
 }
 
-TEST_F(GameViewTest, ColourButtonsShowTheirNumberInTheContrastingGrey) {
+TEST_F(GameViewTest, ColourButtonsShowTheirNumberInTheContrastingInk) {
   auto label = [&](const char* name) {
     return Button(name)->Find("Face")->Find("Label")->GetComponent<ui::Text>();
   };
   EXPECT_EQ(label("ColorButton2")->Content, "2");
   EXPECT_FLOAT_EQ(label("ColorButton1")->TextColor.R, 0.2f);  // on a light colour
-  EXPECT_FLOAT_EQ(label("ColorButton2")->TextColor.R, 0.8f);  // on a dark one
+  EXPECT_FLOAT_EQ(label("ColorButton2")->TextColor.R, 1.0f);  // on a dark one
   hud->HideNumbers({7});                                      // no such colour
   EXPECT_TRUE(Button("ColorButton3")->ActiveSelf());
 }

@@ -157,7 +157,7 @@ TEST_F(PaintViewTest, PaintModeDrawsTheGridOnWholeCellsAndCentredLabels) {
   EXPECT_TRUE(labelAt(draws, CellOnScreen(12, 9)));
   EXPECT_TRUE(labelAt(draws, CellOnScreen(15, 9)));
   EXPECT_TRUE(std::any_of(graphics.Texts.begin(), graphics.Texts.end(), [](const auto& t) {
-    return t.Text == "10" && t.Style.Face == platform::Font::Numbers;
+    return t.Text == "10" && t.Style.Face == platform::Font::Screen;
   }));
   // A painted cell loses its number at once, before its region is rebuilt.
   c.Painter().Bucket = false;

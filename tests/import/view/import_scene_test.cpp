@@ -212,12 +212,12 @@ TEST_F(ImportSceneTest, APhotoBecomesAGreyPictureOnTheImportPage) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_NE(stored->Pictures.Find("ipx_1"), nullptr);
 
-  // Its thumbnail is grey at the display's size.
+  // Its thumbnail is the whole picture in grey, one pixel a cell.
   ASSERT_TRUE(h.Has("thumbnails/ipx_1.png"));
   auto thumbnail = codec::DecodeImage(h.fs.Files()["thumbnails/ipx_1.png"]);
   ASSERT_TRUE(thumbnail.has_value());
-  EXPECT_EQ(thumbnail->Width, 580);
-  EXPECT_EQ(thumbnail->Height, 380);
+  EXPECT_EQ(thumbnail->Width, 305);
+  EXPECT_EQ(thumbnail->Height, 214);
   for (std::size_t i = 0; i < thumbnail->Pixels.size(); i += 3) {
     ASSERT_EQ(thumbnail->Pixels[i], thumbnail->Pixels[i + 1]) << i;
     ASSERT_EQ(thumbnail->Pixels[i], thumbnail->Pixels[i + 2]) << i;

@@ -32,7 +32,7 @@ class ConfirmPopupTest : public testing::StageFixture {
   }
   bool Ask(bool withCallback = true) {
     screens::ConfirmParameters p{
-        "ARE YOU SURE?", "Are you sure you want to remove this photo?", {}};
+        "Are you sure?", "Are you sure you want to remove this photo?", {}};
     if (withCallback) p.OnYes = [this] { ++yes; };
     const bool opened = StageOpener(scenes, nullptr).Open(std::move(p));
     Frames(2);
@@ -57,7 +57,7 @@ TEST_F(ConfirmPopupTest, ShowsTheQuestionAndTakesTheParameters) {
   EXPECT_EQ(PopupHelpers::PendingParameters(scenes), nullptr) << "consumed on wake-up";
   ConfirmView* view = View();
   ASSERT_NE(view, nullptr);
-  EXPECT_EQ(view->TitleText()->Content, "ARE YOU SURE?");
+  EXPECT_EQ(view->TitleText()->Content, "Are you sure?");
   EXPECT_EQ(view->DescriptionText()->Content, "Are you sure you want to remove this photo?");
   // Scaled by min(1080 / 1280, 1920 / 2272).
   EXPECT_FLOAT_EQ(view->Panel()->Rect().LocalScale.X, 1080.0f / 1280.0f);
