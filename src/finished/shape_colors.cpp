@@ -4,11 +4,6 @@
 
 namespace tinfold::finished {
 
-float NumberLabel::Luminance(const picture::PaletteColor& c) {
-  float sum = 0.299f * c.R + 0.587f * c.G;
-  return sum + 0.114f * c.B;
-}
-
 ShapeColors::ShapeColors(std::vector<picture::PaletteColor> palette)
     : original(std::move(palette)), current(original) {}
 

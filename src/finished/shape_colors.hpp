@@ -10,19 +10,11 @@
 
 namespace tinfold::finished {
 
-// The number buttons' label rule: a dark grey label on light colours, a light grey one
-// on dark colours.
+// The number buttons' labels: the ink every palette button of the game uses
+// (picture::NumberInk, at least 4.5 : 1 on its colour).
 struct NumberLabel {
-  static constexpr picture::PaletteColor Dark{0.2f, 0.2f, 0.2f, 1.0f};
-  static constexpr picture::PaletteColor Light{0.8f, 0.8f, 0.8f, 1.0f};
-
-  // 0.299 r + 0.587 g + 0.114 b, in single precision, left to right.
-  static float Luminance(const picture::PaletteColor& c);
-  static picture::PaletteColor ForLuminance(float luminance) {
-    return luminance >= 0.4f ? Dark : Light;
-  }
   static picture::PaletteColor For(const picture::PaletteColor& background) {
-    return ForLuminance(Luminance(background));
+    return picture::NumberInk(background);
   }
   // The label of palette index ix: ix + 1.
   static std::string Text(std::size_t ix) { return std::to_string(ix + 1); }

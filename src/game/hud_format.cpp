@@ -1,7 +1,5 @@
 #include "game/hud_format.hpp"
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -34,33 +32,8 @@ std::string HudFormat::PaintInfo(int paintedCount, int pixelTotal,
   return Grouped(paintedCount, culture) + "/" + Grouped(pixelTotal, culture);
 }
 
-namespace {
-
-// Relative luminance of an sRGB colour, as contrast ratios are defined on it.
-double RelativeLuminance(const picture::PaletteColor& c) {
-  auto linear = [](float v) {
-    const double x = std::clamp(static_cast<double>(v), 0.0, 1.0);
-    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
-}
-
-double Contrast(double a, double b) {
-  return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
-
-}  // namespace
-
 picture::PaletteColor HudFormat::TextColor(const picture::PaletteColor& color) {
-  // The soft dark grey or white, whichever stands further from the swatch; mid-tones
-  // where neither reaches 4.5 : 1 get black, which always does there.
-  constexpr float Dark = 0.2f;
-  const double swatch = RelativeLuminance(color);
-  const double onDark = Contrast(swatch, RelativeLuminance({Dark, Dark, Dark, 1}));
-  const double onWhite = Contrast(swatch, 1.0);
-  float grey = onDark >= onWhite ? Dark : 1.0f;
-  if (std::max(onDark, onWhite) < MinTextContrast) grey = 0;
-  return picture::PaletteColor{grey, grey, grey, color.A};
+  return picture::NumberInk(color);
 }
 
 std::string HudFormat::ColorSymbol(int colorIx) {

@@ -17,9 +17,7 @@ struct HudFormat {
   // "{painted:N0}/{total:N0}" of the info panel.
   static std::string PaintInfo(int paintedCount, int pixelTotal,
                                const content::NumberCulture& culture = {});
-  // The ink of a number on a colour: grey 0.2 or white, whichever contrasts more, or
-  // black where neither reaches MinTextContrast; alpha kept.
-  static constexpr double MinTextContrast = 4.5;
+  // The ink of a number on a colour (picture::NumberInk).
   static picture::PaletteColor TextColor(const picture::PaletteColor& color);
   // The colour aid's symbol of a colour index: 20 shapes filled, then the same 20 as
   // outlines, so up to 40 colours each have their own; beyond that the shapes repeat

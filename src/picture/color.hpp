@@ -56,4 +56,34 @@ inline std::uint8_t Grayscale(ByteColor c) {
   return static_cast<std::uint8_t>(std::clamp(rounded, 0.0f, 255.0f));
 }
 
+// Relative luminance of an sRGB colour, which contrast ratios are defined on.
+inline double RelativeLuminance(const PaletteColor& c) {
+  auto linear = [](float v) {
+    const double x = std::clamp(static_cast<double>(v), 0.0, 1.0);
+    return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+}
+
+// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white.
+inline double ContrastRatio(const PaletteColor& a, const PaletteColor& b) {
+  const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The least contrast a colour's number keeps on it.
+inline constexpr double MinNumberContrast = 4.5;
+
+// The ink of a colour's number on a button of that colour: the soft dark grey or white,
+// whichever stands further from it; mid-tones where neither reaches MinNumberContrast get
+// black, which always does there. The colour's alpha is kept.
+inline PaletteColor NumberInk(const PaletteColor& color) {
+  constexpr float Dark = 0.2f;
+  const double onDark = ContrastRatio(color, {Dark, Dark, Dark, 1});
+  const double onWhite = ContrastRatio(color, {1, 1, 1, 1});
+  float grey = onDark >= onWhite ? Dark : 1.0f;
+  if (std::max(onDark, onWhite) < MinNumberContrast) grey = 0;
+  return PaletteColor{grey, grey, grey, color.A};
+}
+
 }  // namespace tinfold::picture

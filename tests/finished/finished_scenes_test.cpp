@@ -62,7 +62,7 @@ TEST_F(FinishedScenes, ShapeRecoloursThroughTheColourPicker) {
   picker->Controller()->OnOkClick();
   Run(0.05);
   EXPECT_EQ(stage.Scenes().FindScene("Color Picker"), nullptr);
-  EXPECT_EQ(view->NumberButtons()[0].Label->TextColor.R, 0.8f);  // a light label on dark
+  EXPECT_EQ(view->NumberButtons()[0].Label->TextColor.R, 1.0f);  // a white label on dark
   EXPECT_EQ(view->Material()->Material.GetTexture("_Palette")->ReadBack()[0],
             picture::ChannelToByte(0.05f));
 }

@@ -52,14 +52,10 @@ TEST(ShapeMasks, OrientationAndDistinctOutlines) {
   EXPECT_TRUE(ShapeMask(ShapeKind::Circle, 0).empty());
 }
 
-TEST(NumberLabel, ContrastingGrey) {
-  EXPECT_EQ(NumberLabel::For({0.1f, 0.1f, 0.1f, 1}), NumberLabel::Light);
-  EXPECT_EQ(NumberLabel::For({0.9f, 0.9f, 0.9f, 1}), NumberLabel::Dark);
-  EXPECT_EQ(NumberLabel::ForLuminance(0.4f), NumberLabel::Dark);
-  EXPECT_EQ(NumberLabel::ForLuminance(std::nextafter(0.4f, 0.0f)), NumberLabel::Light);
-  // Pure green is bright, pure blue dark.
-  EXPECT_EQ(NumberLabel::For({0, 1, 0, 1}), NumberLabel::Dark);
-  EXPECT_EQ(NumberLabel::For({0, 0, 1, 1}), NumberLabel::Light);
+TEST(NumberLabel, TheGamesContrastingInkAndTheNumber) {
+  // Pure green is bright, pure blue dark; a recoloured button follows its new colour.
+  EXPECT_EQ(NumberLabel::For({0, 1, 0, 1}), (picture::PaletteColor{0.2f, 0.2f, 0.2f, 1}));
+  EXPECT_EQ(NumberLabel::For({0, 0, 1, 1}), (picture::PaletteColor{1, 1, 1, 1}));
   EXPECT_EQ(NumberLabel::Text(11), "12");
 }
 

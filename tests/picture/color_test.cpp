@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,6 +55,49 @@ TEST(PaletteColor, GrayscaleIsSinglePrecisionInTheGivenOrder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Grayscale(c.In), c.Grey) << int(c.In.R) << "," << int(c.In.G) << "," << int(c.In.B);
+  }
+}
+
+// The contrast ratio worked out here on its own, from the sRGB definition.
+double Contrast(const PaletteColor& a, const PaletteColor& b) {
+  auto luminance = [](const PaletteColor& c) {
+    auto linear = [](float v) {
+      return v <= 0.04045f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.R) + 0.7152 * linear(c.G) + 0.0722 * linear(c.B);
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(NumberInk, ReadsAtFourAndAHalfToOneOnEveryColour) {
+  // Swatches a luminance threshold between two greys failed on (slate, mid blue, orange)
+  // beside the extremes: the soft grey, white or, in between, black.
+  struct Case {
+    PaletteColor Swatch;
+    float Ink;
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1}, 0.2f},          {{0, 0, 0, 1}, 1.0f},          {{0.44f, 0.5f, 0.56f, 1}, 0},
+      {{0.3f, 0.3f, 0.3f, 1}, 1.0f}, {{0.2f, 0.4f, 0.9f, 1}, 1.0f}, {{0.95f, 0.55f, 0.1f, 1}, 0.2f},
+  };
+  for (const auto& c : cases) {
+    const auto ink = NumberInk(c.Swatch);
+    EXPECT_FLOAT_EQ(ink.R, c.Ink) << c.Swatch.R << " " << c.Swatch.G << " " << c.Swatch.B;
+    EXPECT_EQ(ink.R, ink.G);
+    EXPECT_EQ(ink.R, ink.B);
+  }
+  EXPECT_NEAR(ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0, 1e-9);
+
+  // Every colour a palette can hold, at 1/17 steps of each channel.
+  for (int r = 0; r <= 17; ++r) {
+    for (int g = 0; g <= 17; ++g) {
+      for (int b = 0; b <= 17; ++b) {
+        const PaletteColor swatch{static_cast<float>(r) / 17, static_cast<float>(g) / 17,
+                                  static_cast<float>(b) / 17, 1};
+        ASSERT_GE(Contrast(NumberInk(swatch), swatch), 4.5) << r << " " << g << " " << b;
+      }
+    }
   }
 }
 
