@@ -29,6 +29,8 @@ void Numbers::Init(const std::vector<picture::PaletteColor>& palette, bool aid) 
     scroll->Horizontal = true;
     scroll->Vertical = false;
     scroll->Movement = ui::ScrollRect::MovementType::Clamped;
+    // A wheel notch moves the row by one button, so a long palette is quick to cross.
+    scroll->ScrollSensitivity = ButtonSize + Spacing;
   }
   // A second palette replaces the buttons of the first.
   for (NumberButton* b : buttons) b->Owner().Destroy();
