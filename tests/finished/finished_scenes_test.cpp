@@ -96,5 +96,35 @@ TEST_F(FinishedScenes, WinRevealsContinuesAndAsksForARating) {
   EXPECT_EQ(stage.Scenes().FindScene("Rate Game"), nullptr);
 }
 
+// The picture fills the space the window gives it: larger in landscape, where the old
+// fixed box left it a quarter of the width, and fitted again after a resize while it rests.
+TEST_F(FinishedScenes, WinPictureFillsItsSpaceInEitherShapeAndAfterResizes) {
+  Load(screens::WinParameters{"cat"});
+  auto* view = Find<WinView>("Win");
+  ASSERT_NE(view, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return !view->StatusText()->Content.empty(); }));
+  Run(0.5);  // the zoom-out
+  const auto& rect = view->Picture()->Rect();
+  // 2272 design units high less header and lower area (720), less margins (200).
+  const WinRules::Box landscape = WinRules::PictureBoxIn(1920 / (1080.0f / 2272), 1552);
+  const float portraitFit = 1000.0f / 30.0f;  // the cat is 30 × 20
+  const float landscapeFit = WinRules::FitScale(30, 20, landscape);
+  EXPECT_GT(landscapeFit, portraitFit);
+  stage.SetScreenSize({1920, 1080});
+  Run(0.05);
+  EXPECT_FLOAT_EQ(rect.LocalScale.X, landscapeFit * WinRules::RevealEndShare);
+  Run(3);  // until the continue button shows
+  view->Controller()->OnContinueClick();
+  Run(1.0);
+  EXPECT_FLOAT_EQ(rect.LocalScale.X, landscapeFit);
+  for (const ui::Vec2 size : {ui::Vec2{1080, 1920}, ui::Vec2{1920, 1080}, ui::Vec2{1080, 1920}}) {
+    stage.SetScreenSize(size);
+    Run(0.05);
+  }
+  EXPECT_FLOAT_EQ(rect.LocalScale.X, portraitFit);
+  EXPECT_FLOAT_EQ(rect.AnchoredPosition.X, 0);
+  EXPECT_FLOAT_EQ(rect.AnchoredPosition.Y, 0);
+}
+
 }  // namespace
 }  // namespace tinfold::finished

@@ -163,6 +163,30 @@ void WinView::Start() {
   if (controller) controller->Start();
 }
 
+WinRules::Box WinView::LayOutSpace() {
+  const ui::Vec2 screen = GetStage()->ScreenSize();
+  laidOutFor = screen;
+  const float s = ui::FitScale(screen);
+  const WinRules::Box space{screen.X / s, screen.Y / s - HeaderUnits - FooterUnits};
+  bodyRT->Rect().SizeDelta = {space.Width, space.Height};
+  pictureBox = WinRules::PictureBoxIn(space.Width, space.Height);
+  return space;
+}
+
+void WinView::Update(double) {
+  if (!shown || GetStage()->ScreenSize() == laidOutFor) return;
+  LayOutSpace();
+  // A resize while the picture rests refits it to the new space, in the body's middle
+  // where both rests leave it; a move under way ends where it was going.
+  if (rest == Rest::Moving) return;
+  const float scale = rest == Rest::Ended
+                          ? WinRules::FitScale(shown->Width, shown->Height, pictureBox)
+                          : WinRules::RevealEndScale(shown->Width, shown->Height, pictureBox);
+  auto& rect = imageRT->Rect();
+  rect.LocalScale = {scale, scale};
+  rect.AnchoredPosition = {0, 0};
+}
+
 void WinView::Show(const ViewData& view) {
   shown = view;
   // The chime follows the player's music setting: with music off the screen is silent.
@@ -171,11 +195,7 @@ void WinView::Show(const ViewData& view) {
   headerRT->SetActive(true);
   bodyRT->SetActive(true);
   // The picture takes the space the window gives it, in either shape.
-  const ui::Vec2 screen = GetStage()->ScreenSize();
-  const float s = ui::FitScale(screen);
-  const WinRules::Box space{screen.X / s, screen.Y / s - HeaderUnits - FooterUnits};
-  bodyRT->Rect().SizeDelta = {space.Width, space.Height};
-  pictureBox = WinRules::PictureBoxIn(space.Width, space.Height);
+  const WinRules::Box space = LayOutSpace();
   auto& rect = imageRT->Rect();
   rect.SetSize({static_cast<float>(view.Width), static_cast<float>(view.Height)});
   if (platform.Graphics) {
@@ -206,6 +226,7 @@ void WinView::ShowStatus(const std::string& message) {
 
 void WinView::ShowNextStep() {
   imageRT->Rect().SetPivotKeepPosition({0.5f, 0.5f});
+  rest = Rest::Revealed;
   // The sparkle bursts from the middle of the picture, wherever the zoom left it.
   if (sparkleRT) {
     if (auto toLayer = sparkleRT->Parent()->Rect().WorldToLocal()) {
@@ -226,8 +247,10 @@ void WinView::ShowEnd() {
   float fit = WinRules::FitScale(shown->Width, shown->Height, pictureBox);
   auto& tweens = GetStage()->Tweens();
   const auto seconds = static_cast<float>(WinRules::RevealSeconds);
+  rest = Rest::Moving;
   tweens.Move(*imageRT, WorldPosition(*bodyRT), seconds);
   tweens.Scale(*imageRT, {fit, fit}, seconds)->OnComplete([this] {
+    rest = Rest::Ended;
     footerFitHeightRT->SetActive(false);
     headerRT->SetActive(false);
     footerRT->SetActive(true);

@@ -18,7 +18,7 @@ namespace tinfold::finished {
 
 class Notice;
 
-// The scene "Win": the picture zooms out from an extreme close-up to the marker,
+// The scene "Win": the picture zooms out from the whole of its space to the marker,
 // confetti, the speed message, the continue button, and at the end the picture fitted
 // into its box with share, information and back.
 class WinView final : public ui::Component, private IWinView {
@@ -37,6 +37,7 @@ class WinView final : public ui::Component, private IWinView {
  protected:
   void Awake() override;
   void Start() override;
+  void Update(double dt) override;
 
  private:
   void Show(const ViewData& view) override;
@@ -47,6 +48,9 @@ class WinView final : public ui::Component, private IWinView {
   void ShowShareResult(const ShareOutcome& outcome) override;
   void Build();
   void BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s);
+  // The body and the picture's box for the window's size now; the space between header
+  // and lower area.
+  WinRules::Box LayOutSpace();
 
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
@@ -61,6 +65,9 @@ class WinView final : public ui::Component, private IWinView {
   Notice* notice = nullptr;
   std::optional<ViewData> shown;
   WinRules::Box pictureBox{WinRules::PictureBoxWidth, WinRules::PictureBoxHeight};
+  ui::Vec2 laidOutFor;
+  // Where the picture rests between its moves: at the reveal's size, then at the fit.
+  enum class Rest { Moving, Revealed, Ended } rest = Rest::Moving;
 };
 
 }  // namespace tinfold::finished
