@@ -33,12 +33,14 @@ const std::vector<ui::Color> ConfettiColors{
 WinView::~WinView() = default;
 
 void WinView::BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s) {
-  // Over the whole screen, above the picture and below the buttons: two cannons in the
-  // lower corners, confetti raining from the top edge and a sparkle around the picture.
+  // Over the whole screen and below the buttons: two cannons in the lower corners and
+  // confetti raining from the top edge behind the picture, so none of it hides the
+  // picture, and a sparkle of glints over it.
   auto& layer = root.CreateChild("Celebration");
   layer.Rect().Stretch();
+  ui::SceneObject* into = &layer;
   auto add = [&](const char* name, ui::Vec2 anchor, ui::Vec2 at) -> ui::ParticleEffect& {
-    auto& holder = layer.CreateChild(name);
+    auto& holder = into->CreateChild(name);
     holder.Rect().Place(anchor, at, {10, 10});
     holder.Rect().LocalScale = {s, s};
     auto& effect = holder.AddComponent<ui::ParticleEffect>();
@@ -80,6 +82,10 @@ void WinView::BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s) 
   rain.Flip = true;
   rain.Seed = 5;
   // Round glints, placed on the picture when the celebration starts.
+  bodyRT->SetAsLastSibling();
+  auto& glints = root.CreateChild("Glints");
+  glints.Rect().Stretch();
+  into = &glints;
   auto& sparkle = add("Sparkle", {0.5f, 0.5f}, {0, 0});
   sparkle.Texture = GetStage()->Skins().Circle();
   sparkleRT = &sparkle.Owner();
