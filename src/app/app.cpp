@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <random>
+#include <thread>
 
 #include "app/screen_host.hpp"
 #include "app/script_runner.hpp"
@@ -106,6 +107,23 @@ Result<void> App::Init(const AppOptions& opts) {
   loop->SetDrawHeadlessFrames(options.FrameStats);
   loop->SetSettleFrames(!options.Script.empty());
 
+  // Signals end the game through the main thread, or without it when it does not answer.
+  watchdog = std::make_unique<QuitWatchdog>(rescue, folders->Data, [this] {
+    tasks->PostToMain([this] {
+      watchdog->Acknowledge();
+      window->RequestQuit();
+    });
+  });
+  watchdog->CatchSignals();
+  loop->SetDisplayWatch([watch = watchdog.get()](bool inside) {
+    if (inside) {
+      watch->EnterDisplay();
+    } else {
+      watch->LeaveDisplay();
+    }
+  });
+  context.Rescue = &rescue;
+
   context.Folders = *folders;
   context.Settings = platform::LoadSettings(*folders, platform::UserSettingsPath());
   if (options.NoReminder) context.Settings.ReminderOn = false;
@@ -182,6 +200,7 @@ void App::Shutdown() {
         tasks->WaitJobs(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now));
     if (tasks->Queue().Drain() == 0 && idle) break;
   }
+  if (watchdog) watchdog->ShutdownDone();
   loop->SetHost(nullptr);
   screens.reset();
 }
@@ -197,12 +216,35 @@ int App::Run() {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ScriptRunner runner(*this, std::cout, std::cerr);
     screens->AddScriptCommands(runner);
+    AddStallCommand(runner);
     status = static_cast<int>(runner.Run(text));
   } else {
     loop->RunInteractive(std::nullopt);
   }
   Shutdown();
   return status;
+}
+
+void App::AddStallCommand(ScriptRunner& runner) {
+  // A display that does not answer: the main thread held in a display call for that
+  // long of real time, while the watchdog runs.
+  runner.Add({"stall", "stall SECONDS", 1, 1, false,
+              [](const std::vector<std::string>& a) -> Result<void> {
+                char* end = nullptr;
+                const double seconds = std::strtod(a[0].c_str(), &end);
+                if (end == a[0].c_str() || *end != '\0' || !(seconds >= 0) || seconds > 600) {
+                  return Fail("SECONDS must be a number from 0 to 600: '" + a[0] + "'");
+                }
+                return {};
+              },
+              [this](ScriptRunner& r, const std::vector<std::string>& a) -> Result<void> {
+                const double seconds = std::strtod(a[0].c_str(), nullptr);
+                r.Out() << "stalling for " << a[0] << " s" << std::endl;
+                watchdog->EnterDisplay();
+                std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+                watchdog->LeaveDisplay();
+                return {};
+              }});
 }
 
 void App::Frame(const std::function<void(platform::InputState&)>& inject) {

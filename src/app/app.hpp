@@ -10,6 +10,7 @@
 #include "app/app_context.hpp"
 #include "app/app_options.hpp"
 #include "app/frame_loop.hpp"
+#include "app/quit_watchdog.hpp"
 #include "app/script_target.hpp"
 #include "app/settling_task_runner.hpp"
 #include "platform/command_runner.hpp"
@@ -18,10 +19,12 @@
 #include "platform/desktop/system_clock.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/manual_scheduler.hpp"
+#include "platform/rescue_files.hpp"
 
 namespace tinfold::app {
 
 class ScreenHost;
+class ScriptRunner;
 
 // The whole program: platform services, window, frame loop and the screens.
 class App final : public ScriptTarget {
@@ -53,10 +56,13 @@ class App final : public ScriptTarget {
   Result<void> Init(const AppOptions& options);
   void NoteSceneShown();
   void Shutdown();
+  void AddStallCommand(ScriptRunner& runner);
 
   AppOptions options;
   // Held until every other member is gone, the last writes included.
   std::optional<platform::DataFolderLock> dataLock;
+  // What the watchdog writes; the screens publish to it until they go.
+  platform::RescueFiles rescue;
   // Declared in the order of construction; destroyed in reverse, the screens first.
   std::unique_ptr<platform::PooledTaskRunner> pool;
   std::unique_ptr<SettlingTaskRunner> tasks;
@@ -74,6 +80,8 @@ class App final : public ScriptTarget {
   std::unique_ptr<platform::sdl::SdlWindow> window;
   std::unique_ptr<platform::sdl::GlGraphics> graphics;
   std::unique_ptr<FrameLoop> loop;
+  // Ends the game on a signal when the main thread does not; goes before what it posts to.
+  std::unique_ptr<QuitWatchdog> watchdog;
   AppContext context;
   std::unique_ptr<ScreenHost> screens;
   bool shutDown = false;

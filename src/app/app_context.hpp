@@ -13,6 +13,7 @@
 #include "platform/input.hpp"
 #include "platform/notifications.hpp"
 #include "platform/preferences.hpp"
+#include "platform/rescue_files.hpp"
 #include "platform/settings.hpp"
 #include "platform/tasks.hpp"
 #include "platform/web_client.hpp"
@@ -40,6 +41,8 @@ struct AppContext {
   std::string ImportPhoto;  // --import
   // Whether a network can be reached now; the chest is found only then.
   std::function<bool()> NetworkAvailable;
+  // What the watchdog writes when the main thread cannot save; null: no watchdog.
+  platform::RescueFiles* Rescue = nullptr;
 };
 
 }  // namespace tinfold::app

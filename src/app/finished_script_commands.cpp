@@ -180,9 +180,17 @@ std::string FinishedScriptCommands::ScriptShareTarget::LocationOf(
 
 void FinishedScriptCommands::ScriptShareTarget::Open(const std::string& dataPath,
                                                      std::function<void(Result<void>)> done) {
+  (void)dataPath;
+  tasks.PostToMain([done = std::move(done)] { done({}); });
+}
+
+void FinishedScriptCommands::ScriptShareTarget::SaveCopy(
+    const std::string& dataPath, const std::string& name,
+    std::function<void(Result<platform::SavedCopy>)> done) {
+  (void)name;
   ++count;
   lastPath = dataPath;
-  tasks.PostToMain([done = std::move(done)] { done({}); });
+  tasks.PostToMain([done = std::move(done)] { done(Fail("scripted runs keep no copy")); });
 }
 
 FinishedScriptCommands::FinishedScriptCommands(ui::Stage& stage,

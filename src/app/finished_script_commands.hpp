@@ -35,13 +35,17 @@ class FinishedScriptCommands {
   void AddTo(ScriptRunner& runner);
 
  private:
-  // Takes the shared file as the desktop's handler would, and counts it.
+  // Takes the shared file as the desktop would, and counts it.
   class ScriptShareTarget final : public platform::ShareTarget {
    public:
     ScriptShareTarget(std::string dataFolder, platform::TaskRunner& tasks)
         : dataFolder(std::move(dataFolder)), tasks(tasks) {}
     std::string LocationOf(const std::string& dataPath) const override;
     void Open(const std::string& dataPath, std::function<void(Result<void>)> done) override;
+    // Every share asks for its copy, so that is where it is counted; scripted runs keep
+    // no copy.
+    void SaveCopy(const std::string& dataPath, const std::string& name,
+                  std::function<void(Result<platform::SavedCopy>)> done) override;
     int Count() const { return count; }
     const std::string& LastPath() const { return lastPath; }
 

@@ -54,7 +54,28 @@ FrameLoop::~FrameLoop() {
   tasks.Queue().SetWake({});
 }
 
+namespace {
+
+// Tells the watch for the length of one display call.
+class InDisplay {
+ public:
+  explicit InDisplay(const std::function<void(bool)>& watch) : watch(watch) {
+    if (watch) watch(true);
+  }
+  ~InDisplay() {
+    if (watch) watch(false);
+  }
+  InDisplay(const InDisplay&) = delete;
+  InDisplay& operator=(const InDisplay&) = delete;
+
+ private:
+  const std::function<void(bool)>& watch;
+};
+
+}  // namespace
+
 void FrameLoop::Draw() {
+  InDisplay inside(displayWatch);
   auto size = window.ScreenSize();
   graphics.SetScreenSize(static_cast<int>(size.X), static_cast<int>(size.Y));
   graphics.SetTarget(nullptr);
@@ -64,6 +85,7 @@ void FrameLoop::Draw() {
 }
 
 void FrameLoop::Present() {
+  InDisplay inside(displayWatch);
   // Nothing swaps a headless frame: without the wait the driver keeps queueing them
   // (about a megabyte a frame at 1080 x 1920) and the frame time leaves out the drawing.
   if (window.IsHeadless()) {
@@ -95,7 +117,10 @@ void FrameLoop::RecordFrame(const FrameMarks& marks) {
 
 void FrameLoop::Frame(double dt, const std::function<void(platform::InputState&)>& inject) {
   FrameMarks marks = StartFrameTiming();
-  window.PumpEvents(scheduler.Time() + dt);
+  {
+    InDisplay inside(displayWatch);
+    window.PumpEvents(scheduler.Time() + dt);
+  }
   if (inject) inject(window.Input());
   ToggleFullscreenOnKey();
   // Scripted time is virtual: the work of the last frame is awaited, not raced.
@@ -146,7 +171,11 @@ std::size_t FrameLoop::DrainWithBudget(Steady::time_point frameStart) {
 
 FrameLoop::Activity FrameLoop::InteractiveFrame(double dt) {
   FrameMarks marks = StartFrameTiming();
-  const int events = window.PumpEvents(scheduler.Time() + dt);
+  int events = 0;
+  {
+    InDisplay inside(displayWatch);
+    events = window.PumpEvents(scheduler.Time() + dt);
+  }
   ToggleFullscreenOnKey();
   const std::size_t ran = DrainWithBudget(marks.Start);
   marks.Queued = Steady::now();

@@ -53,6 +53,9 @@ class FrameLoop {
   FrameCounts Counts() const { return counts; }
   // Runs after every frame has been drawn (start-up timing).
   void SetAfterFrame(std::function<void()> callback) { afterFrame = std::move(callback); }
+  // Told true before and false after each call that a display can block (events, draw,
+  // swap), so a watchdog sees a window that cannot be drawn.
+  void SetDisplayWatch(std::function<void(bool inside)> watch) { displayWatch = std::move(watch); }
 
  private:
   void Draw();
@@ -84,6 +87,7 @@ class FrameLoop {
   bool settleFrames = false;
   FrameStats stats;
   std::function<void()> afterFrame;
+  std::function<void(bool inside)> displayWatch;
   std::uint64_t shownSignature = 0;
   FrameCounts counts;
   // Set while the loop rests, so that a continuation posted from a worker wakes it; shared

@@ -90,23 +90,25 @@ class Shell final : public ScreenHost {
     content::RegisterStartupScenes(scenes, platform);
     popups::RegisterTutorialScene(scenes, tutorialPlatform);
     lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    game::view::RegisterGameScene(scenes, {*context.Files, *context.Tasks, *context.Clock,
-                                           *analytics, context.NetworkAvailable, context.Seed,
-                                           context.Window, context.Settings.MouseDragPaints});
+    game::view::RegisterGameScene(
+        scenes,
+        {*context.Files, *context.Tasks, *context.Clock, *analytics, context.NetworkAvailable,
+         context.Seed, context.Window, context.Settings.MouseDragPaints, context.Rescue});
     popups::RegisterGamePopups(
         scenes, true, {context.Files, context.Tasks, [this] { return finishedPlatform.Share; }});
     popups::RegisterConfirmPopup(scenes);
     finished::RegisterFinishedScenes(scenes, finishedPlatform);
     import::RegisterImportScene(scenes, importPlatform);
-    // Escape on a screen that has nothing to go back to ends the program; on the lobby,
-    // and for the window's close button there, the player is asked first.
+    // Escape on a screen that has nothing to go back to ends the program; on the lobby the
+    // player is asked first, as a phone's back key asks. The window's close button quits
+    // at once on every screen: nothing is lost, since every screen has saved what it
+    // holds or saves it on the way out.
     stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
     lobbyPlatform.Quit = [window = context.Window] { window->RequestQuit(); };
-    context.Window->SetCloseHandler([this] { return lobby::AskLobbyToQuit(stage.Scenes()); });
     scenes.LoadScene(content::EntryController::SceneName);
   }
 
-  ~Shell() override { context.Window->SetCloseHandler({}); }
+  ~Shell() override = default;
 
   void Update(double dt) override {
     auto size = context.Window->ScreenSize();
@@ -194,14 +196,19 @@ void OpenImportOfCommandLine() {
   importPhoto.clear();
 }
 
-static std::function<void(const std::string&)> OpenLink(AppContext& context) {
+static content::GameService::OpenLink OpenLink(AppContext& context) {
   if (context.Headless) {
-    return [](const std::string&) { platform::LogInfo("a link would open now"); };
+    return [](const std::string&, content::GameService::LinkDone done) {
+      platform::LogInfo("a link would open now");
+      if (done) done({});
+    };
   }
   // The desktop's handler, as sharing opens its file; a failure is logged there.
   auto opener =
       std::make_shared<platform::XdgLinkOpener>(*context.Tasks, context.Folders.PackagedUrl());
-  return [opener](const std::string& url) { opener->Open(url); };
+  return [opener](const std::string& url, content::GameService::LinkDone done) {
+    opener->Open(url, std::move(done));
+  };
 }
 
 AppContext& context;

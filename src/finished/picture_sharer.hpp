@@ -26,17 +26,19 @@ struct ShareRequest {
 
 struct ShareOutcome {
   std::string Location;  // where the file is, as the player is told
-  bool Opened = false;   // the system's handler took it
+  std::string Folder;    // the folder that holds it, for the notice's Open-folder action
+  bool Opened = false;   // the system's handler took it (sheets only: a picture waits)
   std::string Message;   // the line shown to the player
 };
 
 // The sharing half of the native service: renders the picture, encodes it as PNG, writes
-// "shared/screenshot.png" (replacing the previous one atomically) and hands it to the
-// system, which also keeps a copy where the player keeps pictures (the place named to
-// the player when there is one). Rendering and encoding run on a worker from copies;
-// the write is the file system's; `done` runs on the main thread. A failed render or
-// write is an error and nothing is opened; a missing handler or a copy that could not be
-// made still leaves the file and says where it is.
+// "shared/screenshot.png" (replacing the previous one atomically) and keeps a copy where
+// the player keeps pictures (the place named to the player when there is one). No other
+// program opens over the game: the notice offers the folder instead (OpenFolder). A
+// printed sheet is opened as well, since printing is what it is for. Rendering and
+// encoding run on a worker from copies; the write is the file system's; `done` runs on
+// the main thread. A failed render or write is an error; a copy that could not be made
+// still leaves the file and says where it is.
 class PictureSharer {
  public:
   static constexpr const char* SharedFolder = "shared";
@@ -62,8 +64,14 @@ class PictureSharer {
   void ShareSheetAsync(std::string name, std::function<Result<platform::Bytes>()> make,
                        std::function<void(Result<ShareOutcome>)> done);
 
-  static std::string OpenedMessage(const std::string& location);
+  // The notice's action: the folder of a share's file in the system's file manager;
+  // `done` gets the line to show when that failed.
+  void OpenFolder(const ShareOutcome& outcome, std::function<void(std::string)> failed);
+
+  static constexpr const char* OpenFolderLabel = "Open folder";
+  static constexpr const char* NoFileManagerMessage = "No program to show folders was found";
   static std::string SavedMessage(const std::string& location);
+  static std::string NotOpenedMessage(const std::string& location);
 
  private:
   platform::FileSystem& files;

@@ -17,16 +17,22 @@ void RateGameController::OnStarClick(int k) {
 }
 
 void RateGameController::OnRateClick() {
-  if (!RateUsable()) return;
+  if (!RateUsable() || !thanks.empty()) return;
   services.Analytics.LogEvent(engagement::events::RateGame, "rate_game_yes", pictureName);
-  if (rating == StarCount) {
+  const bool store = rating == StarCount;
+  if (store) {
     services.Player.RateCount += 1;
     services.Game.Rate();
   }
-  services.Screens.ClosePopup();
+  thanks = store ? StoreThanksText : ThanksText;
+  closing = services.Scheduler.After(ThanksSeconds, [this] { services.Screens.ClosePopup(); });
 }
 
 void RateGameController::OnCloseClick() {
+  if (!thanks.empty()) {  // rated: the thanks is only cut short
+    closing.Cancel();
+    return services.Screens.ClosePopup();
+  }
   services.Analytics.LogEvent(engagement::events::RateGame, "rate_game_no", pictureName);
   services.Screens.ClosePopup();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "finished/finished_services.hpp"
 
@@ -22,8 +23,15 @@ class RateGameController {
   // Star k (0 to 4): stars 0..k active, the rest not; the rating is k + 1.
   void OnStarClick(int k);
   // Usable once a star was pressed: logs, and a five-star rating counts and opens the
-  // store page. Closes.
+  // store page. The popup then thanks the player and closes ThanksSeconds later.
   void OnRateClick();
+
+  static constexpr double ThanksSeconds = 1.6;
+  static constexpr const char* ThanksText = "Thank you for rating Tinfold!";
+  static constexpr const char* StoreThanksText =
+      "Thank you for rating Tinfold! The store page opens in your browser.";
+  // The thanks shown once rated; empty before.
+  const std::string& Thanks() const { return thanks; }
   void OnCloseClick();
 
   int Rating() const { return rating; }
@@ -35,6 +43,8 @@ class RateGameController {
   std::string pictureName;
   int rating = 0;
   std::array<bool, StarCount> stars{};
+  std::string thanks;
+  platform::ScheduleHandle closing;  // dies with the popup
 };
 
 }  // namespace tinfold::finished

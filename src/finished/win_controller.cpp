@@ -93,6 +93,14 @@ void WinController::OnShareClick() {
   }));
 }
 
+void WinController::OnShapeClick() {
+  if (services.Screens.Pending()) return;
+  services.Screens.ReleaseUnusedAssets();
+  services.Analytics.LogEvent(engagement::events::Ingame, "change_shape", 1);
+  services.Screens.Open(screens::ShapeParameters{pictureName});
+  services.Remote.DatabaseTmpSaveAsync();
+}
+
 void WinController::OnBackClick() {
   services.Screens.LoadScene(screens::ScreenNames::LobbyScene);
 }

@@ -55,6 +55,8 @@ class WinController {
   void OnInfoClick();
   void OnShareClick();
   void OnBackClick();
+  // The ended screen offers what the completed screen does: the shapes too.
+  void OnShapeClick();
 
   // The decision 0.8 s after the continue; public for the view's tests.
   void FollowUp();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "game/gift_rules.hpp"
+#include "game/hud_format.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/file_limits.hpp"
 #include "picture/progress_file.hpp"
@@ -11,7 +12,6 @@
 #include "records/catalogue_container.hpp"
 #include "records/constants.hpp"
 #include "screens/screen_names.hpp"
-#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game {
 
@@ -22,7 +22,25 @@ GameController::GameController(GamePlatform gamePlatform, screens::ScreenOpener&
       views(gameViews),
       progressStore(platform.Files) {}
 
-GameController::~GameController() = default;
+GameController::~GameController() {
+  WithdrawRescue();
+}
+
+void GameController::PublishRescue() {
+  if (!platform.Rescue || !PaintData || !PaintData->Process) return;
+  auto path = picture::ProgressFile::PathFor(PictureName);
+  if (!path) return;
+  // A copy of the marks: the maker runs on the watchdog's thread.
+  platform.Rescue->Publish(RescueOwner, [path = *path, marks = *PaintData->Process] {
+    std::vector<platform::RescueFiles::File> files;
+    if (auto bytes = picture::ProgressFile::Encode(marks)) files.push_back({path, *bytes});
+    return files;
+  });
+}
+
+void GameController::WithdrawRescue() {
+  if (platform.Rescue) platform.Rescue->Withdraw(RescueOwner);
+}
 
 bool GameController::Awake(const std::optional<screens::GameParameters>& parameters,
                            content::GameServiceContainer* services) {
@@ -146,7 +164,8 @@ void GameController::StartGame() {
 void GameController::UpdatePaintInfo() {
   // Every painting action ends here: the save follows the last of a burst.
   if (Recount() && state == State::Playing) {
-    idleSaveTimer = platform.Scheduler.After(IdleSaveDelay, [this] { RequestSave(false); });
+    PublishRescue();
+    idleSaveTimer = platform.Scheduler.After(IdleSaveDelay, [this] { RequestSave(); });
   }
 }
 
@@ -160,8 +179,7 @@ bool GameController::Recount() {
   if (oldCount >= 1) {
     // An undo gives cells back: "+n".
     const std::int32_t painted = GameViewModel.Painted;
-    views.Hud.PaintedAnimation((painted < 0 ? "+" : "-") +
-                               content::AbbreviateNumber(static_cast<float>(std::abs(painted))));
+    views.Hud.PaintedAnimation((painted < 0 ? "+" : "-") + HudFormat::Grouped(std::abs(painted)));
   }
   views.Hud.UpdatePaintInfo(GameViewModel.PaintedCount, GameViewModel.PixelTotal);
   views.Hud.HideNumbers(GameViewModel.DoneColorIxs(static_cast<int>(PaintData->Palette.size())));

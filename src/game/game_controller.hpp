@@ -18,6 +18,7 @@
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/rescue_files.hpp"
 #include "platform/task.hpp"
 #include "platform/tasks.hpp"
 #include "records/game_records.hpp"
@@ -40,6 +41,8 @@ struct GamePlatform {
   engagement::Analytics& Analytics;
   RandomSource& Random;
   std::function<bool()> NetworkAvailable = {};  // empty: always online
+  // Where the painted cells go for the watchdog after every action; null: nowhere.
+  platform::RescueFiles* Rescue = nullptr;
 };
 
 // The views the controller talks to; they outlive it.
@@ -67,6 +70,7 @@ class GameController final : public PaintListener {
 
   GameController(GamePlatform platform, screens::ScreenOpener& screens, GameViews views);
   ~GameController() override;
+  static constexpr const char* RescueOwner = "game";
   GameController(const GameController&) = delete;
   GameController& operator=(const GameController&) = delete;
 
@@ -131,15 +135,14 @@ class GameController final : public PaintListener {
   platform::Task<Result<picture::PaintData>> ReadCatalogueRecord(std::size_t index);
   platform::Task<Result<picture::PaintData>> ReadImportRecord();
   platform::Task<Result<picture::PaintData>> Decode(Result<platform::Bytes> bytes);
-  // Saves, once more for each save asked for meanwhile. `countStart`: the periodic
-  // save, which counts the picture's start in the shared counters.
-  void RequestSave(bool countStart);
-  platform::Task<void> Saving(bool countStart);
+  // Saves, once more for each save asked for meanwhile.
+  void RequestSave();
+  platform::Task<void> Saving();
   platform::Task<void> Leave();
   platform::Task<void> Finish();
   // Progress file, thumbnail, save record, the stored records; nothing when nothing
   // is painted.
-  platform::Task<void> SaveProgress(bool countStart);
+  platform::Task<void> SaveProgress();
   platform::Task<Result<void>> WriteThumbnail(imageutil::RgbImage image);
   platform::Task<Result<void>> StoreRecords();
   // Tells the player, once per streak of failed saves, that the disk is the reason.
@@ -152,7 +155,12 @@ class GameController final : public PaintListener {
   void StartGame();
   // The paint-state summary and its display; false when the picture is finished.
   bool Recount();
-  void UpdateSaveRecord(bool countStart);
+  // Makes the record (counting the start) or updates it.
+  void UpdateSaveRecord();
+  // The progress file as the marks stand, for a watchdog that saves while this thread
+  // cannot; withdrawn once the picture is finished or left.
+  void PublishRescue();
+  void WithdrawRescue();
   content::Picture CatalogueEntry() const;
 
   GamePlatform platform;
@@ -167,9 +175,6 @@ class GameController final : public PaintListener {
   bool saveRunning = false;
   bool saveFailing = false;  // the last save failed for the disk, and the player was told
   bool saveAgain = false;
-  bool againCountsStart = false;
-  // The save record was made in this visit and its start is not counted yet.
-  bool startUncounted = false;
   // An undo opened every cell: the next save still writes, or the files would keep the
   // cells it took back.
   bool saveUnpainted = false;

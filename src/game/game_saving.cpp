@@ -33,19 +33,18 @@ content::Picture GameController::CatalogueEntry() const {
 }
 
 void GameController::SaveAsync() {
-  RequestSave(true);
+  RequestSave();
 }
 
-void GameController::RequestSave(bool countStart) {
+void GameController::RequestSave() {
   // Leaving and finishing write everything themselves; after a finish a save would
   // write the deleted progress file again.
   if (winning || state == State::Left) return;
   if (saveRunning) {
     saveAgain = true;
-    againCountsStart = againCountsStart || countStart;
     return;
   }
-  saving = platform::StartFlow(Saving(countStart));
+  saving = platform::StartFlow(Saving());
 }
 
 void GameController::BackAsync() {
@@ -61,6 +60,8 @@ void GameController::WinGame() {
   // write everything twice and open "Win" twice.
   winning = true;
   state = State::Finished;
+  // The finish deletes the progress file: nothing may write it again.
+  WithdrawRescue();
   finishing = platform::StartFlow(Finish());
 }
 
@@ -68,16 +69,15 @@ void GameController::OnApplicationQuit() {
   // Leaving and finishing are under way already; a picture still loading has nothing.
   if (state != State::Playing) return;
   idleSaveTimer.Cancel();
-  RequestSave(false);
+  RequestSave();
 }
 
-platform::Task<void> GameController::Saving(bool countStart) {
+platform::Task<void> GameController::Saving() {
   saveRunning = true;
-  co_await SaveProgress(countStart);
+  co_await SaveProgress();
   while (saveAgain) {
-    const bool counts = againCountsStart;
-    saveAgain = againCountsStart = false;
-    co_await SaveProgress(counts);
+    saveAgain = false;
+    co_await SaveProgress();
   }
   saveRunning = false;
   saveEnded.Raise();
@@ -85,7 +85,8 @@ platform::Task<void> GameController::Saving(bool countStart) {
 
 platform::Task<void> GameController::Leave() {
   co_await SaveFinished();
-  co_await SaveProgress(false);
+  co_await SaveProgress();
+  WithdrawRescue();
   opener.LoadScene(screens::ScreenNames::LobbyScene);
 }
 
@@ -118,7 +119,7 @@ platform::Task<void> GameController::SaveFinished() {
       [this, &ended](std::function<void()> done) { ended = saveEnded.Subscribe(done); });
 }
 
-platform::Task<void> GameController::SaveProgress(bool countStart) {
+platform::Task<void> GameController::SaveProgress() {
   const picture::PaintData* data = PaintData ? &*PaintData : nullptr;
   const bool unpainted = saveUnpainted && data && data->Process;
   if (!picture::ProgressStore::ShouldSave(data, GameViewModel) && !unpainted) co_return;
@@ -139,7 +140,7 @@ platform::Task<void> GameController::SaveProgress(bool countStart) {
                          " not written: ", written.error().Message);
   }
   auto thumbnail = co_await WriteThumbnail(std::move(image));
-  UpdateSaveRecord(countStart);
+  UpdateSaveRecord();
   auto records = co_await StoreRecords();
   // "saved" only when everything is on disk: the crash test trusts this line. Whatever
   // failed is written again by the next save.
@@ -159,23 +160,19 @@ void GameController::SaveFailed(const Error& error) {
   views.Hud.ShowSaveNotice(HudFormat::SaveFailureNotice(error.Kind));
 }
 
-void GameController::UpdateSaveRecord(bool countStart) {
+void GameController::UpdateSaveRecord() {
   const auto now = content::DateTime::FromLocalTime(platform.Clock.Now());
   if (auto* save = GameService->Save.Pictures.Find(PictureName)) {
     save->Time = GameViewModel.Time;
     if (!save->Start.IsSet()) save->Start = now;
-  } else {
-    const auto entry = CatalogueEntry();
-    GameService->Save.Pictures.Set(
-        PictureName, content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
-                                          GameViewModel.Time, now, content::DateTime::Unset()});
-    startUncounted = true;
+    return;
   }
-  // A start counts when a periodic save makes the record. The saves that follow a burst
-  // of painting come first now, so the periodic save counts the start of the record
-  // they made in this visit; leaving or quitting before it counts none, as before.
-  if (countStart && startUncounted) {
-    startUncounted = false;
+  const auto entry = CatalogueEntry();
+  GameService->Save.Pictures.Set(
+      PictureName, content::PictureSave{static_cast<std::int32_t>(entry.CellCount()),
+                                        GameViewModel.Time, now, content::DateTime::Unset()});
+  // Whichever save makes the record counts the start, once per picture on this device.
+  if (GameService->Save.CountStart(PictureName)) {
     RemoteDataService->DatabaseTmp.AddPaint(PictureName);
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/notifications.hpp"
 #include "platform/photo_picker.hpp"
 #include "platform/preferences.hpp"
+#include "platform/result.hpp"
 #include "platform/settings.hpp"
 #include "platform/tasks.hpp"
 #include "platform/web_client.hpp"
@@ -32,7 +33,7 @@ struct StartupPlatform {
   platform::Graphics* Graphics = nullptr;  // null in logic tests
   platform::Settings Settings;
   std::string PackagedUrl;  // the packaged files' folder as an address, ending in '/'
-  std::function<void(const std::string& url)> OpenLink;
+  std::function<void(const std::string& url, std::function<void(Result<void>)> done)> OpenLink;
   // Registered after the start-up services; null registers none (logic tests).
   std::shared_ptr<engagement::Analytics> Analytics = nullptr;
   // The daily reminder's and the attribution's platform side; null makes no such

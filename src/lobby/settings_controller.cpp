@@ -1,8 +1,10 @@
 #include "lobby/settings_controller.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engagement/analytics_events.hpp"
+#include "screens/parameters.hpp"
 #include "screens/screen_names.hpp"
 
 namespace tinfold::lobby {
@@ -70,12 +72,106 @@ void SettingsController::OnHelpClick() {
 
 void SettingsController::OnRateClick() {
   services.Analytics.LogEvent(engagement::events::Settings, "rate_game", 1);
-  services.Game.Rate();
+  services.Game.Rate(alive.Guard([this](Result<void> opened) {
+    if (opened) return;
+    const std::string& url = services.Game.LinkSettings().StoreUrl;
+    std::string where = url.empty() ? std::string() : " You can rate Tinfold at " + url + ".";
+    services.Screens.Open(screens::AlertParameters{
+        NoBrowserTitle, "No web browser could open the store page." + where, {}});
+  }));
 }
 
 void SettingsController::OnTOSClick() {
   services.Analytics.LogEvent(engagement::events::Settings, "term_of_services", 1);
-  services.Game.TOS();
+  services.Game.TOS(alive.Guard([this](Result<void> opened) {
+    if (opened) return;
+    auto show = alive.Guard([this](platform::Bytes bytes) {
+      const std::string html(bytes.begin(), bytes.end());
+      services.Screens.Open(screens::AlertParameters{
+          TermsTitle,
+          "<i>No web browser could open the terms, so here they are as shipped with the "
+          "game.</i>\n\n" +
+              TermsText(html),
+          {}});
+    });
+    auto missing = alive.Guard([this] {
+      services.Screens.Open(
+          screens::AlertParameters{NoBrowserTitle, "No web browser could open the terms.", {}});
+    });
+    services.Files.StreamingAssetsAsync(content::GameService::TermsFile, std::move(show),
+                                        std::move(missing));
+  }));
+}
+
+namespace {
+
+std::string CollapseSpaces(std::string_view text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+      space = !out.empty();
+      continue;
+    }
+    if (space) out += ' ';
+    space = false;
+    out += c;
+  }
+  return out;
+}
+
+// Tags dropped, the five entities of plain HTML text decoded; "<" left in the text would
+// be read as markup by the text control, so none stays.
+std::string PlainText(std::string_view html) {
+  std::string out;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    if (html[i] == '<') {
+      const auto end = html.find('>', i);
+      if (end == std::string_view::npos) break;
+      i = end;
+      continue;
+    }
+    if (html[i] == '&') {
+      static constexpr std::pair<std::string_view, char> Entities[] = {
+          {"&amp;", '&'}, {"&lt;", '('}, {"&gt;", ')'}, {"&quot;", '"'}, {"&#39;", '\''}};
+      bool decoded = false;
+      for (const auto& [name, c] : Entities) {
+        if (html.substr(i).starts_with(name)) {
+          out += c;
+          i += name.size() - 1;
+          decoded = true;
+          break;
+        }
+      }
+      if (decoded) continue;
+    }
+    out += html[i];
+  }
+  return CollapseSpaces(out);
+}
+
+}  // namespace
+
+std::string TermsText(std::string_view html) {
+  std::string out;
+  std::size_t at = 0;
+  while (true) {
+    const auto h2 = html.find("<h2", at), p = html.find("<p", at);
+    const auto next = std::min(h2, p);
+    if (next == std::string_view::npos) break;
+    const bool heading = next == h2;
+    const std::string_view close = heading ? "</h2>" : "</p>";
+    const auto open = html.find('>', next);
+    if (open == std::string_view::npos) break;
+    const auto end = html.find(close, open);
+    if (end == std::string_view::npos) break;
+    const std::string text = PlainText(html.substr(open + 1, end - open - 1));
+    at = end + close.size();
+    if (text.empty()) continue;
+    if (!out.empty()) out += heading ? "\n\n" : "\n";
+    out += heading ? "<b>" + text + "</b>" : text;
+  }
+  return out;
 }
 
 std::string MusicLabel(bool musicOn, bool loadDone) {

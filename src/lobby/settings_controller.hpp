@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "lobby/lobby_services.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::lobby {
 
@@ -33,13 +35,23 @@ class SettingsController {
   void OnColorAidClick();
   void OnThemeClick();
   void OnHelpClick();
+  // Both open their page with the desktop's browser; when none does, the player is told
+  // so (and the terms, as shipped, are shown in the game).
   void OnRateClick();
   void OnTOSClick();
+
+  static constexpr const char* NoBrowserTitle = "No web browser";
+  static constexpr const char* TermsTitle = "Terms of Service";
 
  private:
   LobbyServices& services;
   std::function<void()> refresh;
+  content::AliveToken alive;
 };
+
+// The shipped terms page as the game's rich text: headings bold, paragraphs with their
+// spaces collapsed, the page's own title and every other tag left out.
+std::string TermsText(std::string_view html);
 
 // The music button's label names what a tap switches to, with a note while the tracks
 // are still loading: "Music: OFF" while the music is on.

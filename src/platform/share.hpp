@@ -7,6 +7,12 @@
 
 namespace tinfold::platform {
 
+// A copy of a shared file kept where the player keeps pictures.
+struct SavedCopy {
+  std::string Shown;   // where it is, in words fit to show
+  std::string Folder;  // the folder that holds it, absolute
+};
+
 // Hands a file that the game wrote into its data folder to the system: on a phone the
 // share sheet, on the desktop the program that opens such files. Paths are relative to
 // the data folder, as FileSystem takes them.
@@ -20,13 +26,19 @@ class ShareTarget {
   // error when there is no handler or it failed.
   virtual void Open(const std::string& dataPath, std::function<void(Result<void>)> done) = 0;
   // Keeps a copy of the file where the player keeps pictures, named after `name` and the
-  // day, never replacing a file there; `done` runs on the main thread with where the
-  // copy is (in words fit to show) or an error. A target without such a folder has none.
+  // day, never replacing a file there; `done` runs on the main thread with the copy or an
+  // error. A target without such a folder has none.
   virtual void SaveCopy(const std::string& dataPath, const std::string& name,
-                        std::function<void(Result<std::string>)> done) {
+                        std::function<void(Result<SavedCopy>)> done) {
     (void)dataPath;
     (void)name;
     done(Fail("no pictures folder"));
+  }
+  // Shows `folder` (absolute, as SavedCopy::Folder or the folder of LocationOf gives it)
+  // in the system's file manager; `done` runs on the main thread.
+  virtual void OpenFolder(const std::string& folder, std::function<void(Result<void>)> done) {
+    (void)folder;
+    done(Fail("no file manager"));
   }
 };
 

@@ -1,5 +1,7 @@
 #include "records/game_records.hpp"
 
+#include <algorithm>
+
 #include "picture/paint_data.hpp"
 #include "util/json_fields.hpp"
 
@@ -77,7 +79,14 @@ Result<GameSave> GameSave::Parse(std::string_view text) {
   if (!object) return std::unexpected(object.error());
   GameSave save;
   TINFOLD_READ(json::ReadMap(*object, "Pictures", save.Pictures, ReadPictureSave));
+  TINFOLD_READ(json::Read(*object, "Counted", save.StartsCounted));
   return save;
+}
+
+bool GameSave::CountStart(const std::string& name) {
+  if (std::ranges::find(StartsCounted, name) != StartsCounted.end()) return false;
+  StartsCounted.push_back(name);
+  return true;
 }
 
 std::string GameSave::ToJson() const {
@@ -92,6 +101,8 @@ std::string GameSave::ToJson() const {
   }
   Json object = Json::object();
   object["Pictures"] = std::move(pictures);
+  // Left out while empty, so a record of a device that counted nothing reads as before.
+  if (!StartsCounted.empty()) object["Counted"] = StartsCounted;
   return json::Dump(object);
 }
 

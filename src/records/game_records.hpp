@@ -57,6 +57,12 @@ struct PictureSave {
 // "gamesave.json": picture name → saved state, catalogue and imported pictures alike.
 struct GameSave {
   OrderedMap<PictureSave> Pictures;
+  // Pictures whose start this device has counted in the shared counters ("Counted"):
+  // a record made again (after a reset) counts no second start.
+  std::vector<std::string> StartsCounted;
+
+  // True the first time for `name`, which is then remembered.
+  bool CountStart(const std::string& name);
 
   static Result<GameSave> Parse(std::string_view json);
   std::string ToJson() const;

@@ -128,12 +128,22 @@ void GameService::ImportSaveAsync(std::function<void()> done) {
   });
 }
 
-void GameService::Rate() {
-  if (openLink && !settings.StoreUrl.empty()) openLink(settings.StoreUrl);
+namespace {
+
+void OpenSetting(const GameService::OpenLink& openLink, const std::string& url,
+                 GameService::LinkDone done) {
+  if (openLink && !url.empty()) return openLink(url, std::move(done));
+  if (done) done(Fail(url.empty() ? "no address is set" : "no program opens links here"));
 }
 
-void GameService::TOS() {
-  if (openLink && !settings.TermsUrl.empty()) openLink(settings.TermsUrl);
+}  // namespace
+
+void GameService::Rate(LinkDone done) {
+  OpenSetting(openLink, settings.StoreUrl, std::move(done));
+}
+
+void GameService::TOS(LinkDone done) {
+  OpenSetting(openLink, settings.TermsUrl, std::move(done));
 }
 
 }  // namespace tinfold::content

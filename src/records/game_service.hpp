@@ -24,7 +24,11 @@ class GameService {
   // Where a record file that cannot be used is kept, out of the way of the next save.
   static std::string BrokenCopyPath(const std::string& file) { return platform::BrokenPath(file); }
 
-  using OpenLink = std::function<void(const std::string& url)>;
+  // `done` (optional) gets the verdict: an error when no program opened the address.
+  using LinkDone = std::function<void(Result<void>)>;
+  using OpenLink = std::function<void(const std::string& url, LinkDone done)>;
+  // The terms as shipped, shown in the game when no browser opens the terms page.
+  static constexpr const char* TermsFile = "terms.html";
 
   explicit GameService(FileHelpers& files, platform::Settings settings = {}, OpenLink openLink = {})
       : files(files),
@@ -65,8 +69,9 @@ class GameService {
   bool ImportWasBroken() const { return importBroken; }
   bool SaveWasBroken() const { return saveBroken; }
 
-  void Rate();
-  void TOS();
+  void Rate(LinkDone done = {});
+  void TOS(LinkDone done = {});
+  const platform::Settings& LinkSettings() const { return settings; }
 
  private:
   platform::Task<void> Loading(std::function<void(Result<void>)> done);

@@ -76,8 +76,12 @@ void FinishJournal::Apply(const PictureFinish& finish, GameService& game,
     if (!save->Start.IsSet()) save->Start = finish.End;
     save->End = finish.End;
   } else {
+    // Finished before any save made the record: the finish counts the start.
     game.Save.Pictures.Set(finish.Picture,
                            PictureSave{finish.Size, finish.Time, finish.End, finish.End});
+    if (finish.Shared && game.Save.CountStart(finish.Picture)) {
+      remote.DatabaseTmp.AddPaint(finish.Picture);
+    }
   }
   // The shared counters learn of the finish (and its play time) once.
   if (finish.Shared && PaintedCount(remote.DatabaseTmp, finish.Picture) <= finish.PaintedsBefore) {

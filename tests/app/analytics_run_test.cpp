@@ -56,28 +56,28 @@ TEST_F(AnalyticsRunTest, ASessionLogsEachOfItsEventsOnce) {
     }
   }
   const std::string swipe = "drag 972 960 108 960 0.3\nwait 1.5\n";
-  int status = Run(
-      WalkTutorial() + "wait 15\nexpect-scene Lobby\n" +
-      // painting: the first game's help, the gift help, the tools, a colour number
-      "open-picture ipx_1\npress CloseButton\nwait 0.5\n"
-      "press GiftHelpButton\nwait 0.5\npress CloseButton\nwait 0.5\nexpect-scene Game\n"
-      "tool bomb on\ntool bomb off\ntool bucket off\ntool bucket on\n"
-      "press ColorButton1\nwait 0.5\n" +
-      paint +
-      // the gifts finish it
-      "press Gift4Button\nwait 2.5\npress Gift1Button\nwait 0.3\ntap-cell 4 2\n"
-      "wait 0.5\nexpect-scene Win\n"
-      // the win screen: continue, five stars, share
-      "wait 3.5\npress ContinueButton\nwait 1.5\npress StarButton4\npress RateButton\n"
-      "wait 0.3\npress ShareButton\nexpect-share\npress BackButton\nwait 1\nexpect-scene Lobby\n"
-      // the finished picture again: its shapes
-      "open-picture ipx_1\nwait 1\nexpect-scene Completed\npress ShapeButton\nwait 1\n"
-      "expect-scene Shape\npress BackButton\nwait 1\nexpect-scene Completed\n"
-      "press BackButton\nwait 1\nexpect-scene Lobby\n" +
-      // the settings page, three pages on
-      swipe + swipe + swipe +
-      "press HelpButton\nwait 0.5\npress CloseButton\nwait 0.5\nexpect-scene Lobby\n"
-      "press RateButton\npress TermsButton\nwait 0.5\nquit\n");
+  int status =
+      Run(WalkTutorial() + "wait 15\nexpect-scene Lobby\n" +
+          // painting: the first game's help, the gift help, the tools, a colour number
+          "open-picture ipx_1\npress CloseButton\nwait 0.5\n"
+          "press GiftHelpButton\nwait 0.5\npress CloseButton\nwait 0.5\nexpect-scene Game\n"
+          "tool bomb on\ntool bomb off\ntool bucket off\ntool bucket on\n"
+          "press ColorButton1\nwait 0.5\n" +
+          paint +
+          // the gifts finish it
+          "press Gift4Button\nwait 2.5\npress Gift1Button\nwait 0.3\ntap-cell 4 2\n"
+          "wait 0.5\nexpect-scene Win\n"
+          // the win screen: continue, five stars, share
+          "wait 3.5\npress ContinueButton\nwait 1.5\npress StarButton4\npress RateButton\n"
+          "wait 2\npress ShareButton\nexpect-share\npress BackButton\nwait 1\nexpect-scene Lobby\n"
+          // the finished picture again: its shapes
+          "open-picture ipx_1\nwait 1\nexpect-scene Completed\npress ShapeButton\nwait 1\n"
+          "expect-scene Shape\npress BackButton\nwait 1\nexpect-scene Completed\n"
+          "press BackButton\nwait 1\nexpect-scene Lobby\n" +
+          // the settings page, three pages on
+          swipe + swipe + swipe +
+          "press HelpButton\nwait 0.5\npress CloseButton\nwait 0.5\nexpect-scene Lobby\n"
+          "press RateButton\npress TermsButton\nwait 0.5\nquit\n");
   if (noScreen) GTEST_SKIP() << "no GL context";
   ASSERT_EQ(status, 0) << errors << output;
   EXPECT_EQ(Events(), (std::vector<std::string>{

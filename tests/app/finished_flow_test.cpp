@@ -36,7 +36,7 @@ TEST_F(FinishedFlowTest, WinScreensEndInARatingThenALikeAndShareThePicture) {
       // the reveal, the celebration, then the continue button from 3 s on
       "wait 0.5\ncontrols\nwait 3\npress ContinueButton\nwait 1.5\n"
       // the first follow-up asks for a rating: five stars
-      "press StarButton4\npress RateButton\nwait 0.3\n"
+      "press StarButton4\npress RateButton\nwait 2\n"
       "press ShareButton\nexpect-share " +
       shared + "\npress BackButton\nwait 1\nexpect-scene Lobby\n" + Paint("ipx_2", 6, 4, false) +
       // nobody presses continue: it continues by itself, then asks for a like

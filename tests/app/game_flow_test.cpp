@@ -63,7 +63,8 @@ TEST_F(GameFlowTest, LeavingInTheMiddleAndComingBackResumesTheSameStateAndTime) 
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->Time, time);
   EXPECT_FALSE(save->End.IsSet());
-  EXPECT_TRUE(remote.DatabaseTmp.paints.empty()) << "leaving counts no start";
+  EXPECT_EQ(remote.DatabaseTmp.paints, std::vector<std::string>{"first"})
+      << "the save that made the record counts the start";
 
   ASSERT_EQ(Run("open-picture first\nexpect-painted " + std::to_string(painted) + "\n"),
             ScriptExit::Done)

@@ -127,6 +127,7 @@ TEST_F(FinishedEvents, ButtonsOfTheScreensAndPopupsLogWhatTheyDo) {
         ASSERT_TRUE(Press(popup, "CloseButton"));
       }
     }
+
     for (const char* screen : {"Shape", "Completed"}) {
       if (ActiveScene() == screen) {
         ASSERT_TRUE(Press(screen, "BackButton"));

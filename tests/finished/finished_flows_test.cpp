@@ -86,8 +86,8 @@ TEST_F(FinishedFlows, ShapeTriedRecolouredAndSharedThenBackToCompleted) {
   EXPECT_EQ(shape->NumberButtons()[1].Background->Tint.B, 1.0f);
 
   ASSERT_TRUE(Press("Shape", "ShareButton"));
-  ASSERT_TRUE(RunUntil([&] { return share.openedPaths.size() == 1; }));
-  EXPECT_EQ(share.openedPaths[0], PictureSharer::SharedFile);
+  ASSERT_TRUE(RunUntil([&] { return share.copies.size() == 1; }));
+  EXPECT_EQ(share.copies[0], std::string(PictureSharer::SharedFile) + " cat");
   auto png = codec::DecodePng(fs.Files()[PictureSharer::SharedFile]);
   ASSERT_TRUE(png);
   const int k = ShareImage::CellPixels(picture.Width, picture.Height);
@@ -118,7 +118,7 @@ TEST_F(FinishedFlows, WinContinuesByItselfAndALikeIsCounted) {
   EXPECT_FALSE(win->ContinueButton()->ActiveSelf());
   ASSERT_TRUE(Press("Win", "ShareButton"));
   Run(0.1);
-  EXPECT_TRUE(share.openedPaths.empty()) << "the popup takes the tap";
+  EXPECT_TRUE(share.copies.empty()) << "the popup takes the tap";
 
   ASSERT_TRUE(Press("Like Picture", "LikeButton"));
   Run(0.05);
@@ -126,8 +126,16 @@ TEST_F(FinishedFlows, WinContinuesByItselfAndALikeIsCounted) {
   EXPECT_TRUE(remote->DatabaseTmp.IsLiked("cat"));
   ASSERT_TRUE(RunUntil([&] { return fs.Files().contains("db_tmp.json"); }));
 
+  // The share opens nothing over the game: the notice names the file and offers its
+  // folder.
+  share.copyLocation = "Pictures/Tinfold/cat-2027-01-02.png";
   ASSERT_TRUE(Press("Win", "ShareButton"));
-  ASSERT_TRUE(RunUntil([&] { return share.openedPaths.size() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return share.copies.size() == 1; }));
+  Run(0.1);
+  EXPECT_TRUE(share.openedPaths.empty());
+  ASSERT_TRUE(Press("Win", "OpenFolderButton"));
+  ASSERT_TRUE(RunUntil([&] { return share.openedFolders.size() == 1; }));
+  EXPECT_EQ(share.openedFolders[0], "/home/player/Pictures/Tinfold");
   ASSERT_TRUE(Press("Win", "BackButton"));
   Run(0.1);
   EXPECT_EQ(ActiveScene(), "Lobby");
@@ -146,7 +154,8 @@ TEST_F(FinishedFlows, PopupsTakeTheTouchesMeantForTheScreenBelow) {
   ASSERT_NE(stage.Scenes().FindScene("Color Picker"), nullptr);
   PickColour({0.3f, 1.0f, 1.0f});
   ASSERT_TRUE(Press("Shape", "ShareButton"));  // under the dim: taken by the popup
-  EXPECT_TRUE(share.openedPaths.empty());
+  Run(0.1);
+  EXPECT_TRUE(share.copies.empty());
   ASSERT_TRUE(Press("Color Picker", "CloseButton"));
   Run(0.05);
   EXPECT_EQ(stage.Scenes().FindScene("Color Picker"), nullptr);

@@ -24,7 +24,9 @@ class FakeShareTarget final : public platform::ShareTarget {
  public:
   explicit FakeShareTarget(platform::TaskRunner& runner) : runner(runner) {}
   bool hasHandler = true;
+  bool hasFileManager = true;
   std::vector<std::string> openedPaths;
+  std::vector<std::string> openedFolders;
   std::optional<std::string> copyLocation;  // none: no pictures folder
   std::vector<std::string> copies;          // "PATH NAME"
 
@@ -37,11 +39,19 @@ class FakeShareTarget final : public platform::ShareTarget {
     });
   }
   void SaveCopy(const std::string& dataPath, const std::string& name,
-                std::function<void(Result<std::string>)> done) override {
+                std::function<void(Result<platform::SavedCopy>)> done) override {
     copies.push_back(dataPath + " " + name);
     auto copy = copyLocation;
     runner.PostToMain([copy, done = std::move(done)] {
-      done(copy ? Result<std::string>(*copy) : Result<std::string>(Fail("no pictures folder")));
+      if (!copy) return done(Fail("no pictures folder"));
+      done(platform::SavedCopy{*copy, "/home/player/Pictures/Tinfold"});
+    });
+  }
+  void OpenFolder(const std::string& folder, std::function<void(Result<void>)> done) override {
+    openedFolders.push_back(folder);
+    bool ok = hasFileManager;
+    runner.PostToMain([ok, done = std::move(done)] {
+      done(ok ? Result<void>{} : Result<void>(Fail("no file manager")));
     });
   }
 
@@ -58,8 +68,12 @@ using testsupport::MakePicture;
 struct FinishedHarness : testsupport::HeadlessHarness {
   content::FileHelpers files{fs, web, "file:///packaged/"};
   std::vector<std::string> links;
+  Result<void> linkResult;  // what opening a link answers
   content::GameService game{files, MakeSettings(),
-                            [this](const std::string& url) { links.push_back(url); }};
+                            [this](const std::string& url, content::GameService::LinkDone done) {
+                              links.push_back(url);
+                              if (done) done(linkResult);
+                            }};
   content::PlayerService player{prefs, clock};
   std::unique_ptr<content::RemoteDataService> remote;
   engagement::RecordedAnalytics analytics;

@@ -88,7 +88,9 @@ TEST_F(FinishedScenes, WinRevealsContinuesAndAsksForARating) {
   stage.Draw();
   int pictures = 0;
   for (const auto& d : graphics.Draws) {
-    pictures += d.Material.Shader == platform::shaders::Picture;
+    // The ended screen draws it through the time-lapse's form of the shader.
+    pictures += d.Material.Shader == platform::shaders::Picture ||
+                d.Material.Shader == platform::shaders::PictureReplay;
   }
   EXPECT_EQ(pictures, 1) << "the picture stays under the popup";
   rate->Controller()->OnCloseClick();

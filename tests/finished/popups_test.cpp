@@ -50,8 +50,9 @@ TEST(RateGamePopup, WakeStampsTodayAndStarsSelectARating) {
   EXPECT_EQ(popup.Stars(), (std::array<bool, 5>{true, false, false, false, false}));
 }
 
-TEST(RateGamePopup, OnlyFiveStarsCountAndOpenTheStore) {
-  for (int k : {3, 4}) {
+// Every rating is thanked; only five stars count and open the store.
+TEST(RateGamePopup, OnlyFiveStarsCountAndOpenTheStoreEveryRatingIsThanked) {
+  for (int k : {0, 3, 4}) {
     SCOPED_TRACE(k + 1);
     FinishedHarness h;
     RateGameController popup(h.Services(), "cat");
@@ -61,8 +62,27 @@ TEST(RateGamePopup, OnlyFiveStarsCountAndOpenTheStore) {
     EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "rate_game_yes", "cat"}}));
     EXPECT_EQ(h.player.RateCount, k == 4 ? 1 : 0);
     EXPECT_EQ(h.links.size(), k == 4 ? 1u : 0u);
+    EXPECT_EQ(popup.Thanks(),
+              k == 4 ? RateGameController::StoreThanksText : RateGameController::ThanksText);
+    popup.OnRateClick();  // once only
+    EXPECT_EQ(h.analytics.Events().size(), 1u);
+    EXPECT_EQ(h.opener.Closed, 0) << "the thanks shows first";
+    h.scheduler.Advance(RateGameController::ThanksSeconds + 0.1);
     EXPECT_EQ(h.opener.Closed, 1);
   }
+}
+
+// Closing during the thanks closes at once and logs no refusal.
+TEST(RateGamePopup, CloseDuringTheThanksOnlyCutsItShort) {
+  FinishedHarness h;
+  RateGameController popup(h.Services(), "cat");
+  popup.OnStarClick(1);
+  popup.OnRateClick();
+  popup.OnCloseClick();
+  EXPECT_EQ(h.opener.Closed, 1);
+  h.scheduler.Advance(RateGameController::ThanksSeconds + 0.1);
+  EXPECT_EQ(h.opener.Closed, 1);
+  EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"rate_game", "rate_game_yes", "cat"}}));
 }
 
 TEST(RateGamePopup, CloseLogsNo) {

@@ -113,15 +113,17 @@ TEST(ReplayOrder, TheMaskHoldsEachPlaceInThreeBytes) {
             (std::vector<std::uint8_t>{0x70, 0x11, 0x01, 255}));
 }
 
-TEST_F(ReplayFixture, TheGifIsWrittenAndOpenedLikeThePicture) {
+TEST_F(ReplayFixture, TheGifIsWrittenAndKeptLikeThePicture) {
   Start(Picture4x2());
   replay.OnShareGifClick();
   ASSERT_TRUE(h.Pump([&] { return !view.shares.empty(); }));
-  EXPECT_EQ(h.shareTarget.openedPaths, std::vector<std::string>{"shared/timelapse.gif"});
+  EXPECT_EQ(h.shareTarget.copies.size(), 1u);
+  EXPECT_TRUE(h.shareTarget.copies[0].starts_with("shared/timelapse.gif "));
+  EXPECT_TRUE(h.shareTarget.openedPaths.empty());
   const auto& gif = h.fs.Files()["shared/timelapse.gif"];
   ASSERT_GE(gif.size(), 6u);
   EXPECT_EQ(std::string(gif.begin(), gif.begin() + 6), "GIF89a");
-  EXPECT_TRUE(view.shares[0].Opened);
+  EXPECT_EQ(view.shares[0].Folder, "/data/shared");
 }
 
 }  // namespace

@@ -186,9 +186,9 @@ TEST_F(ShapeFixture, ShareUsesTheCurrentShapeAndColours) {
   controller->OnShapeClick(1);  // circle
   PickAndOk(1, picture::PaletteColor{0, 0, 1, 1});
   controller->OnShareClick();
-  ASSERT_TRUE(h.Pump([&] { return !h.shareTarget.openedPaths.empty(); }));
+  ASSERT_TRUE(h.Pump([&] { return !h.shareTarget.copies.empty(); }));
   EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
-  EXPECT_EQ(h.shareTarget.openedPaths, (std::vector<std::string>{"shared/screenshot.png"}));
+  EXPECT_EQ(h.shareTarget.copies, (std::vector<std::string>{"shared/screenshot.png cat"}));
 }
 
 }  // namespace

@@ -99,51 +99,73 @@ Result<ShareOutcome> Share(FinishedHarness& h, PictureSharer& sharer, ShareReque
   return result ? std::move(*result) : Result<ShareOutcome>(Fail("no answer"));
 }
 
-TEST(PictureSharer, WritesTheDecodablePngThenOpensIt) {
+// A share opens no other program over the game: the file is written (the second share
+// over the first) and kept, and the notice names it and offers its folder.
+TEST(PictureSharer, WritesTheDecodablePngAndOpensNothing) {
   FinishedHarness h;
   auto first = View(5, 4), second = View(8, 8, 2);
   ASSERT_TRUE(Share(h, h.sharer, {"cat", first, first.Palette, ShapeKind::Square}));
   auto outcome = Share(h, h.sharer, {"cat", second, second.Palette, ShapeKind::Diamond});
   ASSERT_TRUE(outcome) << outcome.error().Message;
-  EXPECT_TRUE(outcome->Opened);
-  EXPECT_EQ(outcome->Message, "Picture saved to /data/shared/screenshot.png");
-  EXPECT_EQ(h.shareTarget.openedPaths.size(), 2u);
-  // The second share replaced the first under the same name.
+  EXPECT_FALSE(outcome->Opened);
+  EXPECT_TRUE(h.shareTarget.openedPaths.empty());
+  EXPECT_EQ(outcome->Message, "Saved to /data/shared/screenshot.png");
+  EXPECT_EQ(outcome->Folder, "/data/shared");
   auto png = codec::DecodePng(h.fs.Files().at("shared/screenshot.png"));
   ASSERT_TRUE(png);
   auto expected = ShareImage::Make(second, second.Palette, ShapeKind::Diamond);
   EXPECT_EQ(*png, *expected);
 }
 
-// A target that keeps copies names the copy, made under the picture's name.
-TEST(PictureSharer, TheNoticeNamesTheKeptCopy) {
+// A target that keeps copies names the copy, made under the picture's name, and its
+// folder is what the notice's action shows; a missing file manager is said in words.
+TEST(PictureSharer, TheNoticeNamesTheKeptCopyAndOpensItsFolder) {
   FinishedHarness h;
   auto view = View(3, 3);
-  h.shareTarget.copyLocation = "~/Pictures/Tinfold/cat-2025-03-04.png";
+  h.shareTarget.copyLocation = "Pictures/Tinfold/cat-2025-03-04.png";
   auto outcome = Share(h, h.sharer, {"cat", view, view.Palette, ShapeKind::Square});
   ASSERT_TRUE(outcome);
   EXPECT_EQ(h.shareTarget.copies, (std::vector<std::string>{"shared/screenshot.png cat"}));
-  EXPECT_EQ(outcome->Location, "~/Pictures/Tinfold/cat-2025-03-04.png");
-  EXPECT_EQ(outcome->Message, "Picture saved to ~/Pictures/Tinfold/cat-2025-03-04.png");
-  EXPECT_EQ(h.shareTarget.openedPaths, std::vector<std::string>{"shared/screenshot.png"});
-}
+  EXPECT_EQ(outcome->Message, "Saved to Pictures/Tinfold/cat-2025-03-04.png");
+  EXPECT_EQ(outcome->Folder, "/home/player/Pictures/Tinfold");
 
-TEST(PictureSharer, WithoutAHandlerTheFileIsStillWrittenAndTheMessageSaysSo) {
-  FinishedHarness h;
-  auto view = View(3, 3);
-  h.shareTarget.hasHandler = false;
-  auto outcome = Share(h, h.sharer, {"cat", view, view.Palette, ShapeKind::Square});
-  ASSERT_TRUE(outcome);
-  EXPECT_FALSE(outcome->Opened);
-  EXPECT_EQ(outcome->Message,
-            "Picture saved to /data/shared/screenshot.png (no program to open it was found)");
-  EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
+  std::vector<std::string> failures;
+  auto failed = [&](std::string line) { failures.push_back(line); };
+  h.sharer.OpenFolder(*outcome, failed);
+  ASSERT_TRUE(h.Pump([&] { return h.shareTarget.openedFolders.size() == 1; }));
+  h.shareTarget.hasFileManager = false;
+  h.sharer.OpenFolder(*outcome, failed);
+  ASSERT_TRUE(h.Pump([&] { return !failures.empty(); }));
+  EXPECT_EQ(failures, std::vector<std::string>{PictureSharer::NoFileManagerMessage});
+  EXPECT_EQ(h.shareTarget.openedFolders,
+            (std::vector<std::string>(2, "/home/player/Pictures/Tinfold")));
 
   PictureSharer noTarget(h.fs, h.runner, nullptr);
   outcome = Share(h, noTarget, {"cat", view, view.Palette, ShapeKind::Square});
   ASSERT_TRUE(outcome);
-  EXPECT_FALSE(outcome->Opened);
   EXPECT_EQ(outcome->Location, "shared/screenshot.png in the game's data folder");
+  EXPECT_TRUE(outcome->Folder.empty()) << "nothing to show it with";
+}
+
+// The printed sheet is still opened, printing being what it is for.
+TEST(PictureSharer, ASheetIsOpenedAndAMissingHandlerIsSaid) {
+  FinishedHarness h;
+  auto pdf = [] { return Result<platform::Bytes>(platform::Bytes{'%', 'P', 'D', 'F'}); };
+  auto sheet = [&] {
+    std::optional<Result<ShareOutcome>> result;
+    h.sharer.ShareSheetAsync("cat", pdf, [&](Result<ShareOutcome> r) { result = std::move(r); });
+    EXPECT_TRUE(h.Pump([&] { return result.has_value(); }));
+    return result ? std::move(*result) : Result<ShareOutcome>(Fail("no answer"));
+  };
+  auto opened = sheet();
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(opened->Opened);
+  EXPECT_EQ(h.shareTarget.openedPaths, std::vector<std::string>{"shared/sheet.pdf"});
+  h.shareTarget.hasHandler = false;
+  auto missing = sheet();
+  ASSERT_TRUE(missing);
+  EXPECT_FALSE(missing->Opened);
+  EXPECT_EQ(missing->Message, "Saved to /data/shared/sheet.pdf (no program to open it was found)");
 }
 
 TEST(PictureSharer, AFailedWriteOpensNothing) {
@@ -153,7 +175,7 @@ TEST(PictureSharer, AFailedWriteOpensNothing) {
   testing::LogCapture log;
   auto outcome = Share(h, h.sharer, {"cat", view, view.Palette, ShapeKind::Square});
   EXPECT_FALSE(outcome);
-  EXPECT_TRUE(h.shareTarget.openedPaths.empty());
+  EXPECT_TRUE(h.shareTarget.copies.empty());
   EXPECT_TRUE(log.Contains("share failed"));
 }
 

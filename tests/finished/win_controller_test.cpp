@@ -150,8 +150,9 @@ TEST_F(WinFixture, ShareWritesTheImageAndSaysWhereItIs) {
   Open("cat");
   controller->OnShareClick();
   ASSERT_TRUE(h.Pump([&] { return screen.shared.has_value(); }));
-  EXPECT_TRUE(screen.shared->Opened);
+  EXPECT_FALSE(screen.shared->Opened) << "nothing opens over the game";
   EXPECT_EQ(screen.shared->Location, "/data/shared/screenshot.png");
+  EXPECT_EQ(screen.shared->Folder, "/data/shared");
   EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
   EXPECT_EQ(h.analytics.Events().back(), (Event{"ingame", "share_image", 1}));
 }

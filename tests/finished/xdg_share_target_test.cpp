@@ -78,23 +78,39 @@ TEST(XdgShareTarget, CopiesGoToThePicturesFolderAndNeverReplaceOneAnother) {
   XdgShareTarget target(home / "data", runner, "true", environment, [] { return "2025-03-04"; });
   auto copy = [&](const std::string& content, const std::string& name) {
     std::ofstream(home / "data/shared/screenshot.png", std::ios::binary) << content;
-    return Await<Result<std::string>>(
+    return Await<Result<SavedCopy>>(
         runner, [&](auto done) { target.SaveCopy("shared/screenshot.png", name, done); });
   };
   auto first = copy("first", "cat");
   auto second = copy("second", "cat");
   auto odd = copy("third", "../x y");
   ASSERT_TRUE(first && second && odd);
-  EXPECT_EQ(*first, "~/Bilder/Tinfold/cat-2025-03-04.png");
-  EXPECT_EQ(*second, "~/Bilder/Tinfold/cat-2025-03-04-2.png");
-  EXPECT_EQ(*odd, "~/Bilder/Tinfold/___x_y-2025-03-04.png");
+  EXPECT_EQ(first->Shown, "Bilder/Tinfold/cat-2025-03-04.png");
+  EXPECT_EQ(second->Shown, "Bilder/Tinfold/cat-2025-03-04-2.png");
+  EXPECT_EQ(odd->Shown, "Bilder/Tinfold/___x_y-2025-03-04.png");
+  EXPECT_EQ(first->Folder, home / "Bilder/Tinfold");
   EXPECT_EQ(ReadText(home / "Bilder/Tinfold/cat-2025-03-04.png"), "first");
   EXPECT_EQ(ReadText(home / "Bilder/Tinfold/cat-2025-03-04-2.png"), "second");
 
   XdgShareTarget homeless("/data", runner, "true",
                           [](const std::string&) { return std::optional<std::string>(); });
-  EXPECT_FALSE(Await<Result<std::string>>(
+  EXPECT_FALSE(Await<Result<SavedCopy>>(
       runner, [&](auto done) { homeless.SaveCopy("shared/screenshot.png", "cat", done); }));
+}
+
+// The notice's action: an existing folder by its absolute path, nothing else.
+TEST(XdgShareTarget, OnlyAnExistingAbsoluteFolderIsShown) {
+  TempDataFolder scratch;
+  PooledTaskRunner runner(1);
+  XdgShareTarget target(scratch.Path(), runner, "true");
+  auto show = [&](const std::string& folder) {
+    return Await<Result<void>>(runner, [&](auto done) { target.OpenFolder(folder, done); });
+  };
+  EXPECT_TRUE(show(scratch.Path()));
+  for (const std::string& refused :
+       {std::string("relative"), std::string("-x"), scratch / "missing", std::string()}) {
+    EXPECT_FALSE(show(refused)) << refused;
+  }
 }
 
 TEST(LinkOpener, WebAddressesAndPackagedFilesGoToTheHandlerFailuresAreLogged) {

@@ -233,18 +233,42 @@ TEST(GameControllerTest, PeriodicSaveCreatesTheRecordAndCountsAStart) {
   EXPECT_NE(f.harness.Text("db_tmp.json").find("second"), std::string::npos);
 }
 
-TEST(GameControllerTest, LeavingCreatesTheRecordWithoutCountingAStart) {
+// Any save that makes the record counts the start, once per picture on this device: a
+// visit left within two minutes, a record made again later (after a reset), a picture
+// finished before any save.
+TEST(GameControllerTest, TheSaveThatMakesTheRecordCountsTheStartOnce) {
   GameFixture f;
   f.display.Widescreen = true;
-  auto& c = f.Open("first");
-  c.Painter().Paint({0.5f, 0.5f});
-  c.OnBack();
-  ASSERT_TRUE(f.Loaded("Lobby"));
+  {
+    auto& c = f.Open("first");
+    c.Painter().Paint({0.5f, 0.5f});
+    c.OnBack();
+    ASSERT_TRUE(f.Loaded("Lobby"));
+  }
   ASSERT_TRUE(f.gameService.Save.Pictures.Contains("first"));
-  EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"first"});
+  EXPECT_NE(f.harness.Text("gamesave.json").find("\"Counted\":[\"first\"]"), std::string::npos);
   const auto png = codec::DecodePng(f.harness.fs.Files()["thumbnails/first.png"]);
   ASSERT_TRUE(png);
   EXPECT_EQ(png->Width, 6);
+
+  f.gameService.Save.Pictures.Erase("first");  // a record made again
+  {
+    auto& c = f.Open("first");
+    c.Painter().Paint({1.5f, 0.5f});
+    f.harness.scheduler.Advance(121.0);
+    c.OnBack();
+    ASSERT_TRUE(f.Loaded("Lobby"));
+  }
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"first"});
+
+  // Finished within seconds of opening, before any save: the finish counts it, and the
+  // picture painted again counts nothing more.
+  auto& c = f.Open("second");
+  f.PaintAll(c);
+  ASSERT_TRUE(f.Loaded("Win"));
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(f.remote.DatabaseTmp.painteds, std::vector<std::string>{"second"});
 }
 
 TEST(GameControllerTest, TimeCountsOnAcrossVisits) {
@@ -476,8 +500,8 @@ TEST(GameControllerTest, ASaveFollowsABurstOfPaintingOnceThreeSecondsAfterItsLas
   const auto* save = f.gameService.Save.Pictures.Find("second");
   ASSERT_NE(save, nullptr);
   EXPECT_EQ(save->Time, 7);
-  // Only the periodic save counts a start; it counts the start of this visit's record.
-  EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+  // The save that made the record counted the start; later saves count none.
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"second"});
   f.harness.fs.Files().erase("process/second.bytes");
   f.Wait(30.0);
   EXPECT_FALSE(f.harness.Has("process/second.bytes")) << "one save per burst";
@@ -497,8 +521,7 @@ TEST(GameControllerTest, QuittingSavesTheOpenPicture) {
   EXPECT_NE(f.harness.Text("gamesave.json").find("\"second\":{\"Size\":40,\"Time\":1"),
             std::string::npos);
   EXPECT_TRUE(f.harness.Has("db_tmp.json"));
-  // Quitting like leaving counts no start.
-  EXPECT_TRUE(f.remote.DatabaseTmp.paints.empty());
+  EXPECT_EQ(f.remote.DatabaseTmp.paints, std::vector<std::string>{"second"});
 }
 
 // A full disk: the player is told once per streak of failed saves and plays on, no save

@@ -121,7 +121,12 @@ struct LobbyHarness : testsupport::HeadlessHarness {
   CountingFileSystem counting{fs};
   content::FileHelpers files{counting, web, "file:///packaged/"};
   std::vector<std::string> links;
-  content::GameService game{files, {}, [this](const std::string& url) { links.push_back(url); }};
+  Result<void> linkResult;  // what opening a link answers
+  content::GameService game{
+      files, {}, [this](const std::string& url, content::GameService::LinkDone done) {
+        links.push_back(url);
+        if (done) done(linkResult);
+      }};
   content::PlayerService player{prefs, clock};
   content::RemoteDataService remote{prefs, files, nullptr};
   content::DisplayService display;

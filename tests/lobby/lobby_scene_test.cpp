@@ -252,22 +252,6 @@ TEST_F(LobbySceneTest, BackAsksWithConfirmBeforeQuitting) {
   EXPECT_EQ(quits, 1);
 }
 
-// The window's close button asks only while the lobby itself has the input; over a
-// popup (the question itself) and on other screens the program quits.
-TEST_F(LobbySceneTest, TheCloseButtonAsksOnlyOnTheLobby) {
-  platform.Quit = [] {};
-  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
-  EXPECT_FALSE(AskLobbyToQuit(stage.Scenes())) << "no lobby";
-  AddServices();
-  stage.Scenes().LoadScene("Lobby");
-  Frames(3);
-  EXPECT_TRUE(AskLobbyToQuit(stage.Scenes()));
-  Frames(3);
-  ASSERT_NE(stage.Scenes().InputScene(), nullptr);
-  EXPECT_EQ(stage.Scenes().InputScene()->Name(), "Confirm");
-  EXPECT_FALSE(AskLobbyToQuit(stage.Scenes()));
-}
-
 TEST_F(LobbySceneTest, WithoutAQuitActionBackIsLeftUnhandled) {
   AddServices();
   stage.Scenes().LoadScene("Lobby");

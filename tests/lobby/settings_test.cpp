@@ -19,7 +19,33 @@ TEST(SettingsTest, ButtonsLogAndOpen) {
   EXPECT_EQ(h.analytics.Events(), (std::vector<Event>{{"settings", "help", 1},
                                                       {"settings", "rate_game", 1},
                                                       {"settings", "term_of_services", 1}}));
-  EXPECT_EQ(h.opener.Opened, std::vector<std::string>{"Game Help"});
+  EXPECT_EQ(h.opener.Opened.front(), "Game Help");
+}
+
+// Without a browser neither link is a dead end: the store's is named in words, and the
+// terms are read from the shipped file and shown in the game.
+TEST(SettingsTest, WithoutABrowserTheLinksSaySoAndTheTermsShowInTheGame) {
+  testing::LobbyHarness h;
+  h.web.Serve("file:///packaged/terms.html",
+              platform::FakeWebClient::Ok("<html><head><title>T</title></head><body>"
+                                          "<h1>Terms of Service</h1>\n<h2>Playing  the game</h2>"
+                                          "<p>Yours to\n  play &amp; <i>share</i>.</p>"
+                                          "<h2>Changes</h2><p>These terms may change.</p>"));
+  SettingsController settings(h.services);
+  settings.OnRateClick();
+  h.Pump([&] { return !h.opener.Given.empty(); });
+  auto rate = h.opener.Last<screens::AlertParameters>();
+  ASSERT_TRUE(rate);
+  EXPECT_EQ(rate->Title, SettingsController::NoBrowserTitle);
+  settings.OnTOSClick();
+  ASSERT_TRUE(h.Pump([&] { return h.opener.Given.size() == 2; }));
+  auto terms = h.opener.Last<screens::AlertParameters>();
+  ASSERT_TRUE(terms);
+  EXPECT_EQ(terms->Title, SettingsController::TermsTitle);
+  EXPECT_TRUE(terms->Description.ends_with(
+      "<b>Playing the game</b>\nYours to play & share.\n\n<b>Changes</b>\nThese terms may "
+      "change."))
+      << terms->Description;
 }
 
 TEST(SettingsTest, TheColourAidSwitchIsStoredAtOnceAndShowsItsState) {

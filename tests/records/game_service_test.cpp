@@ -103,7 +103,8 @@ TEST_F(GameServiceTest, LinksOpenTheSettingsAddresses) {
   platform::Settings settings;
   settings.StoreUrl = "https://store.example/app";
   settings.TermsUrl = "https://example.org/terms";
-  GameService linked(h.files, settings, [&](const std::string& url) { opened.push_back(url); });
+  GameService linked(h.files, settings,
+                     [&](const std::string& url, GameService::LinkDone) { opened.push_back(url); });
   linked.Rate();
   linked.TOS();
   EXPECT_EQ(opened, (std::vector<std::string>{settings.StoreUrl, settings.TermsUrl}));

@@ -128,7 +128,7 @@ void CompletedView::ShowLikeCount(const std::string& text) {
 }
 
 void CompletedView::ShowShareResult(const ShareOutcome& outcome) {
-  notice->Show(outcome.Message);
+  ShowShareNotice(*notice, context->Services().Sharer, outcome);
 }
 
 void CompletedView::ShowReplayReady(const ReplayOrder& order) {

@@ -1,5 +1,7 @@
 #include "finished/view/popup_views.hpp"
 
+#include <algorithm>
+
 #include "finished/view/screen_chrome.hpp"
 #include "popups/popup_helpers.hpp"
 #include "screens/parameters.hpp"
@@ -87,9 +89,27 @@ void RateGameView::Awake() {
     });
   }
   rate = &chrome::ButtonAt(panel, "RateButton", "Rate", 310, 100, 420, 160);
-  rate->OnClick.AddListener([this] { controller->OnRateClick(); });
+  rate->OnClick.AddListener([this] {
+    controller->OnRateClick();
+    ShowThanks();
+  });
   CloseAt(panel).OnClick.AddListener([this] { controller->OnCloseClick(); });
+  thanks = &ui::widgets::Label(panel, "Thanks", "", 56);
+  thanks->Wrap = true;
+  thanks->Owner().Rect().Place({0.5f, 0}, {0, 120}, {900, 400});
+  thanks->Owner().SetActive(false);
   ShowStars();
+}
+
+void RateGameView::ShowThanks() {
+  if (controller->Thanks().empty()) return;
+  // The stars and the button give way to the thanks until the popup closes.
+  for (auto* star : stars) {
+    if (star) star->Owner().Parent()->SetActive(false);
+  }
+  rate->Owner().SetActive(false);
+  thanks->SetText(controller->Thanks());
+  thanks->Owner().SetActive(true);
 }
 
 void RateGameView::ShowStars() {
@@ -146,14 +166,24 @@ void AlertView::Awake() {
   auto params = PopupHelpers::TakeParameters<screens::AlertParameters>(scenes);
   if (!params) return PopupHelpers::Close(scenes);
   controller = std::make_unique<AlertController>(std::move(*params), *opener);
-  auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 760});
+  // A long text (the terms) is set smaller and the panel grows with it, up to the
+  // design height.
+  const bool longText = controller->Description().size() > 400;
+  const float fontSize = longText ? 34 : 48;
+  const float width = longText ? 1160 : 1040;
+  auto& panel = PopupPanel(Owner(), *GetStage(), {width, 760});
   Title(panel, controller->Title(), -70);
-  auto& description = ui::widgets::Label(panel, "Description", controller->Description(), 48);
+  auto& description = ui::widgets::Label(panel, "Description", controller->Description(), fontSize);
   description.Wrap = true;
-  description.Owner().Rect().Place({0.5f, 1}, {0, -200}, {900, 300});
-  chrome::ButtonAt(panel, "OkButton", "OK", 310, 80, 420, 160).OnClick.AddListener([this] {
-    controller->OnOkClick();
-  });
+  description.Owner().Rect().Place({0.5f, 1}, {0, -200}, {width - 140, 300});
+  if (longText) {
+    description.Anchor = ui::TextAnchor::UpperLeft;
+    const float height = std::min(1800.0f, description.PreferredSize().Y + 20);
+    description.Owner().Rect().SizeDelta.Y = height;
+    panel.Rect().SizeDelta.Y = std::max(760.0f, height + 460);
+  }
+  chrome::ButtonAt(panel, "OkButton", "OK", (width - 420) / 2, 80, 420, 160)
+      .OnClick.AddListener([this] { controller->OnOkClick(); });
 }
 
 }  // namespace tinfold::finished

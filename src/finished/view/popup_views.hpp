@@ -45,12 +45,14 @@ class RateGameView final : public ui::Component {
 
  private:
   void ShowStars();
+  void ShowThanks();
 
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<RateGameController> controller;
   std::array<ui::Text*, RateGameController::StarCount> stars{};
   ui::Button* rate = nullptr;
+  ui::Text* thanks = nullptr;
 };
 
 class ColorPickerView final : public ui::Component {

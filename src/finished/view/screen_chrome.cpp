@@ -23,19 +23,51 @@ Notice& Notice::Build(ui::SceneObject& root, float s, float bottom) {
   notice.text = &ui::widgets::Label(holder, "Text", "", 40, {1, 1, 1, 1});
   notice.text->Owner().Rect().Stretch(24);
   notice.text->Wrap = true;
+  notice.actionButton =
+      &ui::widgets::TextButton(holder, "OpenFolderButton", "", {ActionWidth, 110});
+  notice.actionButton->Owner().Rect().Place({1, 0.5f}, {-20, 0}, {ActionWidth, 110});
+  notice.actionButton->Owner().Rect().Pivot = {1, 0.5f};
+  notice.actionText = notice.actionButton->Owner().GetComponentInChildren<ui::Text>();
+  if (notice.actionText) notice.actionText->FontSize = 40;
+  notice.actionButton->OnClick.AddListener([&notice] {
+    if (notice.action) notice.action();
+  });
+  notice.actionButton->Owner().SetActive(false);
   holder.SetActive(false);
   return notice;
 }
 
-void Notice::Show(const std::string& message) {
+void Notice::Show(const std::string& message, const std::string& actionLabel,
+                  std::function<void()> onAction) {
+  const bool withAction = !actionLabel.empty() && onAction;
+  action = withAction ? std::move(onAction) : std::function<void()>();
+  actionButton->Owner().SetActive(withAction);
+  if (actionText) actionText->SetText(actionLabel);
+  // The text keeps clear of the button.
+  auto& textRect = text->Owner().Rect();
+  textRect.Stretch(24);
+  if (withAction) {
+    textRect.SizeDelta.X -= ActionWidth + 20;
+    textRect.AnchoredPosition.X -= (ActionWidth + 20) / 2;
+  }
   text->SetText(message);
   // The bar grows upwards with the lines of a long message (a path), so every word
   // stays on it.
   auto& holder = Owner().Rect();
   const float padding = 2 * 24;
   holder.SizeDelta.Y = std::max(MinHeight, text->PreferredSize().Y + padding);
-  left = ShownSeconds;
+  left = withAction ? WithActionSeconds : ShownSeconds;
   Owner().SetActive(true);
+}
+
+void ShowShareNotice(Notice& notice, PictureSharer& sharer, const ShareOutcome& outcome) {
+  if (outcome.Folder.empty()) return notice.Show(outcome.Message);
+  notice.Show(outcome.Message, PictureSharer::OpenFolderLabel,
+              [&notice, &sharer, outcome, alive = ui::ObjectRef(&notice.Owner())] {
+                sharer.OpenFolder(outcome, [&notice, alive](std::string failed) {
+                  if (alive.Get()) notice.Show(failed);
+                });
+              });
 }
 
 void Notice::Update(double dt) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "finished/picture_sharer.hpp"
 #include "finished/view/screen_context.hpp"
 #include "popups/popup_helpers.hpp"
 #include "screens/parameters.hpp"
@@ -51,21 +52,33 @@ std::optional<P> OpenScreen(ui::Stage& stage, FinishedPlatform& platform,
 }  // namespace chrome
 
 // A message for a few seconds (where a shared file went), `bottom` design units above
-// the bottom of the screen.
+// the bottom of the screen, with an action button at its right end when one is given
+// ("OpenFolderButton"); the message stays longer then, so the button can be reached.
 class Notice final : public ui::Component {
  public:
   static constexpr double ShownSeconds = 5;
+  static constexpr double WithActionSeconds = 8;
   static constexpr float MinHeight = 150;
+  static constexpr float ActionWidth = 300;
   static Notice& Build(ui::SceneObject& root, float s, float bottom);
-  void Show(const std::string& message);
+  void Show(const std::string& message, const std::string& actionLabel = {},
+            std::function<void()> action = {});
   const std::string& Message() const { return text->Content; }
+  bool HasAction() const { return actionButton->Owner().ActiveSelf(); }
 
  protected:
   void Update(double dt) override;
 
  private:
   ui::Text* text = nullptr;
+  ui::Button* actionButton = nullptr;
+  ui::Text* actionText = nullptr;
+  std::function<void()> action;
   double left = 0;
 };
+
+// Shows a share's outcome on `notice` with the Open-folder action of `sharer`; a failed
+// action says so on the same notice.
+void ShowShareNotice(Notice& notice, PictureSharer& sharer, const ShareOutcome& outcome);
 
 }  // namespace tinfold::finished

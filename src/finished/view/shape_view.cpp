@@ -184,7 +184,7 @@ void ShapeView::ShowReplayPlaying(bool playing) {
 }
 
 void ShapeView::ShowShareResult(const ShareOutcome& outcome) {
-  notice->Show(outcome.Message);
+  ShowShareNotice(*notice, context->Services().Sharer, outcome);
 }
 
 }  // namespace tinfold::finished

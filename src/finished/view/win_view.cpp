@@ -111,13 +111,16 @@ void WinView::Awake() {
   Build();
   controller = std::make_unique<WinController>(context->Services(), params->PictureName,
                                                static_cast<IWinView&>(*this));
-  for (auto* part : {footerFitHeightRT, headerRT, footerRT, bodyRT, headerLeftRT, continueGO}) {
+  for (auto* part :
+       {footerFitHeightRT, headerRT, footerRT, bodyRT, headerLeftRT, continueGO, replayRT}) {
     part->SetActive(false);
   }
 }
 
 void WinView::Build() {
   auto& root = Owner();
+  replay =
+      std::make_unique<ReplayController>(context->Services(), static_cast<IReplayView&>(*this));
   const auto [screen, s, o] = chrome::BeginScreen(root, *GetStage(), context->Display().OffsetY);
 
   headerRT = &root.CreateChild("Header");
@@ -155,14 +158,20 @@ void WinView::Build() {
       [this] { controller->OnContinueClick(); });
 
   footerRT = &root.CreateChild("Footer");
-  footerRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, 300});
+  footerRT->Rect().Place({0.5f, 0}, {0, 0}, {1280, FooterHeight});
   footerRT->Rect().LocalScale = {s, s};
-  chrome::ButtonAt(*footerRT, "ShareButton", "Share", 120, 80, 480, 160)
-      .OnClick.AddListener([this] { controller->OnShareClick(); });
-  chrome::ButtonAt(*footerRT, "InfoButton", "Info", 680, 80, 480, 160).OnClick.AddListener([this] {
+  chrome::ButtonAt(*footerRT, "ShareButton", "Share", 40, 80, 380, 160).OnClick.AddListener([this] {
+    controller->OnShareClick();
+  });
+  chrome::ButtonAt(*footerRT, "InfoButton", "Info", 450, 80, 380, 160).OnClick.AddListener([this] {
     controller->OnInfoClick();
   });
-  notice = &Notice::Build(root, s, 300);
+  chrome::ButtonAt(*footerRT, "ShapeButton", "Shapes", 860, 80, 380, 160)
+      .OnClick.AddListener([this] { controller->OnShapeClick(); });
+  // The time-lapse's row above the footer, as on the completed screen.
+  replayBar = ReplayBar::Build(root, screen.X, s, FooterHeight, *replay, true);
+  replayRT = root.Find("ReplayBar");
+  notice = &Notice::Build(root, s, FooterHeight + ReplayBar::Height);
 }
 
 void WinView::Start() {
@@ -261,11 +270,25 @@ void WinView::ShowEnd() {
     headerRT->SetActive(false);
     footerRT->SetActive(true);
     headerLeftRT->SetActive(true);
+    if (replayRT) replayRT->SetActive(true);
+    replay->Start(controller->PictureName(), *shown);
   });
 }
 
+void WinView::ShowReplayReady(const ReplayOrder& order) {
+  replayBar.ShowReady(material ? &*material : nullptr, platform.Graphics, *image, order);
+}
+
+void WinView::ShowReplayStep(std::uint32_t step, float position) {
+  replayBar.ShowStep(material ? &*material : nullptr, *image, step, position);
+}
+
+void WinView::ShowReplayPlaying(bool playing) {
+  replayBar.ShowPlaying(playing);
+}
+
 void WinView::ShowShareResult(const ShareOutcome& outcome) {
-  notice->Show(outcome.Message);
+  ShowShareNotice(*notice, context->Services().Sharer, outcome);
 }
 
 }  // namespace tinfold::finished

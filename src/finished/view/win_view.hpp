@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "finished/picture_material.hpp"
+#include "finished/replay_controller.hpp"
 #include "finished/view/finished_scenes.hpp"
+#include "finished/view/replay_bar.hpp"
 #include "finished/view/screen_context.hpp"
 #include "finished/win_controller.hpp"
 #include "finished/win_rules.hpp"
@@ -20,11 +22,13 @@ class Notice;
 
 // The scene "Win": the picture zooms out from the whole of its space to the marker,
 // confetti, the speed message, the continue button, and at the end the picture fitted
-// into its box with share, information and back.
-class WinView final : public ui::Component, private IWinView {
+// into its box with what the completed screen offers: share, information, shapes, the
+// time-lapse and its GIF, and back.
+class WinView final : public ui::Component, private IWinView, private IReplayView {
  public:
   // The packaged sound played as the reveal starts.
   static constexpr const char* WinSound = "win";
+  static constexpr float FooterHeight = 300;
 
   explicit WinView(FinishedPlatform& platform) : platform(platform) {}
   ~WinView() override;
@@ -33,6 +37,7 @@ class WinView final : public ui::Component, private IWinView {
   const ui::Text* StatusText() const { return statusText; }
   ui::SceneObject* ContinueButton() const { return continueGO; }
   ui::SceneObject* Picture() const { return imageRT; }
+  ReplayController* Replay() const { return replay.get(); }
 
  protected:
   void Awake() override;
@@ -46,6 +51,9 @@ class WinView final : public ui::Component, private IWinView {
   void ShowContinue(bool visible) override;
   void ShowEnd() override;
   void ShowShareResult(const ShareOutcome& outcome) override;
+  void ShowReplayReady(const ReplayOrder& order) override;
+  void ShowReplayStep(std::uint32_t step, float position) override;
+  void ShowReplayPlaying(bool playing) override;
   void Build();
   void BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s);
   // The body and the picture's box for the window's size now; the space between header
@@ -55,6 +63,9 @@ class WinView final : public ui::Component, private IWinView {
   FinishedPlatform& platform;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<WinController> controller;
+  std::unique_ptr<ReplayController> replay;
+  ReplayBar replayBar;
+  ui::SceneObject* replayRT = nullptr;
   std::optional<PictureMaterial> material;
   ui::SceneObject *footerFitHeightRT = nullptr, *headerRT = nullptr, *footerRT = nullptr,
                   *bodyRT = nullptr, *headerLeftRT = nullptr, *imageRT = nullptr,

@@ -1,12 +1,13 @@
 #include "game/popups/information_text.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 
+#include "util/category_name.hpp"
 #include "game/hud_format.hpp"
 #include "records/constants.hpp"
-#include "util/abbreviate_number.hpp"
 
 namespace tinfold::popups {
 
@@ -45,14 +46,18 @@ std::string InformationText(const std::string& name, const content::GameData& da
       for (const auto& p : pictures) {
         if (p != name) continue;
         if (!categories.empty()) categories += ", ";
-        categories += category;
+        categories += content::CategoryName(category);
         break;
       }
     }
     const content::PictureSocial* counters = social.PictureSocial.Find(name);
     line("<b>Social</b>");
     line("Category: " + categories);
-    line("Draw: " + std::to_string(counters ? counters->paint : 0) + " times");
+    // The player's own start is counted with the next merge; a picture this device has
+    // started is drawn at least once meanwhile.
+    const bool started = save.Pictures.Contains(name);
+    const std::int32_t draws = std::max(counters ? counters->paint : 0, started ? 1 : 0);
+    line("Draw: " + std::to_string(draws) + " times");
     line("Like: " + std::to_string(counters ? counters->like : 0));
     line("");
   }
@@ -77,7 +82,7 @@ std::string InformationText(const std::string& name, const content::GameData& da
         const float perMinute = static_cast<float>(picture.Width) *
                                 static_cast<float>(picture.Height) * 60.0f /
                                 static_cast<float>(record->Time);
-        speed = content::AbbreviateNumber(std::nearbyint(perMinute));
+        speed = game::HudFormat::Grouped(static_cast<long long>(std::nearbyint(perMinute)));
       }
     }
     playtime = game::HudFormat::Time(record->Time);

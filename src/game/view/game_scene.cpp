@@ -27,7 +27,7 @@ void GameScene::Awake() {
 
   controller = std::make_unique<GameController>(
       GamePlatform{platform.Files, platform.Tasks, stage->Scheduler(), platform.Clock,
-                   platform.Analytics, *random, platform.NetworkAvailable},
+                   platform.Analytics, *random, platform.NetworkAvailable, platform.Rescue},
       *opener, GameViews{*hud, paintView->State(), &paintView->Overlays()});
   // Without its arguments or services the controller has started "Loading".
   auto& scenes = stage->Scenes();

@@ -11,6 +11,7 @@
 #include "game/view/paint_view.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
+#include "platform/rescue_files.hpp"
 #include "platform/tasks.hpp"
 #include "platform/window.hpp"
 #include "popups/stage_opener.hpp"
@@ -29,7 +30,8 @@ struct GameScenePlatform {
   std::uint32_t Seed = 0;                       // 0: a fresh seed for every game
   // Its quit saves the open picture; null: no quit to listen to (tests).
   platform::Window* Window = nullptr;
-  bool MouseDragPaints = true;  // the mouse's left drag: a brush, else a pan
+  bool MouseDragPaints = true;              // the mouse's left drag: a brush, else a pan
+  platform::RescueFiles* Rescue = nullptr;  // the watchdog's; null: none
 };
 
 // The scene's composition: the HUD and the picture view wired to the game

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "game/gift_rules.hpp"
+#include "game/hud_format.hpp"
 #include "game/view/hud_controls.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
 #include "ui/tween.hpp"
-#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game::view {
 
@@ -26,6 +26,7 @@ void GiftButton::Build(int giftId, std::function<void(int)> onPress) {
   numberBgGO = &badge.Owner();
   giftNumberText =
       &hud::AddText(badge.Owner(), "GiftNumberText", "", 34, {1, 1, 1, 1}, {110, 54}, true);
+  giftNumberText->ShrinkToFit = true;
   numberBgGO->SetActive(false);
   giftAddText = &hud::AddText(o, "GiftAddText", "", 44, ui::Skin::Accent, {200, 64}, true);
   giftAddText->Owner().Rect().Place({0.5f, 0.5f}, {0, 110}, {200, 64});
@@ -40,7 +41,7 @@ void GiftButton::SetNumbers(std::int32_t newPixels) {
   }
   pixels = newPixels;
   numberBgGO->SetActive(true);
-  giftNumberText->SetText(content::AbbreviateNumber(static_cast<float>(pixels)));
+  giftNumberText->SetText(HudFormat::Grouped(pixels));
 }
 
 void GiftButton::UpdateNumbers(std::int32_t newPixels) {
@@ -55,7 +56,7 @@ void GiftButton::UpdateNumbers(std::int32_t newPixels) {
   }
   pixels = newPixels;
   numberBgGO->SetActive(true);
-  giftNumberText->SetText(content::AbbreviateNumber(static_cast<float>(pixels)));
+  giftNumberText->SetText(HudFormat::Grouped(pixels));
 }
 
 void GiftButton::PlayActive() {

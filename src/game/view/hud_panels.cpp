@@ -3,7 +3,6 @@
 #include "game/hud_format.hpp"
 #include "game/view/hud_controls.hpp"
 #include "ui/skin.hpp"
-#include "util/abbreviate_number.hpp"
 
 namespace tinfold::game::view {
 
@@ -104,7 +103,8 @@ void StatePanel::ShowProcess(int paintedCount, int pixelTotal) {
   r.SizeDelta.X = -HudFormat::ProgressRightInset(paintedCount, pixelTotal, parentWidth);
   processRT->SetActive(paintedCount > 0);
   const int remaining = pixelTotal - paintedCount;
-  processText->SetText(content::AbbreviateNumber(static_cast<float>(remaining)));
+  // Counts of cells read the same everywhere: in full, grouped ("1,520").
+  processText->SetText(HudFormat::Grouped(remaining));
   remainingHintButton->Interactable = remaining > 0 && remaining <= HintCells;
 }
 
@@ -117,7 +117,7 @@ void StatePanel::ShowColorInfo(int colorIx, int colorCount, picture::PaletteColo
   colorIxText->TextColor = text;
   colorCountText->TextColor = text;
   colorIxText->SetText("#" + std::to_string(colorIx + 1));
-  colorCountText->SetText(content::AbbreviateNumber(static_cast<float>(colorCount)));
+  colorCountText->SetText(HudFormat::Grouped(colorCount));
 }
 
 }  // namespace tinfold::game::view

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "util/category_name.hpp"
 #include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
 #include "ui/skin.hpp"
@@ -42,25 +43,7 @@ std::string CategoryToggle::ControlNameFor(const std::string& category) {
 }
 
 std::string CategoryToggle::LabelFor(const std::string& category) {
-  auto plain = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
-  std::size_t first = 0, last = category.size();
-  while (first < last && !plain(category[first])) ++first;
-  while (last > first && !plain(category[last - 1])) --last;
-  std::string label = category.substr(first, last - first);
-  if (label.empty()) return category;
-  for (std::size_t i = 0; i < label.size();) {
-    std::size_t end = i;
-    bool hasLower = false;
-    while (end < label.size() && plain(label[end])) {
-      hasLower = hasLower || std::islower(static_cast<unsigned char>(label[end]));
-      ++end;
-    }
-    for (std::size_t k = i + 1; k < end && !hasLower; ++k) {
-      label[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[k])));
-    }
-    i = end == i ? i + 1 : end;
-  }
-  return label;
+  return content::CategoryName(category);
 }
 
 CategoryToggle& CategoryToggle::Create(ui::SceneObject& parent, float width) {

@@ -22,9 +22,4 @@ struct LobbyPlatform {
 // the settings buttons. `platform` must outlive the scene manager.
 void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform);
 
-// The window's close button: when the lobby has the input it asks with "Confirm" and
-// returns true; otherwise (another screen, or a popup over the lobby, the question
-// itself included) false, and the program quits.
-bool AskLobbyToQuit(ui::SceneManager& scenes);
-
 }  // namespace tinfold::lobby

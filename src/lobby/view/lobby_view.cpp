@@ -278,14 +278,6 @@ bool LobbyView::OnBack() {
   return controller && controller->OnQuitRequest(platform.Quit);
 }
 
-bool AskLobbyToQuit(ui::SceneManager& scenes) {
-  ui::Scene* scene = scenes.InputScene();
-  if (!scene || scene->Name() != screens::ScreenNames::LobbyScene) return false;
-  auto* lobby = scene->Root().Find("Lobby");
-  auto* view = lobby ? lobby->GetComponent<LobbyView>() : nullptr;
-  return view && view->OnBack();
-}
-
 void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {
   scenes.Register(screens::ScreenNames::LobbyScene, [&platform](ui::Scene& scene) {
     scene.Root().CreateChild("Lobby").AddComponent<LobbyView>(platform);

@@ -109,7 +109,7 @@ void XdgShareTarget::Open(const std::string& dataPath, std::function<void(Result
 }
 
 void XdgShareTarget::SaveCopy(const std::string& dataPath, const std::string& name,
-                              std::function<void(Result<std::string>)> done) {
+                              std::function<void(Result<SavedCopy>)> done) {
   auto canonical = NormalizeDataPath(dataPath);
   auto pictures = PicturesFolder(environment);
   if (!canonical || !pictures) {
@@ -122,13 +122,28 @@ void XdgShareTarget::SaveCopy(const std::string& dataPath, const std::string& na
   RunAsync(
       runner,
       [source = dataFolder + "/" + *canonical, folder = *pictures + "/" + PicturesSubfolder,
-       stem = FileNamePart(name) + "-" + today(), home = environment("HOME").value_or("")] {
+       stem = FileNamePart(name) + "-" + today(),
+       home = environment("HOME").value_or("")]() -> Result<SavedCopy> {
         auto copy = CopyIntoPictures(source, folder, stem);
-        // Shown in a one-line notice: the home folder is "~".
-        if (copy && !home.empty() && copy->starts_with(home + "/")) {
-          copy = "~" + copy->substr(home.size());
+        if (!copy) return std::unexpected(copy.error());
+        // Shown in a short notice: a place below the home folder as the player's file
+        // manager names it.
+        std::string shown = *copy;
+        if (!home.empty() && shown.starts_with(home + "/")) shown = shown.substr(home.size() + 1);
+        return SavedCopy{shown, std::filesystem::path(*copy).parent_path().string()};
+      },
+      std::move(done));
+}
+
+void XdgShareTarget::OpenFolder(const std::string& folder, std::function<void(Result<void>)> done) {
+  RunAsync(
+      runner,
+      [program = program, folder]() -> Result<void> {
+        std::error_code ec;
+        if (!folder.starts_with('/') || !std::filesystem::is_directory(folder, ec)) {
+          return Fail("not a folder: " + folder);
         }
-        return copy;
+        return RunDesktopHandler(program, folder);
       },
       std::move(done));
 }

@@ -27,9 +27,12 @@ class XdgShareTarget final : public ShareTarget {
   std::string LocationOf(const std::string& dataPath) const override;
   void Open(const std::string& dataPath, std::function<void(Result<void>)> done) override;
   // Pictures/Tinfold/NAME-DATE.png, or NAME-DATE-2.png and on when that is taken; the
-  // file is created exclusively, so two shares never write one file.
+  // file is created exclusively, so two shares never write one file. Shown relative to
+  // the home folder when it is below it.
   void SaveCopy(const std::string& dataPath, const std::string& name,
-                std::function<void(Result<std::string>)> done) override;
+                std::function<void(Result<SavedCopy>)> done) override;
+  // Only an existing folder named by an absolute path goes to the handler.
+  void OpenFolder(const std::string& folder, std::function<void(Result<void>)> done) override;
 
   static std::string LocalDate();
 

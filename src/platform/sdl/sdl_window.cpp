@@ -164,9 +164,9 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   // Touches stay touches: SDL must not also report them as mouse events, nor the mouse as touches.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  // SIGINT and SIGTERM become SDL_QUIT, so a terminal's Ctrl+C or a `kill` ends the game
-  // like closing its window: the quit listeners save the player state.
-  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
+  // SIGINT and SIGTERM are the program's own (its watchdog ends the game even when the
+  // display blocks this thread); SDL installs no handler of its own.
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   // The close button arrives as the window's close event alone, so a screen can ask
   // before quitting; SDL_QUIT then means a close from outside.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

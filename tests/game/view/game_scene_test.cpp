@@ -117,7 +117,7 @@ TEST_F(GameSceneTest, PrintWritesTheSheetWhereSharesGoAndSaysWhere) {
     ASSERT_TRUE(Pump([&] { return share.Opened.size() > shares; }));
     Frame();
     EXPECT_EQ(share.Opened.back(), "shared/sheet.pdf");
-    EXPECT_EQ(info->Notice(), finished::PictureSharer::OpenedMessage("/data/shared/sheet.pdf"));
+    EXPECT_EQ(info->Notice(), finished::PictureSharer::SavedMessage("/data/shared/sheet.pdf"));
     const auto& pdf = harness.fs.Files()["shared/sheet.pdf"];
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
     ASSERT_TRUE(ui::PressControl(stage, "BackButton"));

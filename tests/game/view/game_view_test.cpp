@@ -48,7 +48,7 @@ TEST_F(GameViewTest, InfoPanelShowsLevelCountsAndTime) {
 
   hud->UpdatePaintInfo(1234567, 2000000);
   EXPECT_EQ(hud->Info().pixelInfoText->Content, "1,234,567/2,000,000");
-  EXPECT_EQ(hud->State().processText->Content, "765K");
+  EXPECT_EQ(hud->State().processText->Content, "765,433");
   // The bar fills from the left: its right edge is the unpainted share in from the right.
   EXPECT_NEAR(hud->State().processRT->Rect().Size().X, StatePanel::BarWidth * 0.6172835f, 0.01f);
 }
@@ -60,7 +60,7 @@ TEST_F(GameViewTest, TheSelectedColourShowsOnlyWithOpenCells) {
   hud->UpdateColorInfo(1, 1500);
   EXPECT_TRUE(hud->State().colorGO->ActiveSelf());
   EXPECT_EQ(hud->State().colorIxText->Content, "#2");
-  EXPECT_EQ(hud->State().colorCountText->Content, "1.50K");
+  EXPECT_EQ(hud->State().colorCountText->Content, "1,500");
   // A dark colour takes white, and its button wears the ring.
   EXPECT_EQ(hud->State().colorIxText->TextColor, (ui::Color{1, 1, 1, 1}));
   EXPECT_TRUE(Button("ColorButton2")->Find("Selected")->ActiveSelf());
@@ -85,9 +85,9 @@ TEST_F(GameViewTest, TheSelectedColourChipKeepsNumberAndCountApart) {
     const char* Number;
     const char* Shown;
   } cases[] = {{0, 1, "#1", "1"},
-               {14, 2790, "#15", "2.79K"},
-               {151, 9995, "#152", "10.00K"},
-               {255, 999999, "#256", "1,000K"}};
+               {14, 2790, "#15", "2,790"},
+               {151, 9995, "#152", "9,995"},
+               {255, 999999, "#256", "999,999"}};
   for (const auto& c : cases) {
     hud->UpdateColorInfo(c.ColorIx, c.Count);
     Frame();
@@ -173,7 +173,7 @@ TEST_F(GameViewTest, ColourButtonsShowTheirNumberInTheContrastingInk) {
   EXPECT_TRUE(Button("ColorButton3")->ActiveSelf());
 }
 
-TEST_F(GameViewTest, AGiftAmountShowsShortAndARiseShowsTheIncreaseOnce) {
+TEST_F(GameViewTest, AGiftAmountShowsInFullAndARiseShowsTheIncreaseOnce) {
   hud->InitGifts({150, 0, 0, 1});
   GiftButton& first = *hud->GiftButtons().giftButtons[0];
   GiftButton& second = *hud->GiftButtons().giftButtons[1];
@@ -181,7 +181,7 @@ TEST_F(GameViewTest, AGiftAmountShowsShortAndARiseShowsTheIncreaseOnce) {
   EXPECT_FALSE(second.numberBgGO->ActiveSelf());
   hud->UpdateGifts({160, 1500, 0, 0});
   EXPECT_EQ(first.giftAddText->Content, "+10");
-  EXPECT_EQ(second.giftNumberText->Content, "1.50K");
+  EXPECT_EQ(second.giftNumberText->Content, "1,500");
   EXPECT_TRUE(second.giftAddText->Owner().ActiveSelf());
   EXPECT_FALSE(hud->GiftButtons().giftButtons[3]->button->Interactable);
   Seconds(GiftButton::AddSeconds + 0.2);

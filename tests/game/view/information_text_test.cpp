@@ -19,7 +19,7 @@ struct InformationFixture : ::testing::Test {
     data.Pictures.Set("cat", content::Picture{200, 150, 12, 3, false, 0, 0});
     data.Pictures.Set("dog", content::Picture{40, 40, 8, 2, false, 0, 0});
     data.CategoriesPictures.Set("Animals", {"dog", "cat"});
-    data.CategoriesPictures.Set("Hard ones", {"cat"});
+    data.CategoriesPictures.Set("*NEW*", {"cat"});
     data.CategoriesPictures.Set("Flowers", {"rose"});
     imports.Pictures.Set("ipx_3", content::Picture{64, 48, 16, -1, false, 0, 0});
   }
@@ -35,7 +35,7 @@ TEST_F(InformationFixture, ACataloguePictureFinishedShowsEveryBlock) {
                                                 Date(2026, 3, 5, 18, 30, 0)});
   EXPECT_EQ(InformationText("cat", data, imports, save, social),
             "<b>Social</b>\n"
-            "Category: Animals, Hard ones\n"
+            "Category: Animals, New\n"
             "Draw: 31 times\n"
             "Like: 7\n"
             "\n"
@@ -49,7 +49,7 @@ TEST_F(InformationFixture, ACataloguePictureFinishedShowsEveryBlock) {
             "Start date: 03/04/2026 09:05:07\n"
             "Finish: 03/05/2026 18:30:00\n"
             "Total playtime: 00:10:00\n"
-            "Avg Speed: 3.00K cells/min\n");
+            "Avg Speed: 3,000 cells/min\n");
 }
 
 TEST_F(InformationFixture, AnImportedPictureHasNoSocialBlockAndNoLevel) {
@@ -67,11 +67,13 @@ TEST_F(InformationFixture, StatisticsOfPicturesNotFinishedOrNeverOpened) {
   save.Pictures.Set("dog", content::PictureSave{1600, 90000, Date(2026, 1, 2, 3, 4, 5), {}});
   const std::string opened = InformationText("dog", data, imports, save, social);
   EXPECT_NE(opened.find("Level: Normal\n"), std::string::npos);
-  EXPECT_NE(opened.find("Draw: 0 times\nLike: 0\n"), std::string::npos);
+  // The player's own start counts before the merge brings it.
+  EXPECT_NE(opened.find("Draw: 1 times\nLike: 0\n"), std::string::npos);
   EXPECT_NE(opened.find("Start date: 01/02/2026 03:04:05\nFinish: (not yet)\n"
                         "Total playtime: 01:00:00\nAvg Speed: (not yet) cells/min\n"),
             std::string::npos);
   const std::string never = InformationText("cat", data, imports, {}, social);
+  EXPECT_NE(never.find("Draw: 0 times\n"), std::string::npos);
   EXPECT_NE(never.find("Start date: (not yet)\nFinish: (not yet)\nTotal playtime: (not yet)\n"
                        "Avg Speed: (not yet) cells/min\n"),
             std::string::npos);
