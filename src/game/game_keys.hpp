@@ -76,6 +76,8 @@ class GameKeys {
   // The frame's keys; `pointer` is the mouse over the window, if any.
   void Update(std::span<const platform::KeyPress> keys, std::optional<platform::Vec2> pointer,
               const ColorChoice& colors, double dt);
+  // The on-screen zoom buttons: about the view's centre, as the keys without a pointer.
+  void ZoomAboutCentre(float factor) { Zoom(factor, std::nullopt); }
 
  private:
   void Pan(float x, float y);

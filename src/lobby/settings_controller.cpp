@@ -41,6 +41,17 @@ void SettingsController::OnMusicClick() {
   if (refresh) refresh();
 }
 
+std::string SettingsController::SoundText() const {
+  return std::string("Sounds: ") + (services.Player.SoundOn ? "OFF" : "ON");
+}
+
+void SettingsController::OnSoundClick() {
+  services.Player.SetSoundOnOff(!services.Player.SoundOn);
+  services.Analytics.LogEvent(engagement::events::Settings, "sound",
+                              services.Player.SoundOn ? 1 : 0);
+  if (refresh) refresh();
+}
+
 std::string SettingsController::ColorAidText() const {
   return std::string("Color symbols: ") + (services.Player.ColorAid ? "On" : "Off");
 }

@@ -23,6 +23,8 @@ class SettingsController {
   void Start(std::function<void()> refresh);
   // The music button's label now.
   std::string MusicText() const;
+  // The sound effects button's label, named like the music's: "Sounds: OFF" while on.
+  std::string SoundText() const;
   // The colour aid button's label now: its state, "Color symbols: On" or "Off".
   std::string ColorAidText() const;
   // The theme button's label: "Theme: System", "Theme: Light" or "Theme: Dark".
@@ -32,6 +34,7 @@ class SettingsController {
   std::function<void(int theme)> ThemeChanged;
 
   void OnMusicClick();
+  void OnSoundClick();
   void OnColorAidClick();
   void OnThemeClick();
   void OnHelpClick();

@@ -22,6 +22,7 @@ PlayerService::PlayerService(platform::Preferences& preferences, const platform:
   TutorialDisplayed = preferences.GetInt("ttd", 0) > 0;
   MusicOn = preferences.GetInt("moo", 1) > 0;
   MusicVersion = preferences.GetInt("muv", 0);
+  SoundOn = preferences.GetInt(SoundKey, 1) > 0;
   ColorAid = preferences.GetInt("cva", 0) > 0;
   Theme = std::clamp(preferences.GetInt(ThemeKey, 0), 0, 2);
   GiftUsedCount = preferences.GetInt("guc", 0);
@@ -92,6 +93,11 @@ void PlayerService::TutorialDisplay() {
 void PlayerService::SetMusicOnOff(bool isOn) {
   MusicOn = isOn;
   Store("moo", isOn ? 1 : 0);
+}
+
+void PlayerService::SetSoundOnOff(bool isOn) {
+  SoundOn = isOn;
+  Store(SoundKey, isOn ? 1 : 0);
 }
 
 void PlayerService::SetMusicVersion(std::int32_t version) {

@@ -31,6 +31,9 @@ class PlayerService {
   bool TutorialDisplayed = false;  // "ttd"
   bool MusicOn = true;             // "moo"
   std::int32_t MusicVersion = 0;   // "muv"
+  // The sound effects (the win's chime, the tutorial's), apart from the music.
+  bool SoundOn = true;  // "sfx"
+  static constexpr const char* SoundKey = "sfx";
   // Play without telling colours apart: symbols on the colour buttons, a pattern on the
   // selected colour's open cells, finished colours kept in their place.
   bool ColorAid = false;  // "cva"
@@ -48,6 +51,7 @@ class PlayerService {
   std::int32_t ImportLastId();
   void TutorialDisplay();
   void SetMusicOnOff(bool isOn);
+  void SetSoundOnOff(bool isOn);
   void SetMusicVersion(std::int32_t version);
   void SetColorAid(bool isOn);
   void SetTheme(std::int32_t theme);

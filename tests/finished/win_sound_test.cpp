@@ -8,7 +8,7 @@
 namespace tinfold::finished {
 namespace {
 
-// The win screen's chime: once as the reveal starts, and only with music on.
+// The win screen's chime: once as the reveal starts, and only with sound effects on.
 struct WinSound : testing::FinishedScenes {
   platform::RecordingSoundPlayer sound;
 
@@ -43,10 +43,14 @@ TEST_F(WinSound, PlaysTheChimeOnceThroughTheWholeScreen) {
   EXPECT_EQ(sound.Played(), std::vector<std::string>{"win"});
 }
 
-TEST_F(WinSound, StaysSilentWithMusicOff) {
+// The chime follows the sound effects' switch, not the music's.
+TEST_F(WinSound, FollowsTheSoundSwitchNotTheMusic) {
   player->SetMusicOnOff(false);
   ASSERT_NE(RunTheScreen(), nullptr);
-  EXPECT_TRUE(sound.Played().empty());
+  EXPECT_EQ(sound.Played(), std::vector<std::string>{"win"});
+  player->SetSoundOnOff(false);
+  ASSERT_NE(RunTheScreen(), nullptr);
+  EXPECT_EQ(sound.Played(), std::vector<std::string>{"win"});
 }
 
 TEST_F(WinSound, WithoutAPlayerTheScreenRunsAsBefore) {

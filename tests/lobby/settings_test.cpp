@@ -48,6 +48,23 @@ TEST(SettingsTest, WithoutABrowserTheLinksSaySoAndTheTermsShowInTheGame) {
       << terms->Description;
 }
 
+// The sound effects' switch sits beside the music's, stored at once, labelled the same way.
+TEST(SettingsTest, TheSoundSwitchIsStoredAtOnceAndLeavesTheMusicAlone) {
+  testing::LobbyHarness h;
+  SettingsController settings(h.services);
+  settings.Start({});
+  EXPECT_EQ(settings.SoundText(), "Sounds: OFF");
+  settings.OnSoundClick();
+  EXPECT_EQ(settings.SoundText(), "Sounds: ON");
+  EXPECT_EQ(h.prefs.GetInt("sfx", 1), 0);
+  EXPECT_TRUE(h.player.MusicOn);
+  EXPECT_FALSE(content::PlayerService(h.prefs, h.clock).SoundOn) << "read back";
+  settings.OnSoundClick();
+  EXPECT_EQ(h.prefs.GetInt("sfx", 0), 1);
+  EXPECT_EQ(h.analytics.Events(),
+            (std::vector<Event>{{"settings", "sound", 0}, {"settings", "sound", 1}}));
+}
+
 TEST(SettingsTest, TheColourAidSwitchIsStoredAtOnceAndShowsItsState) {
   testing::LobbyHarness h;
   SettingsController settings(h.services);

@@ -204,8 +204,8 @@ void WinView::Update(double) {
 
 void WinView::Show(const ViewData& view) {
   shown = view;
-  // The chime follows the player's music setting: with music off the screen is silent.
-  if (platform.Sound && context->Services().Player.MusicOn) platform.Sound->PlaySound(WinSound);
+  // The chime is a sound effect: the player's switch for them, not the music's, decides.
+  if (platform.Sound && context->Services().Player.SoundOn) platform.Sound->PlaySound(WinSound);
   footerFitHeightRT->SetActive(true);
   headerRT->SetActive(true);
   bodyRT->SetActive(true);

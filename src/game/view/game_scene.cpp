@@ -67,6 +67,8 @@ void GameScene::Wire() {
 
   a.Hint = [this] { ShowHint(); };
   a.Undo = [&c] { c.Undo(); };
+  a.ZoomIn = [this] { paintView->ZoomBy(ZoomButtonStep); };
+  a.ZoomOut = [this] { paintView->ZoomBy(1 / ZoomButtonStep); };
   paintView->OnPaint = [&c](platform::Vec2 position) { c.Painter().Paint(position); };
   paintView->OnBrush = [&c](std::span<const picture::Int2> cells, bool strokeStart) {
     c.Painter().BrushPaint(cells, strokeStart);

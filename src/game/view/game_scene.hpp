@@ -39,6 +39,8 @@ struct GameScenePlatform {
 // scene manager. Lives on the scene object "GameController".
 class GameScene final : public ui::Component {
  public:
+  // A press of a zoom button: two steps of the + and - keys.
+  static constexpr float ZoomButtonStep = game::GameKeys::ZoomStep * game::GameKeys::ZoomStep;
   static constexpr const char* SceneName = "Game";
   static constexpr const char* LoadFailedText = "This picture could not be opened.";
 

@@ -153,6 +153,22 @@ void GameView::BuildFooter() {
     if (Actions.GiftHelp) Actions.GiftHelp();
   });
 
+  // Zoom for a mouse without a wheel or a pinch, left of the gift help. Over the picture
+  // they would cover the cells its edge holds under them, so they show only where the
+  // footer's row has room (a window wider than the design's shape).
+  zoomRT = &f.CreateChild("Zoom");
+  zoomRT->Rect().Place({1, 1}, {-(Margin + Size + 2 * Gap), top}, {2 * Size + Gap, Size});
+  auto& zoomOut = hud::IconButton(*zoomRT, "ZoomOutButton", "\u2212", false);  // minus sign
+  Fit(zoomOut.Owner(), {0, 0.5f}, {0, 0});
+  zoomOut.OnClick.AddListener([this] {
+    if (Actions.ZoomOut) Actions.ZoomOut();
+  });
+  auto& zoomIn = hud::IconButton(*zoomRT, "ZoomInButton", "+", false);
+  Fit(zoomIn.Owner(), {1, 0.5f}, {0, 0});
+  zoomIn.OnClick.AddListener([this] {
+    if (Actions.ZoomIn) Actions.ZoomIn();
+  });
+
   ui::SceneObject& row = f.CreateChild("Numbers");
   row.Rect().AnchorMin = {0, 0};
   row.Rect().AnchorMax = {1, 0};
@@ -200,6 +216,7 @@ void GameView::Layout() {
   auto& undo = undoButton->Owner().Rect();
   undo.Place({0.5f, 0}, {0, (FooterHeight + 40) * s}, UndoSize);
   undo.LocalScale = {s, s};
+  zoomRT->SetActive(w / s >= ZoomRowWidth);
   if (auto* panel = gift123Info.Get()) {
     panel->Rect().Place({0.5f, 1}, {0, -(t + 60) * s}, Gift123Info::Size);
     panel->Rect().LocalScale = {s, s};
@@ -240,6 +257,7 @@ void GameView::GameActive() {
   bodyRT->SetActive(true);
   footerBgRT->SetActive(true);
   footerRT->SetActive(true);
+
   if (!gameActive && OnGameActive) OnGameActive();
   gameActive = true;
 }

@@ -18,7 +18,7 @@ namespace tinfold::game::view {
 
 // What the HUD's controls ask for; the scene wires them to the game controller.
 struct GameViewActions {
-  std::function<void()> Back, Info, Help, GiftHelp, CancelGift, Hint, Undo;
+  std::function<void()> Back, Info, Help, GiftHelp, CancelGift, Hint, Undo, ZoomIn, ZoomOut;
   std::function<void(bool)> Like, Bucket, Bomb;
   std::function<void(int giftId)> Gift;
   std::function<void(int colorIx)> SelectColor;
@@ -35,6 +35,8 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   static constexpr float FooterHeight = 360;
   static constexpr float PaintedSeconds = 0.8f;
   static constexpr float PaintedRise = 120;  // design units
+  // The footer width (design units) from which the zoom buttons fit in the tools' row.
+  static constexpr float ZoomRowWidth = 1280 + 2 * 132 + 3 * 24;
 
   GameViewActions Actions;
   // Runs in GameActive: the scene starts the picture's components there.
@@ -127,6 +129,7 @@ class GameView final : public ui::Component, public game::IGameView, public ui::
   ui::Toggle* bombToggle = nullptr;
   ui::Button* hintButton = nullptr;
   ui::Button* undoButton = nullptr;
+  ui::SceneObject* zoomRT = nullptr;  // ZoomInButton and ZoomOutButton, for the mouse
   ui::Text* likeText = nullptr;
   float scaleFactor = 1;
   ui::Vec2 laidOutFor;

@@ -63,6 +63,8 @@ class PaintView final : public ui::Component, public ui::PointerHandler, public 
   std::function<void(std::span<const picture::Int2> cells, bool strokeStart)> OnBrush;
   // The keyboard on the picture; Colors tells it the palette's state.
   game::GameKeyActions& KeyActions() { return keys.Actions; }
+  // The on-screen zoom buttons' step, about the view's centre.
+  void ZoomBy(float factor) { keys.ZoomAboutCentre(factor); }
   std::function<game::ColorChoice()> Colors;
   // Off: the mouse's left drag moves the picture, as a finger does.
   void SetMouseDragPaints(bool paints) { input.MouseDragPaints = paints; }

@@ -257,6 +257,7 @@ void SettingsPageView::Awake() {
     void (SettingsController::*Handler)();
   };
   const Entry entries[] = {{"MusicButton", "", &SettingsController::OnMusicClick},
+                           {"SoundButton", "", &SettingsController::OnSoundClick},
                            {"ColorAidButton", "", &SettingsController::OnColorAidClick},
                            {"ThemeButton", "", &SettingsController::OnThemeClick},
                            {"HelpButton", "How to play", &SettingsController::OnHelpClick},
@@ -274,13 +275,15 @@ void SettingsPageView::Awake() {
     if (auto* label = button.Owner().Find("Label")) {
       if (entry.Handler == &SettingsController::OnMusicClick) {
         musicText = label->GetComponent<ui::Text>();
+      } else if (entry.Handler == &SettingsController::OnSoundClick) {
+        soundText = label->GetComponent<ui::Text>();
       } else if (entry.Handler == &SettingsController::OnColorAidClick) {
         colorAidText = label->GetComponent<ui::Text>();
       } else if (entry.Handler == &SettingsController::OnThemeClick) {
         themeText = label->GetComponent<ui::Text>();
       }
     }
-    y -= 230;
+    y -= 215;
   }
   controller.ThemeChanged = [](int theme) { ui::Skin::Use(static_cast<ui::ThemeChoice>(theme)); };
   controller.Start([this] { Refresh(); });
@@ -288,6 +291,7 @@ void SettingsPageView::Awake() {
 
 void SettingsPageView::Refresh() {
   if (musicText) musicText->SetText(controller.MusicText());
+  if (soundText) soundText->SetText(controller.SoundText());
   if (colorAidText) colorAidText->SetText(controller.ColorAidText());
   if (themeText) themeText->SetText(controller.ThemeText());
 }

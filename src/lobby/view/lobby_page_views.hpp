@@ -110,6 +110,7 @@ class SettingsPageView final : public ui::Component {
  private:
   SettingsController& controller;
   ui::Text* musicText = nullptr;
+  ui::Text* soundText = nullptr;
   ui::Text* colorAidText = nullptr;
   ui::Text* themeText = nullptr;
 };

@@ -493,7 +493,9 @@ void TutorialView::ShowCompletion() {
   background->Tint = Dark;
   congratulation->SetActive(true);
   for (auto* effect : particles) effect->Restart();
-  if (platform.Sound) platform.Sound->PlaySound(Sound);
+  // The player's switch for sound effects ("sfx" of the player state; no service runs yet).
+  const bool soundOn = platform.Preferences.GetInt("sfx", 1) > 0;
+  if (platform.Sound && soundOn) platform.Sound->PlaySound(Sound);
 }
 
 void TutorialView::ShowContinue() {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "finished/picture_sharer.hpp"
 #include "game/popups/gift_help.hpp"
 #include "game/popups/information.hpp"
@@ -66,6 +68,36 @@ TEST_F(GameSceneTest, ATapZoomsInAndTheNextTapPaints) {
   EXPECT_EQ(picture.ProcessTexture()->ReadBack()[10 * 30 + 10], 255);
   EXPECT_TRUE(scene.Hud()->State().colorGO->ActiveSelf());
   EXPECT_EQ(scene.Hud()->State().colorIxText->Content, "#" + std::to_string(colorIx + 1));
+}
+
+// The zoom buttons for a mouse sit in the footer's row where it has room (not on a
+// phone's shape); a click zooms about the view's centre, within the view's limits.
+TEST_F(GameSceneTest, TheZoomButtonsZoomAboutTheCentreWithinTheLimits) {
+  GameScene& scene = Open("first");
+  Seconds(2.0);  // the first zoom has played to its end
+  EXPECT_FALSE(ui::FindControl(stage, "ZoomInButton")) << "no room in the row";
+  stage.SetScreenSize({1920, 1080});
+  Seconds(2.0);
+  PaintView& picture = *scene.Picture();
+  auto& state = picture.State();
+  auto click = [&](const char* name) {
+    auto control = ui::FindControl(stage, name);
+    ASSERT_TRUE(control) << name;
+    const auto& r = control->ScreenRect;
+    Tap({r.X + r.Width / 2, r.Y + r.Height / 2});
+  };
+  const float before = state.Scale();
+  const auto centre = state.Viewport().ScreenPointToPosition(state.Viewport().ScreenCenter());
+  click("ZoomOutButton");
+  EXPECT_NEAR(state.Scale(), std::max(before / GameScene::ZoomButtonStep, state.Limits().ScaleMin),
+              1e-3f);
+  const auto after = state.Viewport().ScreenPointToPosition(state.Viewport().ScreenCenter());
+  ASSERT_TRUE(centre && after);
+  EXPECT_NEAR(after->X, centre->X, 0.05f);
+  EXPECT_NEAR(after->Y, centre->Y, 0.05f);
+  for (int i = 0; i < 40; ++i) click("ZoomInButton");
+  EXPECT_FLOAT_EQ(state.Scale(), state.Limits().ScaleMax);
+  EXPECT_EQ(scene.Controller()->GameViewModel.PaintedCount, 0);
 }
 
 TEST_F(GameSceneTest, BackAndEscapeLeaveForTheLobby) {
