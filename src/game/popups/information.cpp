@@ -1,13 +1,15 @@
 #include "game/popups/information.hpp"
 
 #include <algorithm>
-
 #include "game/popups/information_text.hpp"
+#include "game/popups/picture_reset.hpp"
 #include "loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
 #include "records/game_service.hpp"
 #include "remote/remote_data_service.hpp"
 #include "screens/parameters.hpp"
+#include "screens/screen_names.hpp"
 #include "ui/graphic.hpp"
 #include "ui/skin.hpp"
 #include "ui/stage.hpp"
@@ -54,6 +56,31 @@ void InformationController::Start() {
   if (!game) return;
   view->ShowText(InformationText(pictureName, game->Data, game->Import, game->Save,
                                  remote ? remote->SocialData : content::SocialData{}));
+  view->ShowReset(CanReset());
+}
+
+bool InformationController::CanReset() const {
+  ui::Stage* stage = GetStage();
+  auto* services = stage ? FindServices(stage->Scenes()) : nullptr;
+  auto* game = services ? services->GetService<content::GameService>() : nullptr;
+  return print && game && game->Save.Pictures.Contains(pictureName);
+}
+
+void InformationController::OnResetClick() {
+  ui::Stage* stage = GetStage();
+  if (!stage || !CanReset()) return;
+  auto& scenes = stage->Scenes();
+  auto* services = FindServices(scenes);
+  auto* game = services->GetService<content::GameService>();
+  auto* display = services->GetService<content::DisplayService>();
+  const bool wide = display && display->Widescreen;
+  // Everything the answer needs outlives this popup: the lobby is loaded once it is done.
+  auto reset = [&scenes, files = print.Files, tasks = print.Tasks, game, name = pictureName, wide] {
+    ResetPicture(*files, *tasks, *game, name, wide,
+                 [&scenes](Result<void>) { scenes.LoadScene(screens::ScreenNames::LobbyScene); });
+  };
+  StageOpener(scenes, stage->GetGraphics())
+      .Open(screens::ConfirmParameters{ResetTitle, ResetText, std::move(reset)});
 }
 
 void InformationController::OnPrintClick() {
@@ -110,6 +137,16 @@ void InformationView::Build(bool canPrint) {
   bodyText->Anchor = ui::TextAnchor::UpperLeft;
   bodyText->Wrap = true;
   bodyText->Owner().Rect().Stretch(70);
+  if (canPrint) {
+    auto& reset = ui::widgets::TextButton(card.Owner(), "ResetButton", "Start again", {460, 140},
+                                          ui::Skin::MutedText);
+    reset.Owner().Rect().Place({0.5f, 0}, {0, 70}, {460, 140});
+    reset.OnClick.AddListener([this] {
+      if (controller) controller->OnResetClick();
+    });
+    resetRT = &reset.Owner();
+    resetRT->SetActive(false);
+  }
 
   // The share's notice: a dark bar whose text wraps and which grows upwards with it.
   noticeRT = &root.CreateChild("Notice");
@@ -122,6 +159,10 @@ void InformationView::Build(bool canPrint) {
   noticeText->Wrap = true;
   noticeRT->SetActive(false);
   Layout();
+}
+
+void InformationView::ShowReset(bool shown) {
+  if (resetRT) resetRT->SetActive(shown);
 }
 
 void InformationView::ShowNotice(const std::string& message) {

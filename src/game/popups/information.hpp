@@ -27,6 +27,13 @@ class InformationController final : public ui::Component, public ui::SceneInputH
   void OnBackClick();
   // The picture's numbered sheet as a PDF, where shares go; the notice says where.
   void OnPrintClick();
+  // Asks with "Confirm", then starts the picture again (ResetPicture) and goes to the
+  // lobby, where it shows grey. Only for a picture the player has started.
+  void OnResetClick();
+  bool CanReset() const;
+  static constexpr const char* ResetTitle = "Start this picture again?";
+  static constexpr const char* ResetText =
+      "Your painting of it, its time and its time-lapse will be deleted.";
   bool Printing() const { return printing; }
   bool OnBack() override {
     OnBackClick();
@@ -48,6 +55,8 @@ class InformationView final : public ui::Component {
 
   // `canPrint`: with the Print button.
   void Build(bool canPrint = false);
+  // The "Start again" button (ResetButton) at the foot of the card.
+  void ShowReset(bool shown);
   void ShowText(const std::string& text);
   // A message for a few seconds above the bottom edge, as a share's notice.
   void ShowNotice(const std::string& message);
@@ -64,6 +73,7 @@ class InformationView final : public ui::Component {
   ui::SceneObject* headerRT = nullptr;
   ui::SceneObject* bodyRT = nullptr;
   ui::Text* bodyText = nullptr;
+  ui::SceneObject* resetRT = nullptr;
   ui::SceneObject* noticeRT = nullptr;
   ui::Text* noticeText = nullptr;
   double noticeLeft = 0;  // seconds

@@ -36,15 +36,21 @@ void PrintSheet(const PrintPlatform& platform, const std::string& name,
   auto next = [platform, name, options, done](Result<platform::Bytes> record) mutable {
     MakeAndShare(platform, std::move(name), options, std::move(record), std::move(done));
   };
+  ReadPictureRecord(*platform.Files, name, game, std::move(next));
+}
+
+void ReadPictureRecord(platform::FileSystem& files, const std::string& name,
+                       const content::GameService& game,
+                       std::function<void(Result<platform::Bytes>)> next) {
   if (content::Constants::IsImportName(name)) {
-    if (!picture::ProgressFile::PathFor(name)) return done(Fail("not a picture name: " + name));
-    platform.Files->ReadAll("import/" + name + ".bytes", std::move(next));
+    if (!picture::ProgressFile::PathFor(name)) return next(Fail("not a picture name: " + name));
+    files.ReadAll("import/" + name + ".bytes", std::move(next));
     return;
   }
   const auto index = game.Data.Pictures.IndexOf(name);
-  if (!index) return done(Fail("'" + name + "' is not in the catalogue"));
+  if (!index) return next(Fail("'" + name + "' is not in the catalogue"));
   content::CatalogueContainer::OpenAsync(
-      *platform.Files, content::GameService::ContainerFile,
+      files, content::GameService::ContainerFile,
       [index = *index, next = std::move(next)](Result<content::CatalogueContainer> opened) mutable {
         if (!opened) return next(std::unexpected(opened.error()));
         // The container's table must outlive its read.

@@ -30,4 +30,9 @@ void PrintSheet(const PrintPlatform& platform, const std::string& name,
                 const content::GameService& game, sheet::SheetOptions options,
                 std::function<void(Result<finished::ShareOutcome>)> done);
 
+// The picture's record from the catalogue container or its import file.
+void ReadPictureRecord(platform::FileSystem& files, const std::string& name,
+                       const content::GameService& game,
+                       std::function<void(Result<platform::Bytes>)> next);
+
 }  // namespace tinfold::popups
