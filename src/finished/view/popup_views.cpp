@@ -181,6 +181,8 @@ void AlertView::Awake() {
     const float height = std::min(1800.0f, description.PreferredSize().Y + 20);
     description.Owner().Rect().SizeDelta.Y = height;
     panel.Rect().SizeDelta.Y = std::max(760.0f, height + 460);
+    // Fitted again for its new height, so the whole panel shows on a wide screen too.
+    if (auto* fit = panel.GetComponent<ui::PopupFit>()) fit->Fit();
   }
   chrome::ButtonAt(panel, "OkButton", "OK", (width - 420) / 2, 80, 420, 160)
       .OnClick.AddListener([this] { controller->OnOkClick(); });

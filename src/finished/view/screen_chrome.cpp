@@ -51,8 +51,14 @@ void Notice::Show(const std::string& message, const std::string& actionLabel,
     textRect.AnchoredPosition.X -= (ActionWidth + 20) / 2;
   }
   text->SetText(message);
-  // The bar grows upwards with the lines of a long message (a path), so every word
-  // stays on it.
+  // A word wider than the bar (a long path) cannot wrap: the line is set smaller instead.
+  text->Wrap = true;
+  text->ShrinkToFit = false;
+  if (text->PreferredSize().X > text->Owner().Rect().Size().X + 1) {
+    text->Wrap = false;
+    text->ShrinkToFit = true;
+  }
+  // The bar grows upwards with the lines of a long message, so every word stays on it.
   auto& holder = Owner().Rect();
   const float padding = 2 * 24;
   holder.SizeDelta.Y = std::max(MinHeight, text->PreferredSize().Y + padding);
