@@ -20,12 +20,17 @@ void RateGameController::OnRateClick() {
   if (!RateUsable() || !thanks.empty()) return;
   services.Analytics.LogEvent(engagement::events::RateGame, "rate_game_yes", pictureName);
   const bool store = rating == StarCount;
-  if (store) {
-    services.Player.RateCount += 1;
-    services.Game.Rate();
-  }
   thanks = store ? StoreThanksText : ThanksText;
   closing = services.Scheduler.After(ThanksSeconds, [this] { services.Screens.ClosePopup(); });
+  if (!store) return;
+  services.Player.RateCount += 1;
+  services.Game.Rate(alive.Guard([this](Result<void> opened) {
+    if (opened) return;
+    // No browser took the store page: said instead, and shown long enough to read.
+    thanks = NoStoreThanksText;
+    if (ThanksChanged) ThanksChanged();
+    closing = services.Scheduler.After(NoStoreSeconds, [this] { services.Screens.ClosePopup(); });
+  }));
 }
 
 void RateGameController::OnCloseClick() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <utility>
 
 #include "finished/finished_services.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::finished {
 
@@ -30,6 +32,11 @@ class RateGameController {
   static constexpr const char* ThanksText = "Thank you for rating Tinfold!";
   static constexpr const char* StoreThanksText =
       "Thank you for rating Tinfold! The store page opens in your browser.";
+  static constexpr const char* NoStoreThanksText =
+      "Thank you for rating Tinfold! No web browser could open the store page.";
+  static constexpr double NoStoreSeconds = 4;
+  // Told when the thanks changes after it was shown (no browser took the store page).
+  std::function<void()> ThanksChanged;
   // The thanks shown once rated; empty before.
   const std::string& Thanks() const { return thanks; }
   void OnCloseClick();
@@ -45,6 +52,7 @@ class RateGameController {
   std::array<bool, StarCount> stars{};
   std::string thanks;
   platform::ScheduleHandle closing;  // dies with the popup
+  content::AliveToken alive;         // the store's verdict may come after the popup
 };
 
 }  // namespace tinfold::finished

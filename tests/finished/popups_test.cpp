@@ -72,6 +72,24 @@ TEST(RateGamePopup, OnlyFiveStarsCountAndOpenTheStoreEveryRatingIsThanked) {
   }
 }
 
+// Without a browser for the store page the thanks says so, and stays long enough to read.
+TEST(RateGamePopup, FiveStarsWithoutABrowserSayTheStorePageDidNotOpen) {
+  FinishedHarness h;
+  h.linkResult = Fail("no browser");
+  RateGameController popup(h.Services(), "cat");
+  int changed = 0;
+  popup.ThanksChanged = [&] { ++changed; };
+  popup.OnStarClick(4);
+  popup.OnRateClick();
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(popup.Thanks(), RateGameController::NoStoreThanksText);
+  h.scheduler.Advance(RateGameController::ThanksSeconds + 0.1);
+  EXPECT_EQ(h.opener.Closed, 0);
+  h.scheduler.Advance(RateGameController::NoStoreSeconds);
+  EXPECT_EQ(h.opener.Closed, 1);
+  EXPECT_EQ(h.player.RateCount, 1);
+}
+
 // Closing during the thanks closes at once and logs no refusal.
 TEST(RateGamePopup, CloseDuringTheThanksOnlyCutsItShort) {
   FinishedHarness h;

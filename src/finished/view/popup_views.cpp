@@ -98,6 +98,7 @@ void RateGameView::Awake() {
   thanks->Wrap = true;
   thanks->Owner().Rect().Place({0.5f, 0}, {0, 120}, {900, 400});
   thanks->Owner().SetActive(false);
+  controller->ThanksChanged = [this] { ShowThanks(); };
   ShowStars();
 }
 
