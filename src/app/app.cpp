@@ -24,6 +24,7 @@
 #include "platform/desktop/systemd_notifications.hpp"
 #include "platform/desktop/window_state_file.hpp"
 #include "platform/log.hpp"
+#include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/text_renderer.hpp"
 #include "records/player_service.hpp"
 #include "ui/skin.hpp"
@@ -41,7 +42,15 @@ Result<std::unique_ptr<App>> App::Create(const AppOptions& options,
 Result<void> App::Init(const AppOptions& opts) {
   options = opts;
   // Headless runs draw through SDL's offscreen driver (EGL on Mesa's software renderer).
-  if (options.Headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  if (options.Headless) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  } else if (auto reason = platform::sdl::NoDisplayReason(std::getenv("DISPLAY"),
+                                                          std::getenv("WAYLAND_DISPLAY"),
+                                                          std::getenv("SDL_VIDEODRIVER"));
+             !reason.empty()) {
+    // Before the data folder is touched: nothing would be seen of the game.
+    return Fail(reason);
+  }
 
   platform::FolderOptions folderOptions;
   folderOptions.DataDir = options.DataDir;
@@ -79,6 +88,7 @@ Result<void> App::Init(const AppOptions& opts) {
   windowOptions.Width = options.ScreenWidth;
   windowOptions.Height = options.ScreenHeight;
   windowOptions.Headless = options.Headless;
+  windowOptions.IconPath = folders->Packaged + "/icon.png";
   // A window opens as it was left; the first one at the default size for this display.
   if (!options.Headless && !options.ScreenGiven) {
     windowStatePath = platform::WindowStatePath();
@@ -125,8 +135,23 @@ Result<void> App::Init(const AppOptions& opts) {
   context.Rescue = &rescue;
 
   context.Folders = *folders;
-  context.Settings = platform::LoadSettings(*folders, platform::UserSettingsPath());
-  if (options.NoReminder) context.Settings.ReminderOn = false;
+  context.UserSettingsPath = platform::UserSettingsPath();
+  context.Settings = platform::LoadSettings(*folders, context.UserSettingsPath);
+  if (options.NoReminder) {
+    context.Settings.ReminderOn = false;
+    // Off until the player turns it on again, not only for this run.
+    if (!options.Headless) {
+      if (auto kept = platform::StoreUserSwitch(context.UserSettingsPath, "ReminderOn", false);
+          !kept) {
+        platform::LogWarning("reminder: --no-reminder is not kept: ", kept.error().Message);
+      }
+    }
+  } else if (!options.Headless && context.Settings.ReminderOn &&
+             !context.Settings.ReminderAnswered) {
+    // Nothing goes into the player's service manager before a yes.
+    context.AskReminder = true;
+    context.Settings.ReminderOn = false;
+  }
   // Scripted and headless runs leave the user's session alone.
   if (options.Headless) {
     notifications = std::make_unique<platform::NullNotifications>();
@@ -136,6 +161,7 @@ Result<void> App::Init(const AppOptions& opts) {
     reminder.UnitFolder = platform::UserUnitFolder();
     reminder.DataFolder = folders->Data;
     reminder.IconPath = folders->Packaged + "/" + platform::SystemdNotifications::IconFile;
+    reminder.GameProgram = platform::RunningProgram();
     notifications = std::make_unique<platform::SystemdNotifications>(reminder, *commands, *tasks);
   }
   context.Tasks = tasks.get();

@@ -39,6 +39,10 @@ struct AppContext {
   std::uint32_t Seed = 0;
   bool Headless = false;
   std::string ImportPhoto;  // --import
+  // The player's settings file, where answers are kept.
+  std::string UserSettingsPath;
+  // The reminder waits for the player's yes, asked once the lobby is up.
+  bool AskReminder = false;
   // Whether a network can be reached now; the chest is found only then.
   std::function<bool()> NetworkAvailable;
   // What the watchdog writes when the main thread cannot save; null: no watchdog.

@@ -1,6 +1,7 @@
 #include "app/app_options.hpp"
 
 #include <charconv>
+#include <optional>
 
 #include "build_info.hpp"
 
@@ -45,8 +46,10 @@ std::string UsageText() {
          "  --import PHOTO     open the import screen with this PNG or JPEG photo\n"
          "  --frame-stats      print frame times when the program ends\n"
          "  --no-reminder      turn the daily reminder off and remove its timer\n"
-         "  --help             show this text\n"
-         "  --version          show the version\n";
+         "  -h, --help         show this text\n"
+         "  -V, --version      show the version\n"
+         "\n"
+         "An option's value may follow it or be joined to it: --screen=1080x1920.\n";
 }
 
 std::string VersionText() {
@@ -56,14 +59,28 @@ std::string VersionText() {
 Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
   AppOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const auto& arg = args[i];
+    // "--option=value" reads as "--option value"; the value may hold '=' itself.
+    std::string arg = args[i];
+    std::optional<std::string> attached;
+    if (arg.starts_with("--")) {
+      if (auto equals = arg.find('='); equals != std::string::npos) {
+        attached = arg.substr(equals + 1);
+        arg.resize(equals);
+      }
+    }
     auto value = [&]() -> Result<std::string> {
+      if (attached) return *attached;
       if (i + 1 >= args.size()) return Fail(arg + " needs a value");
       return args[++i];
     };
+    const bool takesValue = arg == "--screen" || arg == "--data-dir" || arg == "--assets" ||
+                            arg == "--script" || arg == "--seed" || arg == "--import";
+    if (attached && !takesValue) {
+      return Fail(arg + " takes no value (see --help)");
+    }
     if (arg == "--help" || arg == "-h") {
       options.Help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
       options.Version = true;
     } else if (arg == "--headless") {
       options.Headless = true;
@@ -71,8 +88,7 @@ Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {
       options.FrameStats = true;
     } else if (arg == "--no-reminder") {
       options.NoReminder = true;
-    } else if (arg == "--screen" || arg == "--data-dir" || arg == "--assets" || arg == "--script" ||
-               arg == "--seed" || arg == "--import") {
+    } else if (takesValue) {
       auto v = value();
       if (!v) return std::unexpected(v.error());
       if (arg == "--screen") {

@@ -6,6 +6,7 @@
 #include "app/finished_script_commands.hpp"
 #include "app/game_script_commands.hpp"
 #include "app/import_script_commands.hpp"
+#include "app/reminder_question.hpp"
 #include "app/screen_host.hpp"
 #include "engagement/attribution_service.hpp"
 #include "engagement/json_lines_analytics.hpp"
@@ -30,6 +31,7 @@
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/stage_opener.hpp"
 #include "popups/tutorial/tutorial_scene.hpp"
+#include "remote/remote_data_service.hpp"
 #include "screens/screen_names.hpp"
 #include "ui/canvas_group.hpp"
 #include "ui/geometry.hpp"
@@ -116,6 +118,7 @@ class Shell final : public ScreenHost {
     for (const auto& path : context.Input->DroppedFiles()) OnPhotoDropped(path);
     stage.Update(dt);
     OpenImportOfCommandLine();
+    AskAboutReminder();
   }
 
   void Draw(platform::Graphics&) override { stage.Draw(); }
@@ -194,6 +197,23 @@ void OpenImportOfCommandLine() {
     platform::LogWarning("--import: not a readable file: ", importPhoto);
   }
   importPhoto.clear();
+}
+
+// The reminder's question, once the lobby is first on screen with nothing over it.
+void AskAboutReminder() {
+  if (!context.AskReminder || InputScene() != screens::ScreenNames::LobbyScene ||
+      opener.Pending()) {
+    return;
+  }
+  context.AskReminder = false;
+  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
+  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
+  auto* remote = services ? services->Services.GetService<content::RemoteDataService>() : nullptr;
+  const auto time = static_cast<int>(remote ? remote->RemoteConfig.NotificationsTime
+                                            : content::RemoteConfig().NotificationsTime);
+  ReminderQuestion question({context.UserSettingsPath, context.Notifications, context.Clock}, time);
+  opener.Open(
+      question.Parameters([&settings = context.Settings](bool yes) { settings.ReminderOn = yes; }));
 }
 
 static content::GameService::OpenLink OpenLink(AppContext& context) {

@@ -26,6 +26,9 @@ struct Settings {
 
   // The daily reminder; off, the game removes the timer an earlier start set up.
   bool ReminderOn = true;
+  // The player's own file holds "ReminderOn": the player was asked (or chose by hand).
+  // Until then the game asks before it schedules anything.
+  bool ReminderAnswered = false;
   // The mouse's left drag on the picture paints every cell it crosses; false gives
   // it back to moving the picture, as a finger's drag does.
   bool MouseDragPaints = true;

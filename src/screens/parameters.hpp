@@ -66,6 +66,8 @@ struct ConfirmParameters {
   std::string Title;
   std::string Description;
   std::function<void()> OnYes;
+  // No, the close button or Back; unset, they only close the popup.
+  std::function<void()> OnNo;
 };
 
 struct ColorPickerParameters {

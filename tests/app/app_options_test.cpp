@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tinfold::app {
 namespace {
 
@@ -29,6 +31,31 @@ TEST(AppOptionsTest, ReadsEveryOption) {
   EXPECT_FALSE(defaults->NoReminder);
 }
 
+// Both spellings of every option with a value, and the short flags, read alike.
+TEST(AppOptionsTest, JoinedValuesAndShortFlagsReadAsTheLongForms) {
+  struct Case {
+    std::vector<std::string> args;
+    std::function<bool(const AppOptions&)> holds;
+  };
+  const std::vector<Case> cases = {
+      {{"--screen=1080x1920"}, [](auto& o) { return o.ScreenWidth == 1080 && o.ScreenGiven; }},
+      {{"--data-dir=my data"}, [](auto& o) { return o.DataDir == "my data"; }},
+      {{"--data-dir="}, [](auto& o) { return o.DataDir.empty(); }},
+      {{"--assets=a=b"}, [](auto& o) { return o.Assets == "a=b"; }},  // the first '=' splits
+      {{"--headless", "--script=s.txt"}, [](auto& o) { return o.Script == "s.txt"; }},
+      {{"--seed=7"}, [](auto& o) { return o.Seed == 7u; }},
+      {{"--import=p.jpg"}, [](auto& o) { return o.Import == "p.jpg"; }},
+      {{"--import", "--x=y"}, [](auto& o) { return o.Import == "--x=y"; }},  // a value as given
+      {{"-h"}, [](auto& o) { return o.Help; }},
+      {{"-V"}, [](auto& o) { return o.Version; }},
+  };
+  for (const auto& c : cases) {
+    auto o = ParseOptions(c.args);
+    ASSERT_TRUE(o) << c.args[0] << ": " << o.error().Message;
+    EXPECT_TRUE(c.holds(*o)) << c.args[0];
+  }
+}
+
 TEST(AppOptionsTest, RefusesWhatItCannotUse) {
   for (auto args : std::vector<std::vector<std::string>>{
            {"--screen", "540"},
@@ -39,6 +66,12 @@ TEST(AppOptionsTest, RefusesWhatItCannotUse) {
            {"--seed", "-1"},
            {"--headless"},
            {"--bogus"},
+           {"--bogus=1"},
+           {"--seed=x"},
+           {"--screen="},
+           {"--no-reminder=yes"},  // a switch takes no value
+           {"--help=1"},
+           {"-x"},
        }) {
     auto o = ParseOptions(args);
     EXPECT_FALSE(o) << args[0] << (args.size() > 1 ? " " + args[1] : "");

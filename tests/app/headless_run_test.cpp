@@ -211,6 +211,25 @@ TEST_F(HeadlessRunTest, TemporaryFilesOfAKilledRunAreGoneAfterTheStart) {
   EXPECT_FALSE(fs::exists(root / "data" / "process" / (stale + "cat.bytes")));
 }
 
+// Without a display a window would open nowhere: one line says what to do, before the
+// data folder is touched.
+TEST(ProgramDisplay, WithoutADisplayOneLineSaysWhatToDoAndTheRunEndsWithOne) {
+  char pattern[] = "/tmp/tinfold-nodisplay-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  fs::path root = pattern;
+  std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
+                        TINFOLD_PROGRAM + "' --data-dir '" + (root / "data").string() + "' 2>'" +
+                        (root / "err.txt").string() + "'";
+  int status = std::system(command.c_str());
+  std::ifstream err(root / "err.txt");
+  std::string errors(std::istreambuf_iterator<char>(err), {});
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(errors,
+            "tinfold: no display: set DISPLAY or WAYLAND_DISPLAY, or run with --headless\n");
+  EXPECT_FALSE(fs::exists(root / "data"));
+  fs::remove_all(root);
+}
+
 // --version names the release and the commit, so a report says which build it is from.
 TEST(ProgramVersion, NamesTheVersionAndTheCommit) {
   std::string command = std::string("'") + TINFOLD_PROGRAM + "' --version";

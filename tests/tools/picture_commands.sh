@@ -113,5 +113,14 @@ for words in "record" "record decode" "record encode" "progress" "progress pack"
   grep -q usage help.txt || fail "$words --help printed no usage"
 done
 
+# An option's value joined with '=' reads as the next word; the version on both spellings.
+"$tool" record decode container.bin --offset=5 --indexs-out=joined.bin >/dev/null ||
+  fail "--offset=5 --indexs-out=FILE failed"
+cmp -s indexs.bin joined.bin || fail "--indexs-out=FILE did not write the indices"
+for flag in --version -V; do
+  "$tool" $flag | grep -Eq '^tinfold-tool [0-9]+\.[0-9]+\.[0-9]+ \(commit ' ||
+    fail "$flag printed no version"
+done
+
 [ "$failures" -eq 0 ] || exit 1
 echo "all picture commands passed"

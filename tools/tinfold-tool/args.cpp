@@ -6,6 +6,18 @@
 
 namespace tinfold::tool {
 
+ArgList::ArgList(std::vector<std::string> given) {
+  for (auto& word : given) {
+    auto equals = word.find('=');
+    if (word.starts_with("--") && equals != std::string::npos && equals > 2) {
+      words.push_back(word.substr(0, equals));
+      words.push_back(word.substr(equals + 1));
+    } else {
+      words.push_back(std::move(word));
+    }
+  }
+}
+
 bool ArgList::WantsHelp() const {
   return std::ranges::any_of(words,
                              [](const std::string& w) { return w == "--help" || w == "-h"; });

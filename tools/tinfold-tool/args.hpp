@@ -17,7 +17,8 @@ struct ToolError : std::runtime_error {
 // The words after a command, consumed option by option.
 class ArgList {
  public:
-  explicit ArgList(std::vector<std::string> words) : words(std::move(words)) {}
+  // "--name=value" is taken as "--name value".
+  explicit ArgList(std::vector<std::string> words);
 
   bool WantsHelp() const;
   bool Empty() const { return words.empty(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "args.hpp"
+#include "build_info.hpp"
 #include "commands.hpp"
 
 namespace tinfold::tool {
@@ -37,7 +38,9 @@ void PrintHelp(std::ostream& out) {
   }
   out << "\nInputs are regular files of at most 256 MiB; images read or written hold at most\n"
          "16,777,216 pixels (4096 x 4096) and pictures at most 4096 cells a side.\n"
-         "'tinfold-tool COMMAND --help' shows the usage of one command.\n";
+         "'tinfold-tool COMMAND --help' shows the usage of one command; an option's value may\n"
+         "follow it or be joined to it (--size 64 or --size=64). 'tinfold-tool --version'\n"
+         "(-V) names the version.\n";
 }
 
 int Main(std::vector<std::string> words) {
@@ -47,6 +50,10 @@ int Main(std::vector<std::string> words) {
     // Asked for, the help is the output; without a command it explains an error.
     PrintHelp(name ? std::cout : std::cerr);
     return name ? 0 : 1;
+  }
+  if (*name == "--version" || *name == "-V") {
+    std::cout << "tinfold-tool " << TINFOLD_VERSION << " (commit " << TINFOLD_COMMIT << ")\n";
+    return 0;
   }
   for (const auto& c : Commands) {
     if (*name != c.Name) continue;

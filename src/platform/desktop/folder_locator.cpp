@@ -44,9 +44,8 @@ std::optional<std::string> XdgFolder(const EnvironmentLookup& environment, const
 }
 
 std::string ExecutableFolder() {
-  std::error_code ec;
-  auto self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string() : self.parent_path().string();
+  auto self = RunningProgram();
+  return self.empty() ? self : fs::path(self).parent_path().string();
 }
 
 bool IsFolder(const std::string& path) {
@@ -55,6 +54,12 @@ bool IsFolder(const std::string& path) {
 }
 
 }  // namespace
+
+std::string RunningProgram() {
+  std::error_code ec;
+  auto self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : self.string();
+}
 
 std::optional<std::string> ProcessEnvironment(const std::string& name) {
   if (const char* value = std::getenv(name.c_str())) return std::string(value);

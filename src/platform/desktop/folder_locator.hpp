@@ -37,6 +37,9 @@ std::string WindowStatePath(const EnvironmentLookup& environment = ProcessEnviro
 // neither can be told.
 std::string ConfigFolder(const EnvironmentLookup& environment = ProcessEnvironment);
 
+// The running program's absolute path; empty when the system does not say.
+std::string RunningProgram();
+
 // Where the user's service manager looks for the user's own units: the configuration
 // folder's "systemd/user"; empty when there is no configuration folder.
 std::string UserUnitFolder(const EnvironmentLookup& environment = ProcessEnvironment);

@@ -3,6 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/desktop/atomic_file.hpp"
@@ -12,6 +15,9 @@ namespace tinfold::platform {
 namespace {
 
 using Member = std::string Settings::*;
+
+// A dozen short texts; the file is the player's, so a huge one is refused, not moved.
+constexpr std::uint64_t UserFileLimit = 64u << 10;
 
 constexpr std::array<std::pair<const char*, Member>, 9> Members{{
     {"StoreUrl", &Settings::StoreUrl},
@@ -36,8 +42,7 @@ void EndWithSlash(std::string& url) {
 
 // Reads one settings file over `settings`; a missing user file is normal.
 void ApplyFile(Settings& settings, const std::string& path, bool mayBeMissing) {
-  // A dozen short texts; the file is the player's, so a huge one is refused, not moved.
-  auto bytes = ReadWholeFile(path, 64u << 10);
+  auto bytes = ReadWholeFile(path, UserFileLimit);
   if (!bytes) {
     if (!mayBeMissing || bytes.error().Kind != ErrorKind::Missing) {
       LogWarning("settings: ", bytes.error().Message);
@@ -74,7 +79,14 @@ Result<void> ApplySettingsJson(Settings& settings, std::string_view json) {
 Settings LoadSettings(const Folders& folders, const std::string& userSettingsPath) {
   Settings settings;
   ApplyFile(settings, folders.Packaged + "/settings.json", false);
-  if (!userSettingsPath.empty()) ApplyFile(settings, userSettingsPath, true);
+  if (!userSettingsPath.empty()) {
+    ApplyFile(settings, userSettingsPath, true);
+    if (auto bytes = ReadWholeFile(userSettingsPath, UserFileLimit)) {
+      auto document = nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false);
+      settings.ReminderAnswered = document.is_object() && document.contains("ReminderOn") &&
+                                  document["ReminderOn"].is_boolean();
+    }
+  }
   // A link without a scheme names a packaged file (the terms page ships with the game).
   for (std::string* link : {&settings.StoreUrl, &settings.TermsUrl}) {
     if (!link->empty() && link->find("://") == std::string::npos) {
@@ -88,6 +100,26 @@ Settings LoadSettings(const Folders& folders, const std::string& userSettingsPat
   EndWithSlash(settings.TokenUrl);
   EndWithSlash(settings.DatabaseUrl);
   return settings;
+}
+
+Result<void> StoreUserSwitch(const std::string& userSettingsPath, const std::string& name,
+                             bool value) {
+  if (userSettingsPath.empty()) return Fail("no settings folder");
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  auto bytes = ReadWholeFile(userSettingsPath, UserFileLimit);
+  if (bytes) {
+    document = nlohmann::ordered_json::parse(bytes->begin(), bytes->end(), nullptr, false);
+    if (document.is_discarded() || !document.is_object()) {
+      return Fail(userSettingsPath + " is no JSON object; it is left as it is");
+    }
+  } else if (bytes.error().Kind != ErrorKind::Missing) {
+    return std::unexpected(bytes.error());
+  }
+  document[name] = value;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(userSettingsPath).parent_path(), ec);
+  auto text = document.dump(2) + "\n";
+  return WriteFileAtomically(userSettingsPath, Bytes(text.begin(), text.end()));
 }
 
 }  // namespace tinfold::platform

@@ -186,7 +186,7 @@ Result<SystemdNotifications::Units> SystemdNotifications::MakeUnits(
   };
   if (!options.IconPath.empty()) command.push_back("--icon=" + options.IconPath);
   // Desktops that know the game's desktop entry start the game from a click on it.
-  command.push_back("--hint=string:desktop-entry:tinfold");
+  command.push_back(std::string("--hint=string:desktop-entry:") + DesktopEntry);
   command.push_back("--");  // a text never reads as an option
   command.push_back(notification.Title);
   command.push_back(notification.Text);
@@ -199,11 +199,18 @@ Result<SystemdNotifications::Units> SystemdNotifications::MakeUnits(
   std::string description = shownOn.Name.empty() ? std::string(ApplicationName) : shownOn.Name;
   if (!shownOn.Description.empty()) description += ": " + shownOn.Description;
 
+  // After the game is removed its units stay in the user's folder: they check for it.
+  std::string condition;
+  if (!options.GameProgram.empty()) {
+    auto program = UnitPath(options.GameProgram);
+    if (!program) return std::unexpected(program.error());
+    condition = "ConditionPathExists=" + *program + "\n";
+  }
   const std::string head =
       "# Written by Tinfold at every start; \"tinfold --no-reminder\" removes it.\n"
       "[Unit]\n"
       "Description=" +
-      LineValue(description) + "\n\n";
+      LineValue(description) + "\n" + condition + "\n";
   Units units;
   units.Service = head +
                   "[Service]\n"

@@ -33,6 +33,9 @@ class SystemdNotifications final : public LocalNotifications {
   // In the data folder: what notify-send printed, the id of the reminder on screen.
   static constexpr const char* ShownIdFile = "reminder.id";
   static constexpr const char* ApplicationName = "Tinfold";
+  // The desktop entry's id (its file name without ".desktop"), which the desktop starts
+  // when the notification is clicked.
+  static constexpr const char* DesktopEntry = "com.qvm.tinfold";
   // The game's icon, in the packaged folder.
   static constexpr const char* IconFile = "icon.png";
 
@@ -40,6 +43,9 @@ class SystemdNotifications final : public LocalNotifications {
     std::string UnitFolder;  // the user's unit folder, absolute ($XDG_CONFIG_HOME/systemd/user)
     std::string DataFolder;  // the game's data folder, absolute
     std::string IconPath;    // absolute; empty: no icon
+    // The game's own program, absolute: the units do nothing once it is gone, so a
+    // reminder left behind by an uninstalled game never fires. Empty: no such check.
+    std::string GameProgram;
     // The program that shows a notification; a bare name is looked up on PATH when
     // the units are written.
     std::string NotifySend = "notify-send";

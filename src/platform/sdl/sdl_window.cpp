@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_window.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include <EGL/egl.h>
 
+#include "codec/png_decoder.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/gl.hpp"
 
@@ -58,14 +61,35 @@ void RequestContext(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 }
 
-// Window points per design point: the display's dots per inch over 96, in quarter
-// steps, 1 on displays that do not say.
+bool OnWayland() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "wayland") == 0;
+}
+
 float DisplayScale(int display) {
   float horizontal = 0;
-  if (SDL_GetDisplayDPI(display, nullptr, &horizontal, nullptr) != 0 || !(horizontal > 0)) {
-    return 1;
+  if (SDL_GetDisplayDPI(display, nullptr, &horizontal, nullptr) != 0) horizontal = 0;
+  return DesktopScale(horizontal, std::getenv("GDK_SCALE"), OnWayland());
+}
+
+// The packaged icon as the window's own; a desktop that knows the app id may show its
+// themed icon instead.
+void SetIcon(SDL_Window* window, const std::string& path) {
+  if (path.empty()) return;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return LogWarning("window: no icon at ", path);
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[16384];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+    bytes.insert(bytes.end(), chunk, chunk + n);
   }
-  return std::clamp(std::round(horizontal / 96.0f * 4.0f) / 4.0f, 1.0f, 4.0f);
+  std::fclose(file);
+  auto image = codec::DecodePngRgba(bytes, codec::RowOrder::TopDown);
+  if (!image) return LogWarning("window: the icon does not decode: ", image.error().Message);
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(image->Pixels.data(), image->Width,
+                                                        image->Height, 32, image->Width * 4,
+                                                        SDL_PIXELFORMAT_RGBA32));
+  if (surface) SDL_SetWindowIcon(window, surface.get());
 }
 
 std::vector<DisplayArea> ConnectedDisplays() {
@@ -106,6 +130,31 @@ std::optional<int> DisplayAt(const std::vector<DisplayArea>& displays, Vec2 poin
 }
 
 }  // namespace
+
+std::string NoDisplayReason(const char* display, const char* waylandDisplay,
+                            const char* videoDriver) {
+  auto given = [](const char* value) { return value && *value; };
+  if (given(display) || given(waylandDisplay)) return {};
+  if (given(videoDriver) && std::strcmp(videoDriver, "x11") != 0 &&
+      std::strcmp(videoDriver, "wayland") != 0) {
+    return {};
+  }
+  return "no display: set DISPLAY or WAYLAND_DISPLAY, or run with --headless";
+}
+
+float DesktopScale(float dotsPerInch, const char* desktopScale, bool logicalPoints) {
+  if (logicalPoints) return 1;
+  float scale = dotsPerInch > 0 ? std::round(dotsPerInch / 96.0f * 4.0f) / 4.0f : 1.0f;
+  if (desktopScale && *desktopScale) {
+    int whole = 0;
+    auto end = desktopScale + std::strlen(desktopScale);
+    auto [at, ec] = std::from_chars(desktopScale, end, whole);
+    if (ec == std::errc() && at == end && whole >= 1) {
+      scale = std::max(scale, static_cast<float>(whole));
+    }
+  }
+  return std::clamp(scale, 1.0f, 4.0f);
+}
 
 float FitScale(float w, float h, float usableW, float usableH, bool remembered) {
   if (!(w > 0) || !(h > 0)) return 1.0f;
@@ -170,6 +219,11 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   // The close button arrives as the window's close event alone, so a screen can ask
   // before quitting; SDL_QUIT then means a close from outside.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL 2 names the X11 class and the Wayland app id from these; a value the user set wins.
+  if (!options.AppId.empty()) {
+    setenv("SDL_VIDEO_X11_WMCLASS", options.AppId.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", options.AppId.c_str(), 0);
+  }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     return Fail(std::string("SDL_Init: ") + SDL_GetError());
   }
@@ -207,6 +261,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Create(const WindowOptions& option
   SDL_GL_SetSwapInterval(options.Headless ? 0 : 1);
   self->keepsFrame = !options.Headless && KeepBackBuffer();
   if (!options.Headless) {
+    SetIcon(self->window.get(), options.IconPath);
     SDL_SetWindowMinimumSize(self->window.get(), std::min(MinimumSide, place.Width),
                              std::min(MinimumSide, place.Height));
   }

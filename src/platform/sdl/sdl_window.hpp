@@ -31,12 +31,29 @@ struct WindowOptions {
   // longer fits, so it opens at the size it was left.
   bool FitToDisplay = false;
   std::string Title = "Tinfold";
+  // The window's class on X11 and its app id on Wayland: the desktop entry's id, so the
+  // desktop matches the window with its menu entry, icon and notifications.
+  std::string AppId = "com.qvm.tinfold";
+  // A PNG shown as the window's icon where the desktop has none of its own; empty: none.
+  std::string IconPath;
   // Draws off screen (SDL's offscreen video driver, which the caller selects
   // before SDL_Init); the window is never shown.
   bool Headless = false;
   // Which GL: Auto chooses as described below; the others insist (tests of both).
   enum class GlApi { Auto, Gles, Desktop } Api = GlApi::Auto;
 };
+
+// Why no window can open, or empty when one can: a desktop session says where its display
+// is (DISPLAY, WAYLAND_DISPLAY); a driver chosen by SDL_VIDEODRIVER that needs neither
+// (offscreen, kmsdrm) is taken at its word.
+std::string NoDisplayReason(const char* display, const char* waylandDisplay,
+                            const char* videoDriver);
+
+// Window points per design point on a display of `dotsPerInch` (0: unknown) in a
+// desktop whose toolkits scale by `desktopScale` (GDK_SCALE; null or not a whole number
+// from 1: none): the larger of the two, the dots per inch over 96 in quarter steps.
+// On Wayland window points are already the desktop's logical points: always 1 there.
+float DesktopScale(float dotsPerInch, const char* desktopScale, bool logicalPoints);
 
 // Smaller windows cannot hold the screens' buttons: the window cannot be made smaller,
 // and a remembered one that is comes back at the default size.

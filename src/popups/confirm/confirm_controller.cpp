@@ -14,6 +14,7 @@ void ConfirmController::Awake() {
     title = std::move(params->Title);
     description = std::move(params->Description);
     onYes = std::move(params->OnYes);
+    onNo = std::move(params->OnNo);
   }
   if (view) view->Show(title, description);
 }
@@ -30,6 +31,7 @@ void ConfirmController::OnYesClick() {
 void ConfirmController::OnNoClick() {
   if (closing) return;
   closing = true;
+  if (onNo) onNo();
   Close();
 }
 

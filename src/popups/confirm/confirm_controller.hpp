@@ -11,9 +11,9 @@ namespace tinfold::popups {
 
 class ConfirmView;
 
-// "Confirm": asks a yes/no question. No (and the close button, and Back) closes it
-// without a word to the opener; Yes runs the opener's OnYes and then closes the popup,
-// since the one opener (deleting an imported picture) leaves it open.
+// "Confirm": asks a yes/no question. No (and the close button, and Back) runs the
+// opener's OnNo when it has one and closes it; Yes runs the opener's OnYes and then closes the
+// popup, since the one opener (deleting an imported picture) leaves it open.
 class ConfirmController final : public ui::Component, public ui::SceneInputHandler {
  public:
   static constexpr const char* SceneName = screens::ScreenNames::ConfirmPopup;
@@ -41,6 +41,7 @@ class ConfirmController final : public ui::Component, public ui::SceneInputHandl
   std::string title;
   std::string description;
   std::function<void()> onYes;
+  std::function<void()> onNo;
   bool closing = false;
 };
 

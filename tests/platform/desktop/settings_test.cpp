@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 #include "platform/desktop/folder_locator.hpp"
@@ -83,6 +84,32 @@ TEST_F(SettingsTest, TheReminderSwitchIsOnUnlessAFileTurnsItOff) {
   auto settings = LoadSettings(folders, userFile);
   EXPECT_TRUE(settings.ReminderOn);
   EXPECT_EQ(settings.TermsUrl, "");
+}
+
+// The player's answer to the reminder's question is kept in the player's own file, beside
+// what the player wrote there; the packaged default is no answer.
+TEST_F(SettingsTest, TheReminderAnswerIsStoredInThePlayersFileAndReadBackAsAnswered) {
+  Put(folders.Packaged + "/settings.json", R"({"ReminderOn":true})");
+  std::filesystem::remove_all(root / "config");
+  EXPECT_FALSE(LoadSettings(folders, userFile).ReminderAnswered);
+
+  ASSERT_TRUE(StoreUserSwitch(userFile, "ReminderOn", false));  // folder and file made
+  auto settings = LoadSettings(folders, userFile);
+  EXPECT_TRUE(settings.ReminderAnswered);
+  EXPECT_FALSE(settings.ReminderOn);
+
+  Put(userFile, R"({"TermsUrl":"https://mine.example/terms","ReminderOn":false})");
+  ASSERT_TRUE(StoreUserSwitch(userFile, "ReminderOn", true));
+  settings = LoadSettings(folders, userFile);
+  EXPECT_TRUE(settings.ReminderOn);
+  EXPECT_EQ(settings.TermsUrl, "https://mine.example/terms");
+
+  // A file the player broke is not replaced by one that loses what it held.
+  Put(userFile, R"({"TermsUrl": )");
+  EXPECT_FALSE(StoreUserSwitch(userFile, "ReminderOn", true));
+  std::ifstream in(userFile);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), R"({"TermsUrl": )");
+  EXPECT_FALSE(LoadSettings(folders, userFile).ReminderAnswered);
 }
 
 TEST_F(SettingsTest, AHugeFileIsRefusedUnread) {

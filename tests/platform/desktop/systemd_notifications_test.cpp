@@ -138,7 +138,7 @@ TEST_F(SystemdNotificationsTest, TheUnitsShowTheReminderDailyFromItsFirstTime) {
                          "\"--app-name=Tinfold\" \"--category=x-tinfold.tinfold\" "
                          "\"--urgency=normal\" \"--icon=" +
                          root / "assets/icon.png" +
-                         "\" \"--hint=string:desktop-entry:tinfold\" \"--\" "
+                         "\" \"--hint=string:desktop-entry:com.qvm.tinfold\" \"--\" "
                          "\"Your art is waiting\u2026\" \"Let\u2019s finish your beautiful "
                          "pictures :) You can import your photo to play\"\n"),
             std::string::npos)
@@ -276,6 +276,9 @@ TEST_F(SystemdNotificationsTest, SystemdAcceptsTheUnits) {
   options.IconPath = root / "assets/ic on%.png";
   options.NotifySend = FindProgram("true");  // verify wants a program that exists
   fs::create_directories(options.DataFolder);
+  fs::create_directories(root / "my games 100%");
+  std::ofstream(root / "my games 100%/tinfold") << "#!/bin/sh\n";
+  options.GameProgram = root / "my games 100%/tinfold";
   SystemdNotifications reminder(options, commands, runner);
   reminder.RegisterChannel({"tinfold", "Tinfold Channel", "Generic notifications", 3});
   reminder.Schedule(Reminder());
@@ -287,6 +290,17 @@ TEST_F(SystemdNotificationsTest, SystemdAcceptsTheUnits) {
                    root / "verify.txt");
   EXPECT_EQ(status, 0) << output;
   EXPECT_EQ(output, "");
+
+  // The units check for the game: with its program gone the service does not run.
+  // (the '%' doubled, as a unit file's specifiers need)
+  const std::string condition = "ConditionPathExists=" + root / "my games 100%%/tinfold";
+  EXPECT_NE(Service().find("\n" + condition + "\n"), std::string::npos) << Service();
+  EXPECT_NE(Timer().find("\n" + condition + "\n"), std::string::npos);
+  auto [present, saidPresent] = RunCapturing({analyze, "condition", condition}, root / "c.txt");
+  EXPECT_EQ(present, 0) << saidPresent;
+  fs::remove(root / "my games 100%/tinfold");
+  auto [gone, saidGone] = RunCapturing({analyze, "condition", condition}, root / "c.txt");
+  EXPECT_NE(gone, 0) << saidGone;
 
   for (const std::string at : {"2021-05-03 20:30:00", "*-*-* 20:30:00"}) {
     ASSERT_NE(Timer().find("OnCalendar=" + at + "\n"), std::string::npos);

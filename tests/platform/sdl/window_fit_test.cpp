@@ -27,6 +27,41 @@ TEST(WindowFitTest, AFirstWindowLeavesRoomAndARememberedOneKeepsItsSize) {
   }
 }
 
+TEST(WindowFitTest, DesktopScaleIsTheLargerOfTheDisplaysDensityAndTheDesktopsScale) {
+  struct Case {
+    float Dpi;
+    const char* GdkScale;
+    bool Logical;
+    float Expected;
+  };
+  const Case cases[] = {
+      {96, nullptr, false, 1},      {0, nullptr, false, 1},  // a display that does not say
+      {192, nullptr, false, 2},     {144, nullptr, false, 1.5f}, {120, nullptr, false, 1.25f},
+      {110, nullptr, false, 1.25f},                        // quarter steps
+      {72, nullptr, false, 1},                             // never smaller than the design
+      {96, "2", false, 2},          {192, "1", false, 2},  // the larger one
+      {96, "2.5", false, 1},        {96, "0", false, 1},         {96, "x", false, 1},
+      {96, "", false, 1},           {960, nullptr, false, 4},  // at most 4
+      {192, "2", true, 1},  // Wayland's points are the desktop's logical ones already
+  };
+  for (const auto& c : cases) {
+    EXPECT_FLOAT_EQ(DesktopScale(c.Dpi, c.GdkScale, c.Logical), c.Expected)
+        << c.Dpi << " dpi, GDK_SCALE " << (c.GdkScale ? c.GdkScale : "unset")
+        << (c.Logical ? ", logical points" : "");
+  }
+}
+
+TEST(WindowFitTest, AWindowNeedsADisplayUnlessTheDriverNeedsNone) {
+  EXPECT_EQ(NoDisplayReason(":0", nullptr, nullptr), "");
+  EXPECT_EQ(NoDisplayReason(nullptr, "wayland-0", nullptr), "");
+  EXPECT_EQ(NoDisplayReason(nullptr, nullptr, "offscreen"), "");
+  EXPECT_EQ(NoDisplayReason(nullptr, nullptr, "kmsdrm"), "");
+  for (const char* driver : {static_cast<const char*>(nullptr), "", "x11", "wayland"}) {
+    EXPECT_EQ(NoDisplayReason("", nullptr, driver),
+              "no display: set DISPLAY or WAYLAND_DISPLAY, or run with --headless");
+  }
+}
+
 // A window kept too small to see, or on a display since unplugged, must not come back so.
 TEST(WindowFitTest, ARememberedWindowComesBackOnlyWhereAndAsLargeAsItCanBeUsed) {
   // A 1920 × 1080 display with a panel at the top, a 1280 × 1024 one to its right, and a

@@ -21,6 +21,7 @@ class ConfirmPopupTest : public testing::StageFixture {
   ui::SceneManager& scenes = stage.Scenes();
   int belowClicks = 0;
   int yes = 0;
+  int no = 0;
 
   void SetUp() override {
     RegisterConfirmPopup(scenes);
@@ -31,9 +32,13 @@ class ConfirmPopupTest : public testing::StageFixture {
     });
   }
   bool Ask(bool withCallback = true) {
-    screens::ConfirmParameters p{
-        "Are you sure?", "Are you sure you want to remove this photo?", {}};
-    if (withCallback) p.OnYes = [this] { ++yes; };
+    screens::ConfirmParameters p;
+    p.Title = "Are you sure?";
+    p.Description = "Are you sure you want to remove this photo?";
+    if (withCallback) {
+      p.OnYes = [this] { ++yes; };
+      p.OnNo = [this] { ++no; };
+    }
     const bool opened = StageOpener(scenes, nullptr).Open(std::move(p));
     Frames(2);
     return opened;
@@ -96,8 +101,8 @@ TEST_F(ConfirmPopupTest, ASecondYesBeforeTheUnloadDoesNothing) {
   EXPECT_EQ(Active(), "Below");
 }
 
-// No, the close button and Back answer no: nothing is invoked.
-TEST_F(ConfirmPopupTest, EveryOtherWayOutClosesWithoutTheCallback) {
+// No, the close button and Back answer no: only the no is told.
+TEST_F(ConfirmPopupTest, EveryOtherWayOutAnswersNoAndCloses) {
   const std::vector<std::function<void(ConfirmView&)>> ways = {
       [this](ConfirmView& v) { TapCentre(*v.NoButton()); },
       [this](ConfirmView& v) { TapCentre(*v.CloseButton()); },
@@ -114,6 +119,7 @@ TEST_F(ConfirmPopupTest, EveryOtherWayOutClosesWithoutTheCallback) {
     EXPECT_EQ(Active(), "Below") << i;
   }
   EXPECT_EQ(yes, 0);
+  EXPECT_EQ(no, 3);
   EXPECT_EQ(belowClicks, 0) << "taps on the popup never reach the screen below";
 }
 
