@@ -47,7 +47,7 @@ void BM_SdlWindowAndGraphics(benchmark::State& state) {
       state.SkipWithError(window.error().Message.c_str());
       return;
     }
-    auto text = TextRenderer::Create(FontFiles::Find(FontFiles::SystemFontFolders()));
+    auto text = TextRenderer::Create(FontFiles::Find());
     auto graphics = GlGraphics::Create((*window)->IsGles(), text ? std::move(*text) : nullptr);
     benchmark::DoNotOptimize(graphics);
   }
@@ -57,7 +57,7 @@ BENCHMARK(BM_SdlWindowAndGraphics)->Unit(benchmark::kMillisecond)->Iterations(20
 // A status line of the loading screen, measured and set as the toolkit does each
 // time it changes.
 void BM_StatusText(benchmark::State& state) {
-  auto text = TextRenderer::Create(FontFiles::Find(FontFiles::SystemFontFolders()));
+  auto text = TextRenderer::Create(FontFiles::Find());
   if (!text) {
     state.SkipWithError(text.error().Message.c_str());
     return;

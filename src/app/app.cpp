@@ -100,9 +100,8 @@ Result<void> App::Init(const AppOptions& opts) {
   if (!created) return std::unexpected(created.error());
   window = std::move(*created);
 
-  auto fontFolders = platform::sdl::FontFiles::SystemFontFolders();
-  fontFolders.insert(fontFolders.begin(), folders->Packaged + "/fonts");
-  auto text = platform::sdl::TextRenderer::Create(platform::sdl::FontFiles::Find(fontFolders));
+  auto text = platform::sdl::TextRenderer::Create(
+      platform::sdl::FontFiles::Find({folders->Packaged + "/fonts"}));
   if (!text) platform::LogError("text: ", text.error().Message);
   auto gl = platform::sdl::GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
   if (!gl) return std::unexpected(gl.error());

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/fonts/font_lookup.hpp"
 #include "sheet/color_names.hpp"
 
 namespace tinfold::sheet {
@@ -37,19 +38,15 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
   return CAIRO_STATUS_SUCCESS;
 }
 
-// The family through fontconfig, as the game finds its fonts; cairo's own sans face when
+// The family through fontconfig, as the screens find theirs; cairo's own sans face when
 // fontconfig has nothing at all.
 Face FindFace(const std::string& family) {
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-  if (pattern) {
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match) {
-      Face face(cairo_ft_font_face_create_for_pattern(match));
-      FcPatternDestroy(match);  // the face keeps its own reference
+  if (auto found = platform::FontLookup().Find(family)) {
+    FcPattern* file = FcPatternBuild(nullptr, FC_FILE, FcTypeString, found->File.c_str(), FC_INDEX,
+                                     FcTypeInteger, found->Index, nullptr);
+    if (file) {
+      Face face(cairo_ft_font_face_create_for_pattern(file));
+      FcPatternDestroy(file);  // the face keeps its own reference
       if (cairo_font_face_status(face.get()) == CAIRO_STATUS_SUCCESS) return face;
     }
   }

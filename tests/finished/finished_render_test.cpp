@@ -41,8 +41,7 @@ class FinishedRender : public ::testing::Test {
     auto created = platform::sdl::SdlWindow::Create(options);
     if (!created) return;
     window = created->release();
-    auto text = platform::sdl::TextRenderer::Create(
-        platform::sdl::FontFiles::Find(platform::sdl::FontFiles::SystemFontFolders()));
+    auto text = platform::sdl::TextRenderer::Create(platform::sdl::FontFiles::Find());
     auto gl = GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
     if (!gl) return;
     graphics = gl->release();

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <sstream>
 
+#include "platform/fonts/font_lookup.hpp"
+#include "platform/log.hpp"
 #include "platform/sdl/rich_text.hpp"
 #include "platform/sdl/sdl_ptrs.hpp"
 
@@ -17,13 +18,6 @@ namespace {
 // The colour emoji font holds bitmaps of one size only; it is opened at that size
 // and its images are scaled to the text's size.
 constexpr int EmojiPointSize = 109;
-
-bool FileExists(const std::string& path) {
-  auto* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
-  return true;
-}
 
 // Next code point of UTF-8 text; malformed bytes come out one by one.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
@@ -58,37 +52,39 @@ struct TextRenderer::Line {
   int Ascent = 0, Height = 0;
 };
 
-FontFiles FontFiles::Find(const std::vector<std::string>& folders) {
+FontFiles FontFiles::Find(const std::vector<std::string>& ownFolders) {
+  FontLookup lookup(ownFolders);
   FontFiles found;
-  auto pick = [&](std::string& slot, std::initializer_list<const char*> names) {
-    for (const auto& folder : folders) {
-      for (const char* name : names) {
-        auto path = folder + "/" + name;
-        if (slot.empty() && FileExists(path)) slot = path;
-      }
+  // The first request whose family is there; else fontconfig's stand-in for the last.
+  auto pick = [&](std::string& slot, const char* role, std::initializer_list<const char*> requests,
+                  bool colour) {
+    std::optional<FontMatch> match;
+    for (const char* request : requests) {
+      match = lookup.Find(request);
+      if (match && match->Exact) break;
+    }
+    if (!match || (colour && !match->Color)) {
+      LogWarning("text: no font for the ", role, " (", *requests.begin(), ")");
+      return;
+    }
+    slot = match->File;
+    if (match->Exact) {
+      LogInfo("text: the ", role, " in ", match->File);
+    } else {
+      LogWarning("text: no ", *requests.begin(), " here; the ", role, " in ", match->Family, ", ",
+                 match->File);
     }
   };
-  pick(found.Screen, {"Quicksand-Medium.ttf", "truetype/quicksand/Quicksand-Medium.ttf",
-                      "Quicksand-Regular.ttf", "truetype/quicksand/Quicksand-Regular.ttf"});
-  pick(found.ScreenBold, {"Quicksand-Bold.ttf", "truetype/quicksand/Quicksand-Bold.ttf"});
-  pick(found.Numbers, {"DejaVuSans.ttf", "truetype/dejavu/DejaVuSans.ttf"});
-  pick(found.NumbersBold, {"DejaVuSans-Bold.ttf", "truetype/dejavu/DejaVuSans-Bold.ttf"});
-  pick(found.Emoji, {"NotoColorEmoji.ttf", "truetype/noto/NotoColorEmoji.ttf"});
+  // Some distributions make the medium weight a family of its own.
+  pick(found.Screen, "screens' text", {"Quicksand Medium", "Quicksand:weight=medium"}, false);
+  pick(found.ScreenBold, "screens' bold text", {"Quicksand:bold"}, false);
+  pick(found.Numbers, "cells' numbers", {"DejaVu Sans:style=Book", "DejaVu Sans"}, false);
+  pick(found.NumbersBold, "bold numbers", {"DejaVu Sans:bold"}, false);
+  pick(found.Emoji, "emoji", {"Noto Color Emoji:color=true"}, true);
   if (found.Screen.empty()) found.Screen = found.Numbers;
   if (found.ScreenBold.empty()) found.ScreenBold = found.Screen;
   if (found.NumbersBold.empty()) found.NumbersBold = found.Numbers;
   return found;
-}
-
-std::vector<std::string> FontFiles::SystemFontFolders() {
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  std::string list = dirs && *dirs ? dirs : "/usr/local/share:/usr/share";
-  std::vector<std::string> folders;
-  std::stringstream in(list);
-  for (std::string dir; std::getline(in, dir, ':');) {
-    if (!dir.empty()) folders.push_back(dir + "/fonts");
-  }
-  return folders;
 }
 
 Result<std::unique_ptr<TextRenderer>> TextRenderer::Create(FontFiles files) {

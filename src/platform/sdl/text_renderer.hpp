@@ -22,11 +22,11 @@ namespace tinfold::platform::sdl {
 struct FontFiles {
   std::string Screen, ScreenBold, Numbers, NumbersBold, Emoji;
 
-  // Looks in each folder (the packaged "fonts" folder, then the system's font folders)
-  // for the files of the Debian font packages. Missing faces stay empty.
-  static FontFiles Find(const std::vector<std::string>& folders);
-  // The system's data folders with "/fonts" appended ($XDG_DATA_DIRS, else the defaults).
-  static std::vector<std::string> SystemFontFolders();
+  // The screens' families through fontconfig (Quicksand, DejaVu Sans, Noto Color Emoji),
+  // fontconfig's stand-in for a missing text family, none for missing colour emoji; the
+  // files chosen are logged. `ownFolders` hold the game's own fonts, used only where
+  // the system has none of a family.
+  static FontFiles Find(const std::vector<std::string>& ownFolders = {});
 };
 
 // Sets rich text with SDL2_ttf into RGBA images. Needs TTF_Init; no GL.

@@ -30,7 +30,7 @@ class RenderTest : public testing::TestWithParam<WindowOptions::GlApi> {
     auto created = SdlWindow::Create(options);
     if (!created) GTEST_SKIP() << "no GL context: " << created.error().Message;
     window = std::move(*created);
-    auto text = TextRenderer::Create(FontFiles::Find(FontFiles::SystemFontFolders()));
+    auto text = TextRenderer::Create(FontFiles::Find());
     auto gl = GlGraphics::Create(window->IsGles(), text ? std::move(*text) : nullptr);
     ASSERT_TRUE(gl) << gl.error().Message;
     owned = std::move(*gl);

@@ -10,7 +10,7 @@ namespace {
 class TextRendererTest : public testing::Test {
  protected:
   void SetUp() override {
-    auto files = FontFiles::Find(FontFiles::SystemFontFolders());
+    auto files = FontFiles::Find();
     if (files.Screen.empty() || files.Emoji.empty()) GTEST_SKIP() << "fonts not installed";
     auto created = TextRenderer::Create(files);
     ASSERT_TRUE(created) << created.error().Message;
