@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -16,16 +17,19 @@
 #include "platform/desktop/data_folder_lock.hpp"
 #include "platform/desktop/desktop_appearance.hpp"
 #include "platform/desktop/folder_locator.hpp"
+#include "platform/desktop/folder_migration.hpp"
 #include "platform/desktop/network_reachability.hpp"
 #include "platform/desktop/posix_file_system.hpp"
 #include "platform/desktop/settings_loader.hpp"
 #include "platform/desktop/spawn_command_runner.hpp"
+#include "platform/desktop/split_file_system.hpp"
 #include "platform/desktop/sqlite_preferences.hpp"
 #include "platform/desktop/systemd_notifications.hpp"
 #include "platform/desktop/window_state_file.hpp"
 #include "platform/log.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/text_renderer.hpp"
+#include "records/game_service.hpp"
 #include "records/player_service.hpp"
 #include "ui/skin.hpp"
 
@@ -63,15 +67,31 @@ Result<void> App::Init(const AppOptions& opts) {
   dataLock.emplace(std::move(*lock));
   // Holding the folder, every temporary file in it is the rest of a write that a
   // crash broke off.
-  if (auto removed = platform::RemoveTemporaryFiles(folders->Data); removed > 0) {
-    platform::LogInfo("start-up: removed ", removed, " temporary file(s) of an interrupted run");
+  for (const auto& folder : {folders->Data, folders->Cache}) {
+    if (auto removed = platform::RemoveTemporaryFiles(folder); removed > 0) {
+      platform::LogInfo("start-up: removed ", removed, " temporary file(s) of an interrupted run");
+    }
+    if (folders->Cache == folders->Data) break;
   }
+  // What the game rebuilds from the package lives in the cache folder.
+  const std::vector<std::string> cacheNames = {"thumbnails", content::GameService::ContainerFile};
+  platform::MigrateFolderLayout(*folders, {cacheNames, platform::OldWindowStatePath(), nullptr});
 
   pool = std::make_unique<platform::PooledTaskRunner>();
   tasks = std::make_unique<SettlingTaskRunner>(*pool);
   preferences =
       platform::OpenPreferencesOrMemory(folders->Data + "/" + platform::PreferencesFileName);
-  files = std::make_unique<platform::PosixFileSystem>(folders->Data, *tasks);
+  if (folders->Cache == folders->Data) {
+    files = std::make_unique<platform::PosixFileSystem>(folders->Data, *tasks);
+  } else {
+    dataFiles = std::make_unique<platform::PosixFileSystem>(folders->Data, *tasks);
+    cacheFiles = std::make_unique<platform::PosixFileSystem>(folders->Cache, *tasks);
+    files = std::make_unique<platform::SplitFileSystem>(*dataFiles, *cacheFiles, cacheNames);
+    // A cache the player emptied is rebuilt at once, not at the next edition.
+    if (!std::filesystem::exists(folders->Cache + "/" + content::GameService::ContainerFile)) {
+      (void)preferences->Delete(content::PlayerService::DataChecksumKey);
+    }
+  }
   // The look, before any screen is built: the player's choice, else the desktop's. A
   // scripted run asks no session bus, so it looks the same on every machine.
   const char* gtkTheme = std::getenv("GTK_THEME");
@@ -91,7 +111,7 @@ Result<void> App::Init(const AppOptions& opts) {
   windowOptions.IconPath = folders->Packaged + "/icon.png";
   // A window opens as it was left; the first one at the default size for this display.
   if (!options.Headless && !options.ScreenGiven) {
-    windowStatePath = platform::WindowStatePath();
+    windowStatePath = platform::WindowStatePath(*folders);
     windowOptions.FitToDisplay = true;
     windowOptions.ScaleToDisplay = true;
     windowOptions.Remembered = platform::LoadWindowState(windowStatePath);

@@ -69,6 +69,8 @@ class App final : public ScriptTarget {
   platform::ManualScheduler scheduler{0.02};
   platform::SystemClock clock;
   std::unique_ptr<platform::Preferences> preferences;
+  // The data folder's files, and with a cache folder of its own the two halves behind it.
+  std::unique_ptr<platform::FileSystem> dataFiles, cacheFiles;
   std::unique_ptr<platform::FileSystem> files;
   std::unique_ptr<platform::WebClient> curl;
   std::unique_ptr<platform::NetworkReachability> reachability;

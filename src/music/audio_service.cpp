@@ -40,6 +40,10 @@ void AudioService::Initialize() {
 }
 
 platform::Task<void> AudioService::LoadAsync() {
+  if (platform.ContentServerUrl.starts_with("file://")) {
+    co_await LoadInPlaceAsync();
+    co_return;
+  }
   auto made = co_await platform.Files.CreateFolder(MusicFolder);
   if (!made) {
     platform::LogWarning("music: ", made.error().Message);
@@ -105,20 +109,49 @@ platform::Task<void> AudioService::DownloadAsync() {
 }
 
 platform::Task<void> AudioService::LoadFromFileAsync() {
-  auto cancel = co_await platform::Cancellation();
   auto bytes = co_await platform.Files.ReadAll(MusicFile, platform::MaxMusicPackageBytes);
   if (!bytes) {
     platform::LogWarning("music: the stored package cannot be read (", bytes.error().Message, ")");
     if (bytes.error().Kind == ErrorKind::TooLarge) co_await platform.Files.KeepAsBroken(MusicFile);
     co_return;
   }
-  auto package = std::make_shared<platform::Bytes>(std::move(*bytes));
-  // Named, as above.
+  auto opened = co_await OpenPackageAsync(std::make_shared<platform::Bytes>(std::move(*bytes)),
+                                          "the stored package");
+  if (opened || (co_await platform::Cancellation()).IsCancellationRequested()) co_return;
+  // The next start downloads it again.
+  auto deleted = co_await platform.Files.Delete(MusicFile);
+  if (!deleted) {
+    platform::LogWarning("music: ", deleted.error().Message);
+  }
+}
+
+platform::Task<void> AudioService::LoadInPlaceAsync() {
+  if (co_await platform.Files.Exists(MusicFile)) {
+    auto deleted = co_await platform.Files.Delete(MusicFile);
+    if (deleted) platform::LogInfo("music: the copy of the installed package is gone");
+  }
+  platform::WebRequest request;
+  request.Url = platform.ContentServerUrl + PackageDocument;
+  request.Cancellation = co_await platform::Cancellation();
+  request.MaxBodyBytes = platform::MaxMusicPackageBytes;
+  auto answer = co_await platform.Web.Send(std::move(request));
+  if (!answer) {
+    platform::LogInfo("music: no package on this machine (", answer.error().Message, ")");
+    co_return;
+  }
+  co_await OpenPackageAsync(std::make_shared<platform::Bytes>(std::move(answer->Body)),
+                            "the installed package");
+}
+
+platform::Task<bool> AudioService::OpenPackageAsync(std::shared_ptr<platform::Bytes> package,
+                                                    std::string what) {
+  auto cancel = co_await platform::Cancellation();
+  // A named lambda: GCC 12 destroys a lambda temporary in a co_await expression twice.
   auto open = [reader = platform.Reader, package, cancel] {
     return reader->Read(*package, cancel);
   };
   auto read = co_await platform.Tasks.Background(std::move(open));
-  if (cancel.IsCancellationRequested()) co_return;
+  if (cancel.IsCancellationRequested()) co_return false;
   std::vector<std::shared_ptr<platform::MusicTrack>> loaded;
   if (read) {
     for (auto& data : *read) {
@@ -131,20 +164,15 @@ platform::Task<void> AudioService::LoadFromFileAsync() {
     }
   }
   if (!read) {
-    // The next start downloads it again.
-    platform::LogWarning("music: the stored package does not open and is deleted (",
-                         read.error().Message, ")");
-    auto deleted = co_await platform.Files.Delete(MusicFile);
-    if (!deleted) {
-      platform::LogWarning("music: ", deleted.error().Message);
-    }
-    co_return;
+    platform::LogWarning("music: ", what, " does not open (", read.error().Message, ")");
+    co_return false;
   }
   tracks = std::move(loaded);
   loadDone = true;
   platform::LogInfo("music: ", tracks.size(), " tracks loaded");
   if (LoadDone) LoadDone();
   Play();
+  co_return true;
 }
 
 void AudioService::Play() {

@@ -27,7 +27,8 @@ std::int32_t ParseMusicVersion(std::string_view text);
 // another version, opens it and plays one of its tracks at random, once, when the player
 // has music on. A download is refused beyond MaxMusicPackageBytes and checked as a
 // package before it replaces the stored one; a stored package that does not open is
-// deleted, so the next start downloads it again. Failures are logged and leave the game
+// deleted, so the next start downloads it again. A package on this machine is read where
+// it is installed. Failures are logged and leave the game
 // without music for this run. Main thread only.
 class AudioService {
  public:
@@ -76,8 +77,15 @@ class AudioService {
   platform::Task<std::int32_t> VersionAsync();
   platform::Task<void> DownloadAsync();
   platform::Task<void> LoadFromFileAsync();
+  // A content server on this machine (file://, the packaged one by default): its package
+  // is opened where it is, never copied into the data folder; a copy an earlier version
+  // made there goes.
+  platform::Task<void> LoadInPlaceAsync();
 
  private:
+  // Opens the package's tracks; false when it does not open (logged with `what`).
+  platform::Task<bool> OpenPackageAsync(std::shared_ptr<platform::Bytes> package, std::string what);
+
   platform::MusicPlayer& player;
   Platform platform;
   std::minstd_rand random;

@@ -31,6 +31,10 @@ struct Folders {
   std::string Data{};
   // The read-only folder of packaged files (the "assets" folder), absolute, without a trailing '/'.
   std::string Packaged{};
+  // What the game rebuilds from the packaged files (the thumbnails, the catalogue's copy),
+  // and the window's state; both are the data folder itself when one folder holds all.
+  std::string Cache{};
+  std::string State{};
 
   // The packaged folder as an address for WebClient, ending in '/':
   // PackagedUrl() + "gamedata.json" reads a packaged file.

@@ -123,11 +123,11 @@ void PlayerService::ToolAmountInit(std::int32_t bucketAmount, std::int32_t bombA
 }
 
 std::string PlayerService::DataChecksum() const {
-  return preferences.GetString("dcs", "");
+  return preferences.GetString(DataChecksumKey, "");
 }
 
 void PlayerService::DataChecksum(const std::string& checksum) {
-  Store("dcs", checksum);
+  Store(DataChecksumKey, checksum);
 }
 
 std::string PlayerService::ScreenSize() const {

@@ -40,6 +40,8 @@ class PlayerService {
   // The look: 0 the desktop's, 1 light, 2 dark.
   std::int32_t Theme = 0;  // "thm"
   static constexpr const char* ThemeKey = "thm";
+  // The catalogue's checksum at the last full unpack; without it the next start unpacks.
+  static constexpr const char* DataChecksumKey = "dcs";
   bool ToolAmountInited = false;  // "tai1"
   DateTime StartGameDate;         // "sgd", stored once at the first start
   // Held for the running process only.

@@ -269,9 +269,9 @@ class OneTrackReader final : public platform::MusicPackageReader {
 TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
   startup.Music = &music;
   startup.MusicPackages = std::make_shared<OneTrackReader>();
-  startup.Settings.ContentServerUrl = "file:///content/";
-  web.Serve("file:///content/config.txt", platform::FakeWebClient::Ok("1#"));
-  web.Serve("file:///content/music", platform::FakeWebClient::Ok("package"));
+  startup.Settings.ContentServerUrl = "http://content.invalid/";
+  web.Serve("http://content.invalid/config.txt", platform::FakeWebClient::Ok("1#"));
+  web.Serve("http://content.invalid/music", platform::FakeWebClient::Ok("package"));
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
   stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);

@@ -12,6 +12,7 @@
 
 #include "platform/desktop/curl_web_client.hpp"
 #include "platform/desktop/zip_music_package.hpp"
+#include "platform/folders.hpp"
 #include "platform/headless/log_capture.hpp"
 #include "platform/headless/silent_music_player.hpp"
 #include "support/headless_harness.hpp"
@@ -153,13 +154,13 @@ struct Device : testsupport::HeadlessHarness {
   void Settle() { DrainUntilQuiet(200, true); }
 
   // One start of the game: a new service on the preferences as they are.
-  void Start() {
+  void Start(const std::string& contentServer = "") {
     audio.reset();
     playerService = std::make_shared<content::PlayerService>(prefs, clock);
     audio = std::make_unique<AudioService>(
         player, AudioService::Platform{fs, curl, runner,
                                        std::make_shared<platform::ZipMusicPackageReader>(),
-                                       server.Url(), 7});
+                                       contentServer.empty() ? server.Url() : contentServer, 7});
     audio->Player = playerService.get();
     audio->LoadDone = [this] { ++loadDoneCalls; };
     audio->Initialize();
@@ -331,6 +332,22 @@ TEST(AudioService, CancelAtQuitStopsASlowRequestAndTheMusic) {
   playing.audio->Cancel();
   EXPECT_FALSE(playing.player.IsPlaying());
   EXPECT_EQ(playing.audio->TrackCount(), 0u);
+}
+
+// The installed package is read where it is: a data folder holds no copy of it, and the
+// copy an earlier version made there goes.
+TEST(AudioService, ThePackageOnThisMachineIsReadInPlace) {
+  Device d;
+  d.Store(ServerPackage(), 1);
+  d.Start(platform::FileUrl(Assets) + "/content/");
+  EXPECT_TRUE(d.audio->IsLoadDone());
+  EXPECT_GE(d.audio->TrackCount(), 3u);
+  EXPECT_EQ(d.loadDoneCalls, 1);
+  EXPECT_FALSE(d.HasFile());
+  d.Start(platform::FileUrl(Assets) + "/content/");
+  EXPECT_TRUE(d.audio->IsLoadDone());
+  EXPECT_FALSE(d.HasFile());
+  EXPECT_EQ(d.server.Requests("music") + d.server.Requests("config.txt"), 0);
 }
 
 // The package the game ships as its default content server.

@@ -78,14 +78,32 @@ Result<Folders> LocateFolders(const FolderOptions& options) {
     return Fail("no data folder: neither --data-dir, XDG_DATA_HOME nor a home folder is set");
   }
   folders.Data = WithoutTrailingSlash(folders.Data);
-  std::error_code ec;
-  fs::create_directories(folders.Data, ec);
-  if (ec || !IsFolder(folders.Data)) {
-    return Fail("cannot create the data folder " + folders.Data +
-                (ec ? ": " + ec.message() : std::string(": not a folder")));
+  if (!options.DataDir.empty()) {
+    folders.Cache = folders.State = folders.Data;
+  } else {
+    auto home = HomeFolder(options.Environment);
+    auto base = [&](const char* variable, const char* fallback) {
+      if (auto xdg = XdgFolder(options.Environment, variable)) {
+        return WithoutTrailingSlash(*xdg) + "/tinfold";
+      }
+      // Without a home folder the data folder's own place is the only one known.
+      return home.empty() ? folders.Data : home + fallback;
+    };
+    folders.Cache = base("XDG_CACHE_HOME", "/.cache/tinfold");
+    folders.State = base("XDG_STATE_HOME", "/.local/state/tinfold");
   }
-  // The data is the player's own: nobody else needs to read it.
-  ::chmod(folders.Data.c_str(), 0700);
+  for (const auto& [folder, what] :
+       {std::pair{&folders.Data, "data"}, std::pair{&folders.Cache, "cache"},
+        std::pair{&folders.State, "state"}}) {
+    std::error_code ec;
+    fs::create_directories(*folder, ec);
+    if (ec || !IsFolder(*folder)) {
+      return Fail(std::string("cannot create the ") + what + " folder " + *folder +
+                  (ec ? ": " + ec.message() : std::string(": not a folder")));
+    }
+    // The player's own: nobody else needs to read it.
+    ::chmod(folder->c_str(), 0700);
+  }
 
   if (!options.AssetsDir.empty()) {
     folders.Packaged = WithoutTrailingSlash(Absolute(options.AssetsDir));
@@ -126,7 +144,7 @@ std::string UserSettingsPath(const EnvironmentLookup& environment) {
   return config.empty() ? config : config + "/tinfold/settings.json";
 }
 
-std::string WindowStatePath(const EnvironmentLookup& environment) {
+std::string OldWindowStatePath(const EnvironmentLookup& environment) {
   auto config = ConfigFolder(environment);
   return config.empty() ? config : config + "/tinfold/window.json";
 }

@@ -139,23 +139,34 @@ TEST_F(SettingsTest, ABrokenFileIsSkippedWholeAndNoValueIsLogged) {
   }
 }
 
-TEST(FolderLocator, DataFolderFollowsOptionThenXdgThenHome) {
+// --data-dir holds everything; else each kind of file has its XDG base folder.
+TEST(FolderLocator, FoldersFollowTheOptionThenXdgThenHome) {
   TempDataFolder root;
   std::filesystem::create_directories(root / "assets");
+  const std::map<std::string, std::string> xdg = {{"XDG_DATA_HOME", root / "xdg/data"},
+                                                  {"XDG_CACHE_HOME", root / "xdg/cache/"},
+                                                  {"XDG_STATE_HOME", root / "xdg/state"},
+                                                  {"HOME", root / "home"}};
   struct Case {
     std::string dataDir;
     std::map<std::string, std::string> environment;
-    std::string expected;
+    std::string data, cache, state;
   } cases[] = {
-      {root / "mine/", {{"XDG_DATA_HOME", root / "xdg"}, {"HOME", root / "home"}}, root / "mine"},
-      {"", {{"XDG_DATA_HOME", root / "xdg"}, {"HOME", root / "home"}}, root / "xdg/tinfold"},
+      {root / "mine/", xdg, root / "mine", root / "mine", root / "mine"},
+      {"", xdg, root / "xdg/data/tinfold", root / "xdg/cache/tinfold", root / "xdg/state/tinfold"},
       {"",
-       {{"XDG_DATA_HOME", "relative/xdg"}, {"HOME", root / "home"}},
-       root / "home/.local/share/tinfold"},
-      {"", {{"HOME", root / "home"}}, root / "home/.local/share/tinfold"},
+       {{"XDG_DATA_HOME", "relative/xdg"}, {"XDG_CACHE_HOME", "rel"}, {"HOME", root / "home"}},
+       root / "home/.local/share/tinfold",
+       root / "home/.cache/tinfold",
+       root / "home/.local/state/tinfold"},
+      {"",
+       {{"HOME", root / "home"}},
+       root / "home/.local/share/tinfold",
+       root / "home/.cache/tinfold",
+       root / "home/.local/state/tinfold"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.expected);
+    SCOPED_TRACE(c.data);
     FolderOptions options;
     options.DataDir = c.dataDir;
     options.AssetsDir = root / "assets";
@@ -166,8 +177,12 @@ TEST(FolderLocator, DataFolderFollowsOptionThenXdgThenHome) {
     };
     auto folders = LocateFolders(options);
     ASSERT_TRUE(folders) << folders.error().Message;
-    EXPECT_EQ(folders->Data, c.expected);
-    EXPECT_TRUE(std::filesystem::is_directory(c.expected));
+    EXPECT_EQ(folders->Data, c.data);
+    EXPECT_EQ(folders->Cache, c.cache);
+    EXPECT_EQ(folders->State, c.state);
+    for (const auto& made : {c.data, c.cache, c.state}) {
+      EXPECT_TRUE(std::filesystem::is_directory(made)) << made;
+    }
     EXPECT_EQ(folders->Packaged, root / "assets");
   }
 }

@@ -11,15 +11,13 @@
 namespace tinfold::platform {
 namespace {
 
-TEST(WindowStateTest, KeptBesideTheSettingsAndReadBackAsItWasLeft) {
+TEST(WindowStateTest, KeptInTheStateFolderAndReadBackAsItWasLeft) {
   TempDataFolder root;
-  // The settings folder does not exist yet on a first run: saving makes it.
-  const std::string path = root / "config/tinfold/window.json";
-  EXPECT_EQ(WindowStatePath([&](const std::string& name) -> std::optional<std::string> {
-              if (name == "XDG_CONFIG_HOME") return root / "config";
-              return std::nullopt;
-            }),
-            path);
+  // The folder does not exist yet on a first run: saving makes it.
+  const std::string path = root / "state/tinfold/window.json";
+  Folders folders;
+  folders.State = root / "state/tinfold";
+  EXPECT_EQ(WindowStatePath(folders), path);
   EXPECT_FALSE(LoadWindowState(path));  // first start: the default, and no warning
   for (const WindowState& state :
        {WindowState{1200, 800, Vec2{-300, 40}, true}, WindowState{540, 960, std::nullopt, false}}) {
