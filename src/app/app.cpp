@@ -165,10 +165,10 @@ Result<void> App::Init(const AppOptions& opts) {
         platform::LogWarning("reminder: --no-reminder is not kept: ", kept.error().Message);
       }
     }
-  } else if (!options.Headless && context.Settings.ReminderOn &&
-             !context.Settings.ReminderAnswered) {
-    // Nothing goes into the player's service manager before a yes.
-    context.AskReminder = true;
+  } else if (context.Settings.ReminderOn && !context.Settings.ReminderAnswered) {
+    // Nothing goes into the player's service manager before a yes; a script's run is
+    // the same at every start, so only a player's own run asks.
+    context.AskReminder = !options.Headless && options.Script.empty();
     context.Settings.ReminderOn = false;
   }
   // Scripted and headless runs leave the user's session alone.
