@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "util/category_name.hpp"
 #include "game/hud_format.hpp"
 #include "records/constants.hpp"
+#include "util/category_name.hpp"
 
 namespace tinfold::popups {
 

@@ -2,13 +2,13 @@
 
 #include <cctype>
 
-#include "util/category_name.hpp"
 #include "ui/graphic.hpp"
 #include "ui/scene_object.hpp"
 #include "ui/skin.hpp"
 #include "ui/text.hpp"
 #include "ui/toggle.hpp"
 #include "ui/widgets.hpp"
+#include "util/category_name.hpp"
 
 namespace tinfold::lobby {
 
