@@ -14,7 +14,6 @@
 #include "finished/picture_sharer.hpp"
 #include "finished/shape_masks.hpp"
 #include "finished/view_loader.hpp"
-#include "loading/game_services.hpp"
 #include "records/constants.hpp"
 #include "records/game_service.hpp"
 #include "records/player_service.hpp"
@@ -110,40 +109,21 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> GifSize(const std::string
   return std::pair{le16(6), le16(8)};
 }
 
-// The services while they exist (from the loading scene on).
-struct Services {
-  content::GameService* Game = nullptr;
-  content::PlayerService* Player = nullptr;
-  content::RemoteDataService* Remote = nullptr;
-  content::DisplayService* Display = nullptr;
-};
-
-std::optional<Services> FindServices(ui::Stage& stage) {
-  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
-  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  if (!found) return std::nullopt;
-  auto& c = found->Services;
-  Services s{c.GetService<content::GameService>(), c.GetService<content::PlayerService>(),
-             c.GetService<content::RemoteDataService>(), c.GetService<content::DisplayService>()};
-  if (!s.Game || !s.Player || !s.Remote || !s.Display) return std::nullopt;
-  return s;
-}
-
 // What the game does on the last cell, without opening "Win": the thumbnail in colour,
 // then the finish itself (save entry with its end, the records, the pending finish, the
 // progress file deleted).
-platform::Task<void> RecordFinish(finished::FinishedPlatform& platform, Services s,
+platform::Task<void> RecordFinish(finished::FinishedPlatform& platform, content::Services s,
                                   std::string name, int seconds, content::Picture cut,
                                   std::optional<Result<void>>& outcome) {
   finished::ViewLoader loader(platform.Files, platform.Tasks);
-  auto view = co_await loader.LoadAsync(s.Game->Data, name);
+  auto view = co_await loader.LoadAsync(s.Game.Data, name);
   if (!view) {
     outcome = std::unexpected(view.error());
     co_return;
   }
   // Named, not a temporary of the co_await: GCC 12 destroys those twice.
   auto record = std::make_shared<finished::ViewData>(std::move(*view));
-  auto encode = [record, cut, wide = s.Display->Widescreen] {
+  auto encode = [record, cut, wide = s.Display.Widescreen] {
     picture::PaintData data;
     data.Width = record->Width;
     data.Height = record->Height;
@@ -163,7 +143,7 @@ platform::Task<void> RecordFinish(finished::FinishedPlatform& platform, Services
     outcome = std::move(written);
     co_return;
   }
-  const content::FinishServices services{platform.Files, *s.Game, *s.Player, *s.Remote};
+  const content::FinishServices services{platform.Files, s.Game, s.Player, s.Remote};
   co_await content::FinishJournal::Commit(
       services,
       content::FinishJournal::Prepare(services, name, cut.Width * cut.Height, seconds,
@@ -193,10 +173,13 @@ void FinishedScriptCommands::ScriptShareTarget::SaveCopy(
   tasks.PostToMain([done = std::move(done)] { done(Fail("scripted runs keep no copy")); });
 }
 
-FinishedScriptCommands::FinishedScriptCommands(ui::Stage& stage,
+FinishedScriptCommands::FinishedScriptCommands(ui::Stage& stage, popups::StageOpener& opener,
+                                               const content::ServiceHub& services,
                                                finished::FinishedPlatform& platform,
                                                std::string dataFolder)
     : stage(stage),
+      opener(opener),
+      services(services),
       platform(platform),
       dataFolder(dataFolder),
       share(std::move(dataFolder), platform.Tasks) {}
@@ -237,23 +220,22 @@ void FinishedScriptCommands::AddTo(ScriptRunner& runner) {
 
 Result<void> FinishedScriptCommands::FinishPicture(ScriptRunner& runner, const std::string& name,
                                                    int seconds) {
-  auto services = FindServices(stage);
-  if (!services) return Fail("finish-picture: the game's services are not up yet");
+  const content::Services* given = services.Get();
+  if (!given) return Fail("finish-picture: the game's services are not up yet");
   const bool imported = Constants::IsImportName(name);
-  const auto* entry = imported ? services->Game->Import.Pictures.Find(name)
-                               : services->Game->Data.Pictures.Find(name);
+  const auto* entry =
+      imported ? given->Game.Import.Pictures.Find(name) : given->Game.Data.Pictures.Find(name);
   if (!entry) return Fail("finish-picture: no picture named '" + name + "'");
 
   std::optional<Result<void>> outcome;
-  auto flow =
-      platform::StartFlow(RecordFinish(platform, *services, name, seconds, *entry, outcome));
+  auto flow = platform::StartFlow(RecordFinish(platform, *given, name, seconds, *entry, outcome));
   if (!RunUntil(runner, [&] { return outcome.has_value(); })) {
     return Fail("finish-picture: " + name + " was not recorded within 10 s");
   }
   if (!*outcome) return Fail("finish-picture: " + outcome->error().Message);
   // The lobby reads the records when it starts: loaded again, it shows the picture done.
   if (runner.Target().ActiveScene() == screens::ScreenNames::LobbyScene) {
-    stage.Scenes().LoadScene(screens::ScreenNames::LobbyScene);
+    opener.LoadScene(screens::ScreenNames::LobbyScene);
     runner.Frames(2);
   }
   return {};

@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "screens/services.hpp"
 #include "finished/view/finished_scenes.hpp"
 #include "platform/share.hpp"
 #include "platform/tasks.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::app {
@@ -27,7 +29,8 @@ class ScriptRunner;
 class FinishedScriptCommands {
  public:
   // `dataFolder`: the persistent data folder, absolute (where "shared/screenshot.png" is).
-  FinishedScriptCommands(ui::Stage& stage, finished::FinishedPlatform& platform,
+  FinishedScriptCommands(ui::Stage& stage, popups::StageOpener& opener,
+                         const content::ServiceHub& services, finished::FinishedPlatform& platform,
                          std::string dataFolder);
 
   // Adds the commands. From here on a share goes to the script, not to a desktop
@@ -62,6 +65,8 @@ class FinishedScriptCommands {
   Result<void> ExpectShare(ScriptRunner& runner, const std::string& copyTo);
 
   ui::Stage& stage;
+  popups::StageOpener& opener;
+  const content::ServiceHub& services;
   finished::FinishedPlatform& platform;
   std::string dataFolder;
   ScriptShareTarget share;

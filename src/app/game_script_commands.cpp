@@ -65,10 +65,11 @@ RectF Shrunk(const RectF& r, float share) {
 
 class GameCommands {
  public:
-  explicit GameCommands(ui::Stage& stage) : stage(stage) {}
+  GameCommands(ui::Stage& stage, popups::StageOpener& opener, const content::ServiceHub& services)
+      : stage(stage), opener(opener), services(services) {}
 
   Result<void> OpenPicture(ScriptRunner& runner, const std::string& name) {
-    auto opened = GameScriptAccess::OpenPicture(stage, name);
+    auto opened = GameScriptAccess::OpenPicture(stage, opener, services, name);
     if (!opened) return std::unexpected(opened.error());
     if (*opened != game::view::GameScene::SceneName) {
       // A finished picture's button opens its completed screen.
@@ -212,13 +213,16 @@ class GameCommands {
   }
 
   ui::Stage& stage;
+  popups::StageOpener& opener;
+  const content::ServiceHub& services;
   TapLog last;
 };
 
 }  // namespace
 
-void AddGameScriptCommands(ScriptRunner& runner, ui::Stage& stage) {
-  auto commands = std::make_shared<GameCommands>(stage);
+void AddGameScriptCommands(ScriptRunner& runner, ui::Stage& stage, popups::StageOpener& opener,
+                           const content::ServiceHub& services) {
+  auto commands = std::make_shared<GameCommands>(stage, opener, services);
 
   runner.Add(
       {"open-picture", "open-picture NAME", 1, 1, false,

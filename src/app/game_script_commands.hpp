@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/script_runner.hpp"
+#include "screens/services.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::app {
@@ -13,6 +15,7 @@ namespace tinfold::app {
 //                       overview it first taps there to zoom in, and a cell off
 //                       screen is first dragged into view
 //   expect-painted N    fails with both counts unless N cells are painted
-void AddGameScriptCommands(ScriptRunner& runner, ui::Stage& stage);
+void AddGameScriptCommands(ScriptRunner& runner, ui::Stage& stage, popups::StageOpener& opener,
+                           const content::ServiceHub& services);
 
 }  // namespace tinfold::app

@@ -4,7 +4,6 @@
 
 #include "import/native_service.hpp"
 #include "import/view/import_view.hpp"
-#include "loading/game_services.hpp"
 #include "popups/stage_opener.hpp"
 #include "screens/screen_names.hpp"
 #include "ui/scene.hpp"
@@ -32,17 +31,15 @@ ImportView* FindImportView(ui::Stage& stage) {
   return views.empty() ? nullptr : views.front();
 }
 
-Result<void> ImportPhoto(ScriptRunner& runner, ui::Stage& stage, const std::string& path) {
+Result<void> ImportPhoto(ScriptRunner& runner, ui::Stage& stage, popups::StageOpener& opener,
+                         const content::ServiceHub& services, const std::string& path) {
   if (InputSceneName(stage) != screens::ScreenNames::LobbyScene) {
     return Fail("import-photo works from the lobby, not from '" + InputSceneName(stage) + "'");
   }
-  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  auto* native = services ? services->Services.GetService<import::NativeService>() : nullptr;
+  auto* native = services.Get() ? services.Get()->Native : nullptr;
   if (!native) return Fail("import-photo: the services are not loaded");
   std::error_code ec;
   const std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
-  popups::StageOpener opener(stage.Scenes(), stage.GetGraphics());
   if (!native->OpenImport({platform::PhotoChoice::Kind::Chosen, absolute}, opener)) {
     return Fail("import-photo: not a readable file: " + path);
   }
@@ -72,10 +69,13 @@ Result<void> MoveSlider(ui::Stage& stage, const std::string& which, int value) {
 
 }  // namespace
 
-void AddImportScriptCommands(ScriptRunner& runner, ui::Stage& stage) {
+void AddImportScriptCommands(ScriptRunner& runner, ui::Stage& stage, popups::StageOpener& opener,
+                             const content::ServiceHub& services) {
   runner.Add({"import-photo", "import-photo PATH", 1, 1, true,
               [](const auto&) -> Result<void> { return {}; },
-              [&stage](ScriptRunner& r, const auto& a) { return ImportPhoto(r, stage, a[0]); }});
+              [&stage, &opener, &services](ScriptRunner& r, const auto& a) {
+                return ImportPhoto(r, stage, opener, services, a[0]);
+              }});
   runner.Add({"slider", "slider size|colors N", 2, 2, false,
               [](const auto& a) -> Result<void> {
                 if (a[0] != "size" && a[0] != "colors") return Fail("the slider is size or colors");

@@ -16,7 +16,6 @@
 #include "import/native_service.hpp"
 #include "import/view/import_view.hpp"
 #include "loading/entry_controller.hpp"
-#include "loading/game_services.hpp"
 #include "loading/startup_scenes.hpp"
 #include "lobby/view/lobby_scene.hpp"
 #include "platform/desktop/desktop_handler.hpp"
@@ -85,29 +84,30 @@ class Shell final : public ScreenHost {
                  music.get(),
                  std::make_shared<platform::ZipMusicPackageReader>(),
                  context.Seed,
-                 &photos},
+                 &photos,
+                 &services},
         stage(*context.Scheduler, context.Graphics, context.Input, context.Window->ScreenSize(),
               false) {
-    auto& scenes = stage.Scenes();
-    content::RegisterStartupScenes(scenes, platform);
-    popups::RegisterTutorialScene(scenes, tutorialPlatform);
-    lobby::RegisterLobbyScene(scenes, lobbyPlatform);
+    content::RegisterStartupScenes(opener, platform);
+    popups::RegisterTutorialScene(opener, tutorialPlatform);
+    lobby::RegisterLobbyScene(opener, services, lobbyPlatform);
     game::view::RegisterGameScene(
-        scenes,
+        opener, services,
         {*context.Files, *context.Tasks, *context.Clock, *analytics, context.NetworkAvailable,
          context.Seed, context.Window, context.Settings.MouseDragPaints, context.Rescue});
-    popups::RegisterGamePopups(
-        scenes, true, {context.Files, context.Tasks, [this] { return finishedPlatform.Share; }});
-    popups::RegisterConfirmPopup(scenes);
-    finished::RegisterFinishedScenes(scenes, finishedPlatform);
-    import::RegisterImportScene(scenes, importPlatform);
+    popups::RegisterGamePopups(opener, services, true, {context.Files, context.Tasks, [this] {
+                                                          return finishedPlatform.Share;
+                                                        }});
+    popups::RegisterConfirmPopup(opener);
+    finished::RegisterFinishedScenes(opener, services, finishedPlatform);
+    import::RegisterImportScene(opener, services, importPlatform);
     // Escape on a screen that has nothing to go back to ends the program; on the lobby the
     // player is asked first, as a phone's back key asks. The window's close button quits
     // at once on every screen: nothing is lost, since every screen has saved what it
     // holds or saves it on the way out.
     stage.Events().OnUnhandledBack = [window = context.Window] { window->RequestQuit(); };
     lobbyPlatform.Quit = [window = context.Window] { window->RequestQuit(); };
-    scenes.LoadScene(content::EntryController::SceneName);
+    opener.LoadScene(content::EntryController::SceneName);
   }
 
   ~Shell() override = default;
@@ -129,8 +129,8 @@ class Shell final : public ScreenHost {
   }
 
   void AddScriptCommands(ScriptRunner& runner) override {
-    AddGameScriptCommands(runner, stage);
-    AddImportScriptCommands(runner, stage);
+    AddGameScriptCommands(runner, stage, opener, services);
+    AddImportScriptCommands(runner, stage, opener, services);
     finishedScript.AddTo(runner);
   }
 
@@ -170,99 +170,98 @@ class Shell final : public ScreenHost {
     auto* scene = stage.Scenes().InputScene();
     return scene ? scene->Name() : std::string();
   }
-  import::NativeService* Native() {
-    auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  return services ? services->Services.GetService<import::NativeService>() : nullptr;
-} bool OpenImport(const std::string& path) {
-  auto* native = Native();
-  return native && native->OpenImport({platform::PhotoChoice::Kind::Chosen, path}, opener);
-}
-
-// A photo dropped on the lobby or the import screen is imported as a chosen one; on
-// other screens it would cut into a picture being painted or shown.
-void OnPhotoDropped(const std::string& path) {
-  const std::string scene = InputScene();
-  if (scene != screens::ScreenNames::LobbyScene && scene != screens::ScreenNames::ImportScene) {
-    platform::LogInfo("a photo dropped here is not imported; drop it on the lobby");
-    return;
+  bool OpenImport(const std::string& path) {
+    auto* native = services.Get() ? services.Get()->Native : nullptr;
+    return native && native->OpenImport({platform::PhotoChoice::Kind::Chosen, path}, opener);
   }
-  OpenImport(path);
-}
 
-// --import PHOTO: the import opens once the lobby is first on screen.
-void OpenImportOfCommandLine() {
-  if (importPhoto.empty() || InputScene() != screens::ScreenNames::LobbyScene) return;
-  if (!OpenImport(importPhoto)) {
-    platform::LogWarning("--import: not a readable file: ", importPhoto);
+  // A photo dropped on the lobby or the import screen is imported as a chosen one; on
+  // other screens it would cut into a picture being painted or shown.
+  void OnPhotoDropped(const std::string& path) {
+    const std::string scene = InputScene();
+    if (scene != screens::ScreenNames::LobbyScene && scene != screens::ScreenNames::ImportScene) {
+      platform::LogInfo("a photo dropped here is not imported; drop it on the lobby");
+      return;
+    }
+    OpenImport(path);
   }
-  importPhoto.clear();
-}
 
-// The reminder's question, once the lobby is first on screen with nothing over it.
-void AskAboutReminder() {
-  if (!context.AskReminder || InputScene() != screens::ScreenNames::LobbyScene ||
-      opener.Pending()) {
-    return;
+  // --import PHOTO: the import opens once the lobby is first on screen.
+  void OpenImportOfCommandLine() {
+    if (importPhoto.empty() || InputScene() != screens::ScreenNames::LobbyScene) return;
+    if (!OpenImport(importPhoto)) {
+      platform::LogWarning("--import: not a readable file: ", importPhoto);
+    }
+    importPhoto.clear();
   }
-  context.AskReminder = false;
-  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  auto* remote = services ? services->Services.GetService<content::RemoteDataService>() : nullptr;
-  const auto time = static_cast<int>(remote ? remote->RemoteConfig.NotificationsTime
-                                            : content::RemoteConfig().NotificationsTime);
-  ReminderQuestion question({context.UserSettingsPath, context.Notifications, context.Clock}, time);
-  opener.Open(
-      question.Parameters([&settings = context.Settings](bool yes) { settings.ReminderOn = yes; }));
-}
 
-static content::GameService::OpenLink OpenLink(AppContext& context) {
-  if (context.Headless) {
-    return [](const std::string&, content::GameService::LinkDone done) {
-      platform::LogInfo("a link would open now");
-      if (done) done({});
+  // The reminder's question, once the lobby is first on screen with nothing over it.
+  void AskAboutReminder() {
+    if (!context.AskReminder || InputScene() != screens::ScreenNames::LobbyScene ||
+        opener.Pending()) {
+      return;
+    }
+    context.AskReminder = false;
+    const auto* handed = services.Get();
+    const auto time = static_cast<int>(handed ? handed->Remote.RemoteConfig.NotificationsTime
+                                              : content::RemoteConfig().NotificationsTime);
+    ReminderQuestion question({context.UserSettingsPath, context.Notifications, context.Clock},
+                              time);
+    opener.Open(question.Parameters(
+        [&settings = context.Settings](bool yes) { settings.ReminderOn = yes; }));
+  }
+
+  static content::GameService::OpenLink OpenLink(AppContext& context) {
+    if (context.Headless) {
+      return [](const std::string&, content::GameService::LinkDone done) {
+        platform::LogInfo("a link would open now");
+        if (done) done({});
+      };
+    }
+    // The desktop's handler, as sharing opens its file; a failure is logged there.
+    auto opener =
+        std::make_shared<platform::XdgLinkOpener>(*context.Tasks, context.Folders.PackagedUrl());
+    return [opener](const std::string& url, content::GameService::LinkDone done) {
+      opener->Open(url, std::move(done));
     };
   }
-  // The desktop's handler, as sharing opens its file; a failure is logged there.
-  auto opener =
-      std::make_shared<platform::XdgLinkOpener>(*context.Tasks, context.Folders.PackagedUrl());
-  return [opener](const std::string& url, content::GameService::LinkDone done) {
-    opener->Open(url, std::move(done));
-  };
-}
 
-AppContext& context;
-// Shared with the service container, where the lobby and finished screens find it.
-std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
-// No attribution network on the desktop: its start is recorded with the analytics.
-engagement::AnalyticsAttribution attribution{*analytics};
-// Sharing opens the desktop's handler; headless runs only write the file.
-std::unique_ptr<platform::ShareTarget> share;
-// Sound effects from the packaged "sounds" folder; headless runs never open a device.
-std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
-// The audio holder's music player; the tracks the music service loads go first.
-std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
-// The desktop's photo chooser; headless runs never start one and offer the list.
-platform::DesktopPhotoPicker photos{*context.Tasks, platform::ProcessEnvironment,
-                                    !context.Headless};
-content::StartupPlatform platform;
-popups::TutorialPlatform tutorialPlatform{
-    *context.Preferences, context.Web, context.Folders.PackagedUrl(),
-    context.Graphics,     analytics,   sound.get()};
-lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
-finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
-                                            context.Graphics, share.get(),    sound.get()};
-// The finished screens' script commands; they own the share target of scripted runs,
-// so they outlive the stage whose screens hold it.
-FinishedScriptCommands finishedScript{stage, finishedPlatform, context.Folders.Data};
-import::ImportScenePlatform importPlatform{*context.Files, *context.Web, *context.Tasks,
-                                           *analytics};
-std::string importPhoto = context.ImportPhoto;
-ui::Stage stage;
-popups::StageOpener opener{stage.Scenes(), context.Graphics};
+  AppContext& context;
+  // Shared with the service container, where the lobby and finished screens find it.
+  std::shared_ptr<engagement::JsonLinesAnalytics> analytics;
+  // No attribution network on the desktop: its start is recorded with the analytics.
+  engagement::AnalyticsAttribution attribution{*analytics};
+  // Sharing opens the desktop's handler; headless runs only write the file.
+  std::unique_ptr<platform::ShareTarget> share;
+  // Sound effects from the packaged "sounds" folder; headless runs never open a device.
+  std::unique_ptr<platform::SoundPlayer> sound = OpenSounds(context);
+  // The audio holder's music player; the tracks the music service loads go first.
+  std::unique_ptr<platform::MusicPlayer> music = OpenMusic(context, sound.get());
+  // The desktop's photo chooser; headless runs never start one and offer the list.
+  platform::DesktopPhotoPicker photos{*context.Tasks, platform::ProcessEnvironment,
+                                      !context.Headless};
+  // The services the loading scene makes, for the screens built after it.
+  content::ServiceHub services;
+  content::StartupPlatform platform;
+  popups::TutorialPlatform tutorialPlatform{
+      *context.Preferences, context.Web, context.Folders.PackagedUrl(),
+      context.Graphics,     analytics,   sound.get()};
+  lobby::LobbyPlatform lobbyPlatform{*context.Tasks, context.Graphics, {}};
+  finished::FinishedPlatform finishedPlatform{*context.Files,   *context.Tasks, *context.Clock,
+                                              context.Graphics, share.get(),    sound.get()};
+  // The finished screens' script commands; they own the share target of scripted runs,
+  // so they outlive the stage whose screens hold it.
+  FinishedScriptCommands finishedScript{stage, opener, services, finishedPlatform,
+                                        context.Folders.Data};
+  import::ImportScenePlatform importPlatform{*context.Files, *context.Web, *context.Tasks,
+                                             *analytics};
+  std::string importPhoto = context.ImportPhoto;
+  ui::Stage stage;
+  // The one opener of the stage's screens; every screen it builds is handed it.
+  popups::StageOpener opener{stage.Scenes(), context.Graphics};
 };  // namespace
 
-}  // namespace tinfold::app
+}  // namespace
 
 std::unique_ptr<ScreenHost> CreateScreens(AppContext& context) {
   return std::make_unique<Shell>(context);

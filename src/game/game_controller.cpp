@@ -16,11 +16,20 @@
 namespace tinfold::game {
 
 GameController::GameController(GamePlatform gamePlatform, screens::ScreenOpener& screenOpener,
-                               GameViews gameViews)
+                               GameViews gameViews, const content::Services* services,
+                               std::optional<screens::GameParameters> gameParameters)
     : platform(std::move(gamePlatform)),
       opener(screenOpener),
       views(gameViews),
-      progressStore(platform.Files) {}
+      parameters(std::move(gameParameters)),
+      progressStore(platform.Files) {
+  if (parameters && services) {
+    GameService = &services->Game;
+    PlayerService = &services->Player;
+    DisplayService = &services->Display;
+    RemoteDataService = &services->Remote;
+  }
+}
 
 GameController::~GameController() {
   WithdrawRescue();
@@ -42,15 +51,8 @@ void GameController::WithdrawRescue() {
   if (platform.Rescue) platform.Rescue->Withdraw(RescueOwner);
 }
 
-bool GameController::Awake(const std::optional<screens::GameParameters>& parameters,
-                           content::GameServiceContainer* services) {
-  if (parameters && services) {
-    GameService = services->GetService<content::GameService>();
-    PlayerService = services->GetService<content::PlayerService>();
-    DisplayService = services->GetService<content::DisplayService>();
-    RemoteDataService = services->GetService<content::RemoteDataService>();
-  }
-  if (!parameters || !GameService || !PlayerService || !DisplayService || !RemoteDataService) {
+bool GameController::Awake() {
+  if (!parameters || !GameService) {
     opener.LoadScene(screens::ScreenNames::LoadingScene);
     return false;
   }

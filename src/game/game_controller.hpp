@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "game/chest.hpp"
 #include "game/paint_controller.hpp"
@@ -23,7 +24,6 @@
 #include "platform/tasks.hpp"
 #include "records/game_records.hpp"
 #include "records/game_service.hpp"
-#include "records/game_service_container.hpp"
 #include "records/player_service.hpp"
 #include "remote/remote_data_service.hpp"
 #include "screens/screen_opener.hpp"
@@ -68,16 +68,18 @@ class GameController final : public PaintListener {
   // How long the undo button stays after a bomb tap, in seconds.
   static constexpr double UndoButtonSeconds = 3.0;
 
-  GameController(GamePlatform platform, screens::ScreenOpener& screens, GameViews views);
+  // The picture to open and the services; either missing (a scene built before the
+  // start-up or without arguments) and Awake goes back to "Loading".
+  GameController(GamePlatform platform, screens::ScreenOpener& screens, GameViews views,
+                 const content::Services* services,
+                 std::optional<screens::GameParameters> parameters);
   ~GameController() override;
   static constexpr const char* RescueOwner = "game";
   GameController(const GameController&) = delete;
   GameController& operator=(const GameController&) = delete;
 
-  // Scene start, with the scene's arguments and the services. Without them it loads
-  // "Loading" and returns false.
-  bool Awake(const std::optional<screens::GameParameters>& parameters,
-             content::GameServiceContainer* services);
+  // Scene start. Without the arguments or the services it loads "Loading" and returns false.
+  bool Awake();
   // First frame: starts loading the picture and the periodic save.
   void Start();
 
@@ -166,6 +168,7 @@ class GameController final : public PaintListener {
   GamePlatform platform;
   screens::ScreenOpener& opener;
   GameViews views;
+  std::optional<screens::GameParameters> parameters;
   picture::ProgressStore progressStore;
   std::unique_ptr<Chest> chest;
   std::unique_ptr<PaintController> paintController;

@@ -3,8 +3,6 @@
 #include <string>
 #include "platform/log.hpp"
 #include "screens/screen_names.hpp"
-#include "ui/scene_manager.hpp"
-#include "ui/stage.hpp"
 
 namespace tinfold::content {
 
@@ -15,16 +13,15 @@ const char* EntryController::NextScene(const platform::Preferences& preferences)
 }
 
 void EntryController::Start() {
-  auto& scenes = GetStage()->Scenes();
   std::string next = NextScene(preferences);
   // Without a tutorial screen the first run goes straight to loading, where the
   // tutorial would have led: the lobby needs the services the loading scene makes.
-  if (next == screens::ScreenNames::TutorialScene && !scenes.IsRegistered(next)) {
+  if (next == screens::ScreenNames::TutorialScene && !opener.IsRegistered(next)) {
     platform::LogInfo("this build has no \"", next, "\" screen; going on to ",
                       screens::ScreenNames::LoadingScene);
     next = screens::ScreenNames::LoadingScene;
   }
-  scenes.LoadScene(next);
+  opener.LoadScene(next);
 }
 
 }  // namespace tinfold::content

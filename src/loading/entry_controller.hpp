@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/preferences.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/component.hpp"
 
 namespace tinfold::content {
@@ -15,7 +16,8 @@ class EntryController final : public ui::Component {
   // Only honoured, never written (it marks a finished tutorial of an older edition).
   static constexpr const char* SavedFirstRunKey = "savedFirstRun";
 
-  explicit EntryController(platform::Preferences& preferences) : preferences(preferences) {}
+  EntryController(platform::Preferences& preferences, popups::StageOpener& opener)
+      : preferences(preferences), opener(opener) {}
 
   // "Loading" when either key is present, else "Tutorial".
   static const char* NextScene(const platform::Preferences& preferences);
@@ -25,6 +27,7 @@ class EntryController final : public ui::Component {
 
  private:
   platform::Preferences& preferences;
+  popups::StageOpener& opener;
 };
 
 }  // namespace tinfold::content

@@ -1,16 +1,23 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "screens/services.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "records/file_helpers.hpp"
 #include "records/game_service_container.hpp"
 #include "ui/component.hpp"
 
+namespace tinfold::engagement {
+class NotificationsService;
+}  // namespace tinfold::engagement
+
 namespace tinfold::content {
 
 // The service holder: the scene object "GameServices", tagged "Services", kept across
-// scene loads. Every scene finds its services through it; there is one per process.
+// scene loads, which owns the services the start-up made; there is one per process.
+// Screens are handed them by their builders (Handed), never look them up.
 class GameServices final : public ui::Component {
  public:
   static constexpr const char* ObjectName = "GameServices";
@@ -20,6 +27,17 @@ class GameServices final : public ui::Component {
   GameServiceContainer Services;
   // The application-quit subscription, bound to the holder's lifetime.
   platform::ScheduleHandle QuitSubscription;
+  // Told when the holder goes, so no screen is built on services that are gone.
+  ServiceHub* Hub = nullptr;
+
+  // The services as a screen is handed them; none while one of the four first is missing.
+  std::optional<content::Services> Handed() const;
+  engagement::NotificationsService* Reminder() const;
+
+ protected:
+  void OnDestroy() override {
+    if (Hub) Hub->Clear();
+  }
 };
 
 }  // namespace tinfold::content

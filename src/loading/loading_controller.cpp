@@ -39,6 +39,10 @@ void LoadingController::Awake() {
   auto* existing = scenes.FindWithTag(screens::ScreenNames::ServicesTag);
   services = existing ? existing->GetComponent<GameServices>() : nullptr;
   if (!services) services = &CreateServices();
+  if (platform.Hub) {
+    services->Hub = platform.Hub;
+    if (auto handed = services->Handed()) platform.Hub->Set(*handed);
+  }
 }
 
 GameServices& LoadingController::CreateServices() {
@@ -125,25 +129,21 @@ GameServices& LoadingController::CreateServices() {
 }
 
 void LoadingController::Start() {
-  auto* game = services->Services.GetService<GameService>();
-  auto* player = services->Services.GetService<PlayerService>();
-  auto* display = services->Services.GetService<DisplayService>();
-  if (!game || !player || !display) {
+  auto handed = services->Handed();
+  if (!handed) {
     platform::LogError("loading: services missing; opening the lobby");
     LoadDone();
     return;
   }
   // The reminder at the remote time of day as it stands now (cached or built in).
-  if (auto* reminder = services->Services.GetService<engagement::NotificationsService>()) {
-    auto* remote = services->Services.GetService<RemoteDataService>();
-    auto time = static_cast<std::int32_t>(remote ? remote->RemoteConfig.NotificationsTime
-                                                 : RemoteConfig().NotificationsTime);
+  if (auto* reminder = services->Reminder()) {
+    auto time = static_cast<std::int32_t>(handed->Remote.RemoteConfig.NotificationsTime);
     reminder->SendNotification(time / 100, time % 100);
   }
   pipeline = std::make_unique<LoadingPipeline>(
-      LoadingContext{*game, *player, *display, *services->Files, platform.Preferences,
-                     platform.Clock, platform.Tasks, GetStage()->Scheduler(),
-                     services->Services.GetService<RemoteDataService>()},
+      LoadingContext{handed->Game, handed->Player, handed->Display, *services->Files,
+                     platform.Preferences, platform.Clock, platform.Tasks, GetStage()->Scheduler(),
+                     &handed->Remote},
       *this);
   auto size = GetStage()->ScreenSize();
   // The unpack is many short steps on the main thread between the workers' answers: as
@@ -171,7 +171,7 @@ void LoadingController::ReleaseUnusedAssets() {
 
 void LoadingController::LoadDone() {
   platform.Window.SetFrameWorkBudget(0);
-  GetStage()->Scenes().LoadScene(screens::ScreenNames::LobbyScene);
+  opener.LoadScene(screens::ScreenNames::LobbyScene);
 }
 
 }  // namespace tinfold::content

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "platform/attribution.hpp"
 #include "platform/audio.hpp"
@@ -46,6 +47,9 @@ struct StartupPlatform {
   std::uint32_t Seed = 0;  // of the music's track choice
   // The system's photo chooser behind NativeService; null: every pick offers the list.
   platform::PhotoPicker* Photos = nullptr;
+  // Handed the services once they are made, for the screens built after; null: the
+  // holder object alone (logic tests).
+  ServiceHub* Hub = nullptr;
 };
 
 }  // namespace tinfold::content

@@ -7,14 +7,17 @@
 
 namespace tinfold::content {
 
-void RegisterStartupScenes(ui::SceneManager& scenes, StartupPlatform& platform) {
-  scenes.Register(EntryController::SceneName, [&platform](ui::Scene& scene) {
-    scene.Root().CreateChild("EntryController").AddComponent<EntryController>(platform.Preferences);
+void RegisterStartupScenes(popups::StageOpener& opener, StartupPlatform& platform) {
+  opener.Register(EntryController::SceneName, [&platform, &opener](ui::Scene& scene) {
+    scene.Root()
+        .CreateChild("EntryController")
+        .AddComponent<EntryController>(platform.Preferences, opener);
   });
-  scenes.Register(screens::ScreenNames::LoadingScene, [&platform](ui::Scene& scene) {
+  opener.Register(screens::ScreenNames::LoadingScene, [&platform, &opener](ui::Scene& scene) {
     auto& view = scene.Root().CreateChild("LoadingView").AddComponent<LoadingView>();
-    auto& controller =
-        scene.Root().CreateChild("LoadingController").AddComponent<LoadingController>(platform);
+    auto& controller = scene.Root()
+                           .CreateChild("LoadingController")
+                           .AddComponent<LoadingController>(platform, opener);
     view.controller = &controller;
     controller.view = &view;
   });

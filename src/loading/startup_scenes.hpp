@@ -1,12 +1,12 @@
 #pragma once
 
 #include "loading/startup_platform.hpp"
-#include "ui/scene_manager.hpp"
+#include "popups/stage_opener.hpp"
 
 namespace tinfold::content {
 
 // Registers the entry scene ("Entry") and the loading scene ("Loading").
-// `platform` must outlive the scene manager.
-void RegisterStartupScenes(ui::SceneManager& scenes, StartupPlatform& platform);
+// `platform` and `opener` must outlive the scene manager.
+void RegisterStartupScenes(popups::StageOpener& opener, StartupPlatform& platform);
 
 }  // namespace tinfold::content

@@ -1,13 +1,6 @@
 #include "popups/popup_helpers.hpp"
 
-#include <string>
-
 namespace tinfold::popups {
-
-void PopupHelpers::Show(ui::SceneManager& scenes, std::string_view name) {
-  scenes.LoadScene(name, ui::LoadMode::Additive,
-                   [&scenes](ui::Scene& scene) { SetSceneActive(scenes, scene); });
-}
 
 void PopupHelpers::Close(ui::SceneManager& scenes) {
   ui::Scene* active = scenes.ActiveScene();

@@ -8,10 +8,6 @@
 
 namespace tinfold::popups {
 
-bool StageOpener::Pending() const {
-  return PopupHelpers::PendingParameters(scenes) != nullptr;
-}
-
 bool StageOpener::Available(std::string_view name) const {
   if (scenes.IsRegistered(name)) return true;
   platform::LogWarning("the screen \"", name, "\" is not available in this build");
@@ -19,21 +15,18 @@ bool StageOpener::Available(std::string_view name) const {
 }
 
 bool StageOpener::Open(screens::Parameters parameters) {
-  return std::visit(
-      [this](auto& p) {
-        using T = std::decay_t<decltype(p)>;
-        if (Pending() || !Available(T::Screen)) return false;
-        T* carried = PopupHelpers::CreateParameters<T>(scenes);
-        if (!carried) return false;
-        *carried = std::move(p);
-        if constexpr (T::IsScene) {
-          scenes.LoadScene(T::Screen);
-        } else {
-          PopupHelpers::Show(scenes, T::Screen);
-        }
-        return true;
-      },
-      parameters);
+  if (Pending()) return false;
+  const char* screen = screens::ScreenOf(parameters);
+  if (!Available(screen)) return false;
+  const bool isScene =
+      std::visit([](const auto& p) { return std::decay_t<decltype(p)>::IsScene; }, parameters);
+  pending = std::move(parameters);
+  if (isScene) {
+    scenes.LoadScene(screen);
+  } else {
+    Show(screen);
+  }
+  return true;
 }
 
 void StageOpener::LoadScene(std::string_view scene) {
@@ -41,7 +34,13 @@ void StageOpener::LoadScene(std::string_view scene) {
 }
 
 void StageOpener::ShowPopup(std::string_view popup) {
-  if (Available(popup)) PopupHelpers::Show(scenes, popup);
+  if (Available(popup)) Show(popup);
+}
+
+// On top; once loaded it becomes the active scene with the input.
+void StageOpener::Show(std::string_view popup) {
+  scenes.LoadScene(popup, ui::LoadMode::Additive,
+                   [this](ui::Scene& scene) { PopupHelpers::SetSceneActive(scenes, scene); });
 }
 
 void StageOpener::ClosePopup() {

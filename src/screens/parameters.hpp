@@ -10,10 +10,9 @@
 namespace tinfold::screens {
 
 // The arguments of a scene or popup: values for the receiver and callbacks for the
-// results. Each class belongs to one screen (`Screen`); its object in the scene
-// (named `ClassName`, tagged "Params") carries one value to the receiver. `IsScene`
-// marks a full scene, whose object must survive the load of its receiver; the others
-// are popups, loaded on top.
+// results. Each class belongs to one screen (`Screen`), whose builder is handed the value
+// (`ClassName` names it in messages). `IsScene` marks a full scene; the others are popups,
+// loaded on top.
 struct GameParameters {
   static constexpr const char* ClassName = "GameParameters";
   static constexpr const char* Screen = screens::ScreenNames::GameScene;

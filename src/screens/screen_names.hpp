@@ -2,10 +2,9 @@
 
 namespace tinfold::screens {
 
-// The names scenes and popups are registered under, and the tags of the objects that
-// carry arguments and services from one scene to the next.
+// The names scenes and popups are registered under, and the tag of the object that holds
+// the services the start-up made.
 struct ScreenNames {
-  static constexpr const char* ParamsTag = "Params";
   static constexpr const char* ServicesTag = "Services";
 
   static constexpr const char* TutorialScene = "Tutorial";

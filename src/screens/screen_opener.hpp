@@ -7,11 +7,11 @@
 namespace tinfold::screens {
 
 // The one way logic opens screens. A screen with arguments opens from its parameters
-// class, `opener.Open(GameParameters{name})`, which loads the scene or shows the popup
-// the class belongs to. Arguments travel in the one pending parameters object, and
-// there is no queue: while one is pending, or when the screen is not in this build,
-// Open opens nothing and returns false, so nothing is left to block later openings.
-// `popups::StageOpener` serves it on the scene manager; `RecordingOpener` in tests.
+// class, `opener.Open(GameParameters{name})`, which builds the scene or popup the class
+// belongs to and hands its builder the arguments. There is no queue: while arguments are
+// on their way, or when the screen is not in this build, Open opens nothing and returns
+// false, so nothing is left to block later openings. `popups::StageOpener` serves it on
+// the scene manager; `RecordingOpener` in tests.
 class ScreenOpener {
  public:
   virtual ~ScreenOpener() = default;

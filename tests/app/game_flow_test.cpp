@@ -5,7 +5,6 @@
 #include "app/game_script_fixture.hpp"
 #include "codec/png_decoder.hpp"
 #include "picture/progress_file.hpp"
-#include "popups/parameters_holder.hpp"
 #include "screens/parameters.hpp"
 
 namespace tinfold::app {
@@ -93,7 +92,7 @@ TEST_F(GameFlowTest, ThePeriodicSaveIsWhatAnInterruptedGameComesBackTo) {
 
   // More paint, then the game ends without leaving (the process is killed).
   ASSERT_EQ(Run("tap-cell 5 5\nexpect-painted 2\n"), ScriptExit::Done) << err.str();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   runner.Frames(2);
   ASSERT_EQ(ActiveScene(), "Lobby");
 
@@ -104,6 +103,9 @@ TEST_F(GameFlowTest, ThePeriodicSaveIsWhatAnInterruptedGameComesBackTo) {
 }
 
 TEST_F(GameFlowTest, TheLastCellFinishesThePictureAndOpensWin) {
+  std::optional<screens::WinParameters> handed;
+  opener.Register<screens::WinParameters>(
+      [&handed](ui::Scene&, std::optional<screens::WinParameters> p) { handed = std::move(p); });
   // The bomb's 7 × 7 square round (3, 3) covers the whole 6 × 6 picture.
   ASSERT_EQ(Run("open-picture ipx_1\ntool bomb on\ntap-cell 3 3\nwait 1\nexpect-scene Win\n"),
             ScriptExit::Done)
@@ -116,12 +118,9 @@ TEST_F(GameFlowTest, TheLastCellFinishesThePictureAndOpensWin) {
   ASSERT_TRUE(png);
   EXPECT_EQ(png->Width, 6);  // the whole picture, one pixel a cell
   EXPECT_EQ(png->Height, 6);
-  // The win screen finds the picture's name in its arguments.
-  auto* params = popups::PopupHelpers::PendingParameters(stage.Scenes());
-  ASSERT_NE(params, nullptr);
-  auto* win = params->GetComponent<popups::ParametersHolder<screens::WinParameters>>();
-  ASSERT_NE(win, nullptr);
-  EXPECT_EQ(win->Value.PictureName, "ipx_1");
+  // The win screen is built with the picture's name.
+  ASSERT_TRUE(handed);
+  EXPECT_EQ(handed->PictureName, "ipx_1");
 }
 
 }  // namespace

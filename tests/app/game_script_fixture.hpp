@@ -29,13 +29,11 @@ class GameScriptFixture : public SettledTasks,
                           public ScriptTarget {
  protected:
   GameScriptFixture() {
-    game::view::RegisterGameScene(stage.Scenes(),
+    game::view::RegisterGameScene(opener, services,
                                   {harness.fs, tasks, harness.clock, analytics, {}, 7});
-    auto* holder = popups::PopupHelpers::ServicesObject(stage.Scenes());
-    (void)holder->GetComponent<content::GameServices>()->Services.AddService(
-        game::view::testing::Borrow<engagement::Analytics>(analytics));
-    AddGameScriptCommands(runner, stage);
-    stage.Scenes().LoadScene("Lobby");
+    services.Set({gameService, player, remote, display, nullptr, &analytics});
+    AddGameScriptCommands(runner, stage, opener, services);
+    opener.LoadScene("Lobby");
     runner.Frames(2);
   }
   ~GameScriptFixture() override { tasks.WaitJobs(std::chrono::seconds(5)); }

@@ -89,10 +89,10 @@ class StartupScenesTest : public testing::Test {
   }
 
   void Register(bool withTutorial = false) {
-    RegisterStartupScenes(stage.Scenes(), startup);
-    if (withTutorial)
-      stage.Scenes().Register(screens::ScreenNames::TutorialScene, [](ui::Scene&) {});
-    stage.Scenes().Register(screens::ScreenNames::LobbyScene, [](ui::Scene&) {});
+    startup.Hub = &hub;
+    RegisterStartupScenes(opener, startup);
+    if (withTutorial) opener.Register(screens::ScreenNames::TutorialScene, [](ui::Scene&) {});
+    opener.Register(screens::ScreenNames::LobbyScene, [](ui::Scene&) {});
   }
 
   void Frame() {
@@ -140,7 +140,9 @@ class StartupScenesTest : public testing::Test {
     settings.AttributionAppId = "1234567890";
     return settings;
   }
+  content::ServiceHub hub;
   ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
+  popups::StageOpener opener{stage.Scenes(), nullptr};
 };
 
 TEST_F(StartupScenesTest, EntryOpensTheTutorialOnlyOnTheVeryFirstRun) {
@@ -162,20 +164,20 @@ TEST_F(StartupScenesTest, EntryOpensTheTutorialOnlyOnTheVeryFirstRun) {
   EXPECT_STREQ(EntryController::NextScene(older), screens::ScreenNames::LoadingScene);
 
   Register(true);
-  stage.Scenes().LoadScene(EntryController::SceneName);
+  opener.LoadScene(EntryController::SceneName);
   EXPECT_TRUE(RunUntilScene(screens::ScreenNames::TutorialScene));
 }
 
 TEST_F(StartupScenesTest, WithoutATutorialScreenTheFirstRunGoesToLoading) {
   Register(false);
-  stage.Scenes().LoadScene(EntryController::SceneName);
+  opener.LoadScene(EntryController::SceneName);
   EXPECT_TRUE(RunUntilScene(screens::ScreenNames::LoadingScene));
 }
 
 TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby) {
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
-  stage.Scenes().LoadScene(EntryController::SceneName);
+  opener.LoadScene(EntryController::SceneName);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LoadingScene));
 
   auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
@@ -191,6 +193,10 @@ TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby)
   EXPECT_EQ(services->Services.GetService<engagement::Analytics>(), analytics.get());
   EXPECT_EQ(window.frameRate, 60);
   EXPECT_TRUE(window.multiTouch);
+  // The screens built from now on are handed the same services.
+  ASSERT_NE(hub.Get(), nullptr);
+  EXPECT_EQ(&hub.Get()->Game, services->Services.GetService<GameService>());
+  EXPECT_EQ(hub.Get()->Analytics, analytics.get());
 
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   // The holder and the audio holder outlive the loading scene.
@@ -199,7 +205,7 @@ TEST_F(StartupScenesTest, LoadingRegistersTheServicesOnceAndHandsOverToTheLobby)
   EXPECT_TRUE(services->Services.GetService<DisplayService>()->Widescreen == false);
 
   // A second loading scene in the process finds the same holder.
-  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  opener.LoadScene(screens::ScreenNames::LoadingScene);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LoadingScene));
   EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag), holder);
   EXPECT_EQ(window.listeners.size(), 1u);
@@ -210,7 +216,7 @@ TEST_F(StartupScenesTest, LoadingSchedulesTheReminderAndStartsTheAttributionLast
   // A cached remote time of day, 09:30: past on the test clock (10:20:30), so tomorrow.
   ASSERT_TRUE(preferences.SetInt("notifications_time", 930));
   Register();
-  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  opener.LoadScene(screens::ScreenNames::LoadingScene);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   auto* services =
       stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag)->GetComponent<GameServices>();
@@ -229,7 +235,7 @@ TEST_F(StartupScenesTest, LoadingSchedulesTheReminderAndStartsTheAttributionLast
 
   // A second loading scene reschedules; the attribution is not started again.
   engagement.calls.clear();
-  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  opener.LoadScene(screens::ScreenNames::LoadingScene);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   EXPECT_EQ(engagement.calls,
             (std::vector<std::string>{"cancel displayed", "cancel scheduled", "schedule"}));
@@ -239,7 +245,7 @@ TEST_F(StartupScenesTest, WithTheReminderOffLoadingRemovesIt) {
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   startup.Settings.ReminderOn = false;
   Register();
-  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  opener.LoadScene(screens::ScreenNames::LoadingScene);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   EXPECT_TRUE(engagement.scheduled.empty());
   EXPECT_NE(std::find(engagement.calls.begin(), engagement.calls.end(), "cancel scheduled"),
@@ -249,7 +255,7 @@ TEST_F(StartupScenesTest, WithTheReminderOffLoadingRemovesIt) {
 TEST_F(StartupScenesTest, QuittingStoresThePlayerState) {
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
-  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  opener.LoadScene(screens::ScreenNames::LoadingScene);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   auto before = preferences.Values().size();
   window.Quit();
@@ -274,7 +280,7 @@ TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
   web.Serve("http://content.invalid/music", platform::FakeWebClient::Ok("package"));
   ASSERT_TRUE(preferences.SetString("game", "tinfold"));
   Register();
-  stage.Scenes().LoadScene(screens::ScreenNames::LoadingScene);
+  opener.LoadScene(screens::ScreenNames::LoadingScene);
   ASSERT_TRUE(RunUntilScene(screens::ScreenNames::LobbyScene));
   auto* holder =
       stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag)->GetComponent<GameServices>();
@@ -291,10 +297,10 @@ TEST_F(StartupScenesTest, TheMusicLoadsWithTheStartAndStopsAtQuit) {
 }
 
 TEST_F(StartupScenesTest, StatusShowsAtTheNextFrameOnTheBar) {
-  stage.Scenes().Register("ViewOnly", [](ui::Scene& scene) {
+  opener.Register("ViewOnly", [](ui::Scene& scene) {
     scene.Root().CreateChild("LoadingView").AddComponent<LoadingView>();
   });
-  stage.Scenes().LoadScene("ViewOnly");
+  opener.LoadScene("ViewOnly");
   Frame();
   Frame();
   auto* view = stage.Scenes().ActiveScene()->FindObject("LoadingView")->GetComponent<LoadingView>();

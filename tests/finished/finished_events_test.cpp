@@ -22,6 +22,7 @@ struct FinishedEvents : testing::FinishedScenes {
   void SetUp() override {
     FinishedScenes::SetUp();
     (void)services->Services.AddService(std::static_pointer_cast<engagement::Analytics>(analytics));
+    HandOver();
     player->RateCount = 1;  // the win's follow-up asks for a like
   }
   std::string ActiveScene() {
@@ -64,7 +65,7 @@ TEST_F(FinishedEvents, TheWinScreenLogsTheFinishByLevelOnce) {
     OpenWin(c.Name);
     Run(1);
     EXPECT_EQ(analytics->Events(), c.Expected);
-    stage.Scenes().LoadScene("Lobby");  // its back button shows only at the end
+    opener.LoadScene("Lobby");  // its back button shows only at the end
     Run(0.1);
   }
 }

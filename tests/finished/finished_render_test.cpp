@@ -109,9 +109,11 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   platform::VirtualClock clock;
   testing::FakeShareTarget share(runner);
   FinishedPlatform finishedPlatform{fs, runner, clock, graphics, &share};
+  popups::StageOpener opener(stage.Scenes(), nullptr);
+  content::ServiceHub hub;
+  RegisterFinishedScenes(opener, hub, finishedPlatform);
+  opener.Register("Lobby", [](ui::Scene&) {});
   auto& scenes = stage.Scenes();
-  RegisterFinishedScenes(scenes, finishedPlatform);
-  scenes.Register("Lobby", [](ui::Scene&) {});
   auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
   holder.AddTag(screens::ScreenNames::ServicesTag);
   auto& services = holder.AddComponent<content::GameServices>();
@@ -123,6 +125,7 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   (void)services.Services.AddService(
       std::make_shared<content::RemoteDataService>(prefs, *services.Files, nullptr));
   (void)services.Services.AddService(std::make_shared<content::DisplayService>());
+  hub.Set(*services.Handed());
   auto picture = testing::MakePicture(48, 40, 6);
   game->Data.Pictures.Set("cat", content::Picture{48, 40, 6, 2, false, 0, 0});
   fs.Files()["gamedata.bytes"] = testing::ContainerBytes({picture});
@@ -154,7 +157,6 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
         .write(reinterpret_cast<const char*>(png->data()),
                static_cast<std::streamsize>(png->size()));
   };
-  popups::StageOpener opener(scenes, nullptr);
   auto load = [&](screens::Parameters params) { ASSERT_TRUE(opener.Open(std::move(params))); };
 
   load(screens::CompletedParameters{"cat"});

@@ -26,7 +26,9 @@ struct FinishedScenes : tinfold::testing::StageFixture {
   platform::VirtualClock clock;
   FakeShareTarget share{runner};
   FinishedPlatform finishedPlatform{fs, runner, clock, &graphics, &share};
-  content::GameServices* services = nullptr;
+  content::GameServices* services = nullptr;  // owns them, as the loading scene's holder does
+  content::ServiceHub hub;
+  popups::StageOpener opener{stage.Scenes(), nullptr};
   content::GameService* game = nullptr;
   content::PlayerService* player = nullptr;
   content::RemoteDataService* remote = nullptr;
@@ -34,10 +36,10 @@ struct FinishedScenes : tinfold::testing::StageFixture {
 
   void SetUp() override {
     auto& scenes = stage.Scenes();
-    RegisterFinishedScenes(scenes, finishedPlatform);
-    scenes.Register("Lobby", [](ui::Scene&) {});
-    scenes.Register("Loading", [](ui::Scene&) {});
-    scenes.Register("Information", [](ui::Scene&) {});
+    RegisterFinishedScenes(opener, hub, finishedPlatform);
+    opener.Register("Lobby", [](ui::Scene&) {});
+    opener.Register("Loading", [](ui::Scene&) {});
+    opener.Register("Information", [](ui::Scene&) {});
     Open("Lobby", nullptr);
     auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
     holder.AddTag(screens::ScreenNames::ServicesTag);
@@ -54,6 +56,7 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     (void)services->Services.AddService(p);
     (void)services->Services.AddService(r);
     (void)services->Services.AddService(std::make_shared<content::DisplayService>());
+    HandOver();
     Run(0.1);
 
     content::Picture entry{picture.Width, picture.Height, 4, 2, false, 0, 0};
@@ -63,6 +66,8 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     save.Time = 3723;
     game->Save.Pictures.Set("cat", save);
   }
+  // The holder's services to the screens built from now on.
+  void HandOver() { hub.Set(*services->Handed()); }
   // Frames of game time, with the main queue drained before each.
   void Run(double seconds) {
     for (double t = 0; t < seconds; t += FrameTime) {
@@ -101,7 +106,7 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     return true;
   }
   void Load(screens::Parameters params) {
-    ASSERT_TRUE(popups::StageOpener(stage.Scenes(), nullptr).Open(std::move(params)));
+    ASSERT_TRUE(opener.Open(std::move(params)));
     Frame();
   }
 };

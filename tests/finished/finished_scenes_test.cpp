@@ -36,7 +36,7 @@ TEST_F(FinishedScenes, CompletedShowsThePictureAndTogglesTheLike) {
 }
 
 TEST_F(FinishedScenes, WithoutParametersTheScreensStartOver) {
-  stage.Scenes().LoadScene("Shape");
+  opener.LoadScene("Shape");
   Run(0.1);
   EXPECT_NE(stage.Scenes().FindScene("Loading"), nullptr);
 }

@@ -41,19 +41,15 @@ struct GameFixture {
     gameService.Data.Pictures.Set("second", content::Picture{8, 5, 4, 2, true, 4, 2});
     gameService.Import.Pictures.Set("ipx_1", content::Picture{5, 5, 2, -1, false, 0, 0});
     player.TutorialDisplayed = true;
-    (void)container.AddService(Borrow(gameService));
-    (void)container.AddService(Borrow(player));
-    (void)container.AddService(Borrow(display));
-    (void)container.AddService(Borrow(remote));
     Settle();
   }
 
   GameController& Open(const std::string& name) {
-    controller =
-        std::make_unique<GameController>(GamePlatform{harness.fs, harness.runner, harness.scheduler,
-                                                      harness.clock, analytics, random},
-                                         opener, GameViews{hud, paintView, &chestView});
-    EXPECT_TRUE(controller->Awake(screens::GameParameters{name}, &container));
+    controller = std::make_unique<GameController>(
+        GamePlatform{harness.fs, harness.runner, harness.scheduler, harness.clock, analytics,
+                     random},
+        opener, GameViews{hud, paintView, &chestView}, &services, screens::GameParameters{name});
+    EXPECT_TRUE(controller->Awake());
     controller->Start();
     EXPECT_TRUE(Pump([&] { return controller->CurrentState() == GameController::State::Playing; }));
     return *controller;
@@ -127,7 +123,7 @@ struct GameFixture {
   content::PlayerService player{harness.prefs, harness.clock};
   content::DisplayService display;
   content::RemoteDataService remote{harness.prefs, harness.files, nullptr};
-  content::GameServiceContainer container;
+  content::Services services{gameService, player, remote, display};
   // As with no receiver: an opening leaves its parameters pending.
   screens::RecordingOpener opener = HoldingOpener();
   testing::FakeGameView hud;
@@ -140,11 +136,15 @@ struct GameFixture {
 
 TEST(GameControllerTest, WithoutArgumentsOrServicesTheGameStartsOver) {
   GameFixture f;
-  GameController c(
-      {f.harness.fs, f.harness.runner, f.harness.scheduler, f.harness.clock, f.analytics, f.random},
-      f.opener, {f.hud, f.paintView, &f.chestView});
-  EXPECT_FALSE(c.Awake(std::nullopt, &f.container));
-  EXPECT_FALSE(c.Awake(screens::GameParameters{"first"}, nullptr));
+  auto awake = [&f](const content::Services* services,
+                    std::optional<screens::GameParameters> parameters) {
+    GameController c({f.harness.fs, f.harness.runner, f.harness.scheduler, f.harness.clock,
+                      f.analytics, f.random},
+                     f.opener, {f.hud, f.paintView, &f.chestView}, services, parameters);
+    return c.Awake();
+  };
+  EXPECT_FALSE(awake(&f.services, std::nullopt));
+  EXPECT_FALSE(awake(nullptr, screens::GameParameters{"first"}));
   EXPECT_EQ(f.opener.Opened, (std::vector<std::string>{"Loading", "Loading"}));
 }
 

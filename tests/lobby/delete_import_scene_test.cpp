@@ -2,7 +2,7 @@
 // "Confirm" popup and what Yes leaves in the data folder and the records.
 #include <gtest/gtest.h>
 
-#include "loading/game_services.hpp"
+#include "screens/services.hpp"
 #include "lobby/view/lobby_scene.hpp"
 #include "lobby/view/lobby_view.hpp"
 #include "lobby/view/picture_button_view.hpp"
@@ -11,8 +11,8 @@
 #include "platform/input.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/confirm/confirm_view.hpp"
+#include "records/file_helpers.hpp"
 #include "records/import_entry.hpp"
-#include "screens/screen_names.hpp"
 #include "ui/button.hpp"
 #include "ui/pager.hpp"
 #include "ui/recording_graphics.hpp"
@@ -22,11 +22,6 @@
 
 namespace tinfold::lobby {
 namespace {
-
-template <class T>
-std::shared_ptr<T> Borrow(T& object) {
-  return std::shared_ptr<T>(&object, [](T*) {});
-}
 
 std::string Text(const platform::Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
@@ -68,19 +63,12 @@ class DeleteImportTest : public ::testing::Test {
     h.game.Save = saves;
     h.player.LobbyStartingScreen = ImportPage;
 
-    auto& scenes = stage.Scenes();
-    RegisterLobbyScene(scenes, platform);
-    popups::RegisterConfirmPopup(scenes);
-    scenes.Register("Loading", [](ui::Scene&) {});
-    auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(screens::ScreenNames::ServicesTag);
-    auto& s = holder.AddComponent<content::GameServices>();
-    s.Files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
-    (void)s.Services.AddService(Borrow(h.game));
-    (void)s.Services.AddService(Borrow(h.player));
-    (void)s.Services.AddService(Borrow(h.remote));
-    (void)s.Services.AddService(Borrow(h.display));
-    scenes.LoadScene("Lobby");
+    RegisterLobbyScene(opener, services, platform);
+    popups::RegisterConfirmPopup(opener);
+    opener.Register("Loading", [](ui::Scene&) {});
+    files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
+    services.Set({h.game, h.player, h.remote, h.display, files.get()});
+    opener.LoadScene("Lobby");
     Frames(3);
   }
 
@@ -133,7 +121,10 @@ class DeleteImportTest : public ::testing::Test {
   testing::LobbyHarness h;
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
+  std::unique_ptr<content::FileHelpers> files;
+  content::ServiceHub services;
   ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
+  popups::StageOpener opener{stage.Scenes(), &graphics};
   LobbyPlatform platform{h.runner, &graphics, {}};
 };
 

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "loading/game_services.hpp"
+#include "screens/services.hpp"
+#include "import/native_service.hpp"
 #include "lobby/view/category_toggle.hpp"
 #include "lobby/view/lobby_view.hpp"
 #include "lobby/view/picture_button_view.hpp"
 #include "lobby_fixture.hpp"
 #include "platform/input.hpp"
-#include "popups/parameters_holder.hpp"
+#include "popups/stage_opener.hpp"
+#include "records/file_helpers.hpp"
 #include "screens/parameters.hpp"
-#include "screens/screen_names.hpp"
 #include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
 #include "ui/control_query.hpp"
@@ -24,13 +25,8 @@
 namespace tinfold::lobby {
 namespace {
 
-template <class T>
-std::shared_ptr<T> Borrow(T& object) {
-  return std::shared_ptr<T>(&object, [](T*) {});
-}
-
-// The lobby scene on a 1080 × 1920 stage, with the services of the harness registered
-// on a "Services" object as the loading scene leaves them.
+// The lobby scene on a 1080 × 1920 stage, with the services of the harness handed over
+// as the loading scene leaves them.
 class LobbySceneTest : public ::testing::Test {
  protected:
   LobbySceneTest() {
@@ -40,22 +36,29 @@ class LobbySceneTest : public ::testing::Test {
     h.game.Data.CategoriesPictures.Set("Food", {"b1"});
     h.Save("done", true, true);
     h.Save("a2", true, false);
-    auto& scenes = stage.Scenes();
-    RegisterLobbyScene(scenes, platform);
-    scenes.Register("Loading", [](ui::Scene&) {});
-    scenes.Register("Game", [](ui::Scene&) {});
-    scenes.Register("Alert", [](ui::Scene&) {});
-    scenes.Register("Import", [](ui::Scene&) {});
+    RegisterLobbyScene(opener, services, platform);
+    opener.Register("Loading", [](ui::Scene&) {});
+    opener.Register("Alert", [](ui::Scene&) {});
+    Receive<screens::GameParameters>();
+    Receive<screens::ImportParameters>();
   }
-  void AddServices() {
-    auto& holder = stage.Scenes().Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(screens::ScreenNames::ServicesTag);
-    auto& s = holder.AddComponent<content::GameServices>();
-    s.Files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
-    (void)s.Services.AddService(Borrow(h.game));
-    (void)s.Services.AddService(Borrow(h.player));
-    (void)s.Services.AddService(Borrow(h.remote));
-    (void)s.Services.AddService(Borrow(h.display));
+  void AddServices(import::NativeService* native = nullptr) {
+    files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
+    services.Set({h.game, h.player, h.remote, h.display, files.get(), nullptr, nullptr, native});
+  }
+  // The screen of T is built empty, keeping what it was handed.
+  template <class T>
+  void Receive() {
+    opener.Register<T>([this](ui::Scene&, std::optional<T> p) {
+      if (p) handed.emplace_back(std::move(*p));
+    });
+  }
+  template <class T>
+  const T* Handed() const {
+    for (auto it = handed.rbegin(); it != handed.rend(); ++it) {
+      if (const T* p = std::get_if<T>(&*it)) return p;
+    }
+    return nullptr;
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -95,12 +98,16 @@ class LobbySceneTest : public ::testing::Test {
   testing::LobbyHarness h;
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
+  std::unique_ptr<content::FileHelpers> files;
+  content::ServiceHub services;
+  std::vector<screens::Parameters> handed;
   ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
+  popups::StageOpener opener{stage.Scenes(), &graphics};
   LobbyPlatform platform{h.runner, &graphics, {}};
 };
 
 TEST_F(LobbySceneTest, WithoutServicesTheGameStartsOver) {
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(4);
   ASSERT_NE(stage.Scenes().ActiveScene(), nullptr);
   EXPECT_EQ(stage.Scenes().ActiveScene()->Name(), "Loading");
@@ -111,7 +118,7 @@ TEST_F(LobbySceneTest, OpensOnTheLibraryWithItsThumbnails) {
     h.Put(std::string("thumbnails/") + name + ".png", testing::PngOf(8, 5, 120));
   }
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   LobbyView* screen = Screen();
   ASSERT_NE(screen, nullptr);
@@ -138,7 +145,7 @@ TEST_F(LobbySceneTest, OpensOnTheLibraryWithItsThumbnails) {
 
 TEST_F(LobbySceneTest, TapOpensTheGameAndTheLobbyComesBackOnTheSamePage) {
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   ui::Pager* pager = Screen()->GetPager();
   pager->SetStartingScreen(MyArtPage);  // jumps and settles there
@@ -156,15 +163,11 @@ TEST_F(LobbySceneTest, TapOpensTheGameAndTheLobbyComesBackOnTheSamePage) {
   a2->Owner().GetComponent<ui::Button>()->Press();
   Frames(2);
   ASSERT_EQ(stage.Scenes().ActiveScene()->Name(), "Game");
-  auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
-  ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<screens::GameParameters>>();
-  ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->Value.PictureName, "a2");
+  ASSERT_NE(Handed<screens::GameParameters>(), nullptr);
+  EXPECT_EQ(Handed<screens::GameParameters>()->PictureName, "a2");
   EXPECT_EQ(h.player.PictureOpenedCount, 1);
-  params->Destroy();
 
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   EXPECT_EQ(Screen()->GetPager()->CurrentPage(), MyArtPage);
   EXPECT_EQ(Screen()->Controller()->PicturesView().Host(), MyArtPage);
@@ -176,7 +179,7 @@ TEST_F(LobbySceneTest, SwipesOverTheListTurnThePageAndUpAndDownScrollsIt) {
   h.AddCatalogue(many);
   h.game.Data.CategoriesPictures.Set("Animals", many);
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   auto& grid = Screen()->Controller()->PicturesView();
   ASSERT_EQ(grid.Layout().NameOrder.size(), 30u);
@@ -201,7 +204,7 @@ TEST_F(LobbySceneTest, TheWheelScrollsTheListAndThePageKeysTurnThePages) {
   h.AddCatalogue(many);
   h.game.Data.CategoriesPictures.Set("Animals", many);
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   ui::SceneObject* grid = Screen()->Owner().FindDescendant("Pictures");
   ASSERT_NE(grid, nullptr);
@@ -236,43 +239,40 @@ TEST_F(LobbySceneTest, TheWheelScrollsTheListAndThePageKeysTurnThePages) {
 TEST_F(LobbySceneTest, BackAsksWithConfirmBeforeQuitting) {
   int quits = 0;
   platform.Quit = [&] { ++quits; };
-  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  Receive<screens::ConfirmParameters>();
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   input.AddKey("Escape");
   Frames(2);
-  auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
-  ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<screens::ConfirmParameters>>();
-  ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->Value.Title, LobbyController::QuitTitle);
+  const auto* asked = Handed<screens::ConfirmParameters>();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->Title, LobbyController::QuitTitle);
   EXPECT_EQ(quits, 0);
-  holder->Value.OnYes();
+  asked->OnYes();
   EXPECT_EQ(quits, 1);
 }
 
 TEST_F(LobbySceneTest, WithoutAQuitActionBackIsLeftUnhandled) {
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   int unhandled = 0;
   stage.Events().OnUnhandledBack = [&] { ++unhandled; };
   input.AddKey("Escape");
   Frames(2);
   EXPECT_EQ(unhandled, 1);
-  EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag), nullptr);
+  EXPECT_FALSE(opener.Pending());
+  EXPECT_TRUE(handed.empty());
 }
 
 TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
   testsupport::FakePhotoPicker picker;
   picker.Answer = {platform::PhotoChoice::Kind::Chosen, "/photos/cat.jpg"};
   picker.Readable = {"/photos/cat.jpg"};
-  AddServices();
-  auto* services = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
-  (void)services->GetComponent<content::GameServices>()->Services.AddService(
-      std::make_shared<import::NativeService>(&picker));
-  stage.Scenes().LoadScene("Lobby");
+  import::NativeService native(&picker);
+  AddServices(&native);
+  opener.LoadScene("Lobby");
   Frames(3);
   ui::Button* import = ImportButton();
   ASSERT_NE(import, nullptr);
@@ -285,16 +285,13 @@ TEST_F(LobbySceneTest, ImportOpensTheChosenPhotoAndKeepsTheEmptyNoteUntilThen) {
 
   import->Press();
   Frames(2);
-  auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
-  ASSERT_NE(params, nullptr);
-  auto* holder = params->GetComponent<popups::ParametersHolder<screens::ImportParameters>>();
-  ASSERT_NE(holder, nullptr);
-  EXPECT_EQ(holder->Value.FilePath, "/photos/cat.jpg");
+  ASSERT_NE(Handed<screens::ImportParameters>(), nullptr);
+  EXPECT_EQ(Handed<screens::ImportParameters>()->FilePath, "/photos/cat.jpg");
 }
 
 TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   std::vector<ui::Toggle*> toggles;
   Screen()->Owner().GetComponentsInChildren(toggles, true);
@@ -319,7 +316,7 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
 TEST_F(LobbySceneTest, TypingInTheSearchFieldAndTheHeartFilterTheGrid) {
   h.remote.DatabaseTmp.Like("a3");
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   const auto& grid = Screen()->Controller()->PicturesView();
   ASSERT_TRUE(ui::PressControl(stage, "SearchButton"));
@@ -341,7 +338,7 @@ TEST_F(LobbySceneTest, TypingInTheSearchFieldAndTheHeartFilterTheGrid) {
   EXPECT_EQ(grid.Layout().NameOrder.size(), 4u) << "typing ends with the clear button";
   // Escape while typing ends the typing; the next asks to quit.
   platform.Quit = [] {};
-  stage.Scenes().Register("Confirm", [](ui::Scene&) {});
+  opener.Register("Confirm", [](ui::Scene&) {});
   ASSERT_TRUE(ui::PressControl(stage, "SearchButton"));
   input.AddKey("Escape");
   Frames(2);
@@ -361,7 +358,7 @@ TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {
     h.game.Data.CategoriesPictures.Set(name, {"a1"});
   }
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   ui::SceneObject* bar = Screen()->Owner().FindDescendant("Categories");
   ASSERT_NE(bar, nullptr);
@@ -384,7 +381,7 @@ TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {
   EXPECT_GE(after.X, edge.X);
 
   // Back on the lobby, the stored tab far along the row shows from the start.
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   bar = Screen()->Owner().FindDescendant("Categories");
   tabs.clear();
@@ -399,9 +396,9 @@ TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {
 
 // Under the sanitizers too: each button calls its handler through a member-function pointer.
 TEST_F(LobbySceneTest, SettingsButtonsRunTheirHandlers) {
-  stage.Scenes().Register("Game Help", [](ui::Scene&) {});
+  opener.Register("Game Help", [](ui::Scene&) {});
   AddServices();
-  stage.Scenes().LoadScene("Lobby");
+  opener.LoadScene("Lobby");
   Frames(3);
   Screen()->GetPager()->SetStartingScreen(SettingsPage);
   Frames(2);

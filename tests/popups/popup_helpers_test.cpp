@@ -3,7 +3,6 @@
 #include <map>
 #include <optional>
 
-#include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
 #include "screens/parameters.hpp"
 #include "screens/screen_names.hpp"
@@ -19,26 +18,15 @@ using screens::RateGameParameters;
 using screens::ShapeParameters;
 using screens::WinParameters;
 
-// The receiver of a popup: takes its arguments on wake-up.
-class InformationController : public ui::Component {
+// A receiver: keeps what its builder was handed.
+template <class T>
+class Receiver : public ui::Component {
  public:
-  std::optional<InformationParameters> Received;
-
- protected:
-  void Awake() override {
-    Received = PopupHelpers::TakeParameters<InformationParameters>(GetStage()->Scenes());
-  }
+  explicit Receiver(std::optional<T> received) : Received(std::move(received)) {}
+  std::optional<T> Received;
 };
-
-class WinController : public ui::Component {
- public:
-  std::optional<WinParameters> Received;
-
- protected:
-  void Awake() override {
-    Received = PopupHelpers::TakeSceneParameters<WinParameters>(GetStage()->Scenes());
-  }
-};
+using InformationController = Receiver<InformationParameters>;
+using WinController = Receiver<WinParameters>;
 
 // "Game" has a full-screen button "paint"; "Information" a full-screen "close" button.
 class PopupTest : public testing::StageFixture {
@@ -49,20 +37,22 @@ class PopupTest : public testing::StageFixture {
   StageOpener opener{scenes, &graphics};
 
   void SetUp() override {
-    scenes.Register("Loading", [](ui::Scene&) {});
-    scenes.Register("Game", [this](ui::Scene& s) { Button(s, "paint"); });
-    scenes.Register("Information", [this](ui::Scene& s) {
-      ++loads;
-      Button(s, "close");
-      s.Root().CreateChild("controller").AddComponent<InformationController>();
-    });
-    scenes.Register("Win", [](ui::Scene& s) {
-      s.Root().CreateChild("controller").AddComponent<WinController>();
+    opener.Register("Loading", [](ui::Scene&) {});
+    opener.Register("Game", [this](ui::Scene& s) { Button(s, "paint"); });
+    opener.Register<InformationParameters>(
+        [this](ui::Scene& s, std::optional<InformationParameters> p) {
+          ++loads;
+          Button(s, "close");
+          s.Root().CreateChild("controller").AddComponent<InformationController>(std::move(p));
+        });
+    opener.Register<WinParameters>([](ui::Scene& s, std::optional<WinParameters> p) {
+      s.Root().CreateChild("controller").AddComponent<WinController>(std::move(p));
     });
     Open("Game", nullptr);
-    auto& services = scenes.ActiveScene()->Root().CreateChild("GameServices");
-    services.AddTag(screens::ScreenNames::ServicesTag);
-    services.DontDestroyOnLoad();
+  }
+  WinController* Win() {
+    ui::Scene* win = scenes.FindScene("Win");
+    return win ? win->FindObject("controller")->GetComponent<WinController>() : nullptr;
   }
   void Button(ui::Scene& s, const std::string& name) {
     auto& b = ui::widgets::TextButton(s.Root(), name, name);
@@ -83,13 +73,12 @@ TEST_F(PopupTest, AnOpenerDoesNothingWhileParametersArePending) {
   EXPECT_TRUE(OpenInformation("cat"));
   EXPECT_FALSE(OpenInformation("dog")) << "second tap in the same frame";
   ASSERT_TRUE(opener.Pending());
-  EXPECT_EQ(PopupHelpers::PendingParameters(scenes)->Name, "InformationParameters");
   Frame();
   EXPECT_EQ(loads, 1);
   ASSERT_NE(Receiver(), nullptr);
   ASSERT_TRUE(Receiver()->Received);
   EXPECT_EQ(Receiver()->Received->PictureName, "cat");
-  EXPECT_FALSE(opener.Pending()) << "consumed on wake-up";
+  EXPECT_FALSE(opener.Pending()) << "handed to the builder";
   // Now a popup with parameters can open over it.
   EXPECT_TRUE(OpenInformation("dog"));
 }
@@ -112,15 +101,13 @@ TEST_F(PopupTest, OnlyTheOpenPopupTakesTouchesUntilItCloses) {
   EXPECT_EQ(clicks["paint"], 1);
 }
 
-TEST_F(PopupTest, FullSceneParametersSurviveTheLoadOfTheirReceiver) {
+TEST_F(PopupTest, AFullSceneIsBuiltWithItsParameters) {
   EXPECT_TRUE(opener.Open(WinParameters{"owl"}));
   Frame();
-  auto* win = scenes.ActiveScene();
-  ASSERT_EQ(win->Name(), "Win");
-  auto* controller = win->FindObject("controller")->GetComponent<WinController>();
-  ASSERT_TRUE(controller->Received);
-  EXPECT_EQ(controller->Received->PictureName, "owl");
-  EXPECT_EQ(PopupHelpers::PendingParameters(scenes), nullptr);
+  ASSERT_EQ(scenes.ActiveScene()->Name(), "Win");
+  ASSERT_TRUE(Win()->Received);
+  EXPECT_EQ(Win()->Received->PictureName, "owl");
+  EXPECT_FALSE(opener.Pending());
 }
 
 TEST_F(PopupTest, AScreenThatIsNotThereLeavesNothingPending) {
@@ -130,26 +117,30 @@ TEST_F(PopupTest, AScreenThatIsNotThereLeavesNothingPending) {
   EXPECT_TRUE(OpenInformation("cat"));
 }
 
-TEST_F(PopupTest, FullSceneWithoutItsParametersLoadsLoading) {
-  scenes.LoadScene(screens::ScreenNames::WinScene);
+TEST_F(PopupTest, AScreenLoadedWithoutOpenIsHandedNoParameters) {
+  opener.LoadScene(screens::ScreenNames::WinScene);
   Frame();
-  Frame();
-  EXPECT_EQ(scenes.ActiveScene()->Name(), "Loading");
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_FALSE(Win()->Received);
 }
 
 TEST_F(PopupTest, ParametersOfAnotherClassAreNoArgumentsAndNoLongerBlock) {
-  PopupHelpers::CreateParameters<AlertParameters>(scenes);
-  scenes.LoadScene(screens::ScreenNames::WinScene);
+  // A screen registered without arguments never takes them: the next builder drops them.
+  opener.Register(screens::ScreenNames::AlertPopup, [](ui::Scene&) {});
+  ASSERT_TRUE(opener.Open(AlertParameters{"Oops", "", {}}));
+  opener.LoadScene(screens::ScreenNames::WinScene);
   Frame();
-  Frame();
-  EXPECT_EQ(scenes.ActiveScene()->Name(), "Loading");
-  EXPECT_EQ(PopupHelpers::PendingParameters(scenes), nullptr);
+  ASSERT_NE(Win(), nullptr);
+  EXPECT_FALSE(Win()->Received);
+  EXPECT_FALSE(opener.Pending());
+  EXPECT_TRUE(OpenInformation("cat"));
 }
 
 TEST_F(PopupTest, PopupWithoutParametersOpensWithoutTheGuard) {
-  scenes.Register(screens::ScreenNames::GameHelpPopup, [](ui::Scene&) {});
-  PopupHelpers::CreateParameters<AlertParameters>(scenes);
+  opener.Register(screens::ScreenNames::GameHelpPopup, [](ui::Scene&) {});
+  ASSERT_TRUE(OpenInformation("cat"));
   opener.ShowPopup(screens::ScreenNames::GameHelpPopup);
+  Frame();
   Frame();
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Game Help");
 }

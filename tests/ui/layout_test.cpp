@@ -120,17 +120,17 @@ TEST_F(LayoutTest, LocalPositionFollowsAnchorsAndCanBeSet) {
 TEST_F(LayoutTest, FindsObjectsByNamePathAndTag) {
   auto& a = root.CreateChild("a");
   auto& b = a.CreateChild("b");
-  b.AddTag("Params");
+  b.AddTag("Marked");
   auto& hidden = a.CreateChild("hidden");
   hidden.SetActive(false);
   EXPECT_EQ(root.Find("a/b"), &b);
   EXPECT_EQ(root.Find("a/missing"), nullptr);
   EXPECT_EQ(root.FindDescendant("hidden"), &hidden);
-  EXPECT_EQ(scene.FindWithTag("Params"), &b);
+  EXPECT_EQ(scene.FindWithTag("Marked"), &b);
   EXPECT_EQ(scene.FindObject("b"), &b);
   b.Destroy();
   // Gone for every query at once, though freed only at the end of the frame.
-  EXPECT_EQ(scene.FindWithTag("Params"), nullptr);
+  EXPECT_EQ(scene.FindWithTag("Marked"), nullptr);
   EXPECT_EQ(root.Find("a/b"), nullptr);
 }
 

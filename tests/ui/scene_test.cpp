@@ -64,7 +64,7 @@ TEST_F(SceneTest, LoadCompletesOnALaterFrameThenStartsAndUpdates) {
 TEST_F(SceneTest, FullLoadDestroysTheOldSceneButKeepsPersistentObjects) {
   Open("Lobby", nullptr);
   auto& keep = scenes.FindScene("Lobby")->Root().CreateChild("GameParameters");
-  keep.AddTag("Params");
+  keep.AddTag("Marked");
   keep.DontDestroyOnLoad();
   log.clear();
   scenes.LoadScene("Game");
@@ -73,7 +73,7 @@ TEST_F(SceneTest, FullLoadDestroysTheOldSceneButKeepsPersistentObjects) {
   EXPECT_EQ(scenes.ActiveScene()->Name(), "Game");
   EXPECT_EQ(log[0], "Lobby:disable");
   EXPECT_EQ(log[1], "Lobby:destroy");
-  EXPECT_EQ(scenes.FindWithTag("Params"), &keep);
+  EXPECT_EQ(scenes.FindWithTag("Marked"), &keep);
   EXPECT_EQ(keep.GetScene(), &scenes.Persistent());
 }
 

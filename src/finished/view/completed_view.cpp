@@ -28,7 +28,7 @@ ui::SceneObject& Badge(ui::SceneObject& parent, const char* name, const char* la
 CompletedView::~CompletedView() = default;
 
 void CompletedView::Awake() {
-  auto params = chrome::OpenScreen<screens::CompletedParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen(handed, context);
   if (!params) return;
   controller = std::make_unique<CompletedController>(context->Services(), params->PictureName,
                                                      static_cast<ICompletedView&>(*this));

@@ -26,7 +26,8 @@ class CompletedView final : public ui::Component, private ICompletedView, privat
   // The footer holds touch targets of 120 units and more, so it is taller than a bar.
   static constexpr float FooterHeight = 180;
 
-  explicit CompletedView(FinishedPlatform& platform) : platform(platform) {}
+  CompletedView(FinishedPlatform& platform, Handed<screens::CompletedParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   ~CompletedView() override;
 
   CompletedController* Controller() const { return controller.get(); }
@@ -53,6 +54,7 @@ class CompletedView final : public ui::Component, private ICompletedView, privat
   void Build();
 
   FinishedPlatform& platform;
+  Handed<screens::CompletedParameters> handed;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<CompletedController> controller;
   std::unique_ptr<ReplayController> replay;

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "screens/services.hpp"
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/graphics.hpp"
 #include "platform/share.hpp"
 #include "platform/tasks.hpp"
-#include "ui/scene_manager.hpp"
+#include "popups/stage_opener.hpp"
 
 namespace tinfold::finished {
 
@@ -23,6 +24,8 @@ struct FinishedPlatform {
 
 // Registers the scenes "Win", "Completed" and "Shape" and the popups "Like Picture",
 // "Rate Game", "Color Picker" and "Alert".
-void RegisterFinishedScenes(ui::SceneManager& scenes, FinishedPlatform& platform);
+// `opener`, `services` and `platform` must outlive the scene manager.
+void RegisterFinishedScenes(popups::StageOpener& opener, const content::ServiceHub& services,
+                            FinishedPlatform& platform);
 
 }  // namespace tinfold::finished

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "finished/view/screen_chrome.hpp"
-#include "popups/popup_helpers.hpp"
 #include "screens/parameters.hpp"
 #include "ui/popup_fit.hpp"
 #include "ui/skin.hpp"
@@ -13,8 +12,6 @@
 namespace tinfold::finished {
 
 namespace {
-
-using popups::PopupHelpers;
 
 // The dimmed screen and the panel (design units, scaled uniformly by s).
 ui::SceneObject& PopupPanel(ui::SceneObject& root, ui::Stage& stage, ui::Vec2 size) {
@@ -48,10 +45,10 @@ ui::Text& Title(ui::SceneObject& panel, const std::string& text, float y) {
 }  // namespace
 
 void LikePictureView::Awake() {
-  auto params = PopupHelpers::TakeParameters<screens::LikePictureParameters>(GetStage()->Scenes());
-  context = ScreenContext::Find(*GetStage(), platform);
-  if (!params || !context) return PopupHelpers::Close(GetStage()->Scenes());
-  controller = std::make_unique<LikePictureController>(context->Services(), params->PictureName);
+  context = std::move(handed.Context);
+  if (!handed.Parameters || !context) return handed.Opener.ClosePopup();
+  controller =
+      std::make_unique<LikePictureController>(context->Services(), handed.Parameters->PictureName);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 700});
   Title(panel, "Do you like this picture?", -150);
   // The red heart of the like toggles.
@@ -68,10 +65,10 @@ void LikePictureView::Awake() {
 }
 
 void RateGameView::Awake() {
-  auto params = PopupHelpers::TakeParameters<screens::RateGameParameters>(GetStage()->Scenes());
-  context = ScreenContext::Find(*GetStage(), platform);
-  if (!params || !context) return PopupHelpers::Close(GetStage()->Scenes());
-  controller = std::make_unique<RateGameController>(context->Services(), params->PictureName);
+  context = std::move(handed.Context);
+  if (!handed.Parameters || !context) return handed.Opener.ClosePopup();
+  controller =
+      std::make_unique<RateGameController>(context->Services(), handed.Parameters->PictureName);
   controller->Awake();
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 860});
   Title(panel, "Enjoying the game? Rate us!", -150);
@@ -125,11 +122,9 @@ void RateGameView::ShowStars() {
 }
 
 void ColorPickerView::Awake() {
-  auto& scenes = GetStage()->Scenes();
-  opener = std::make_unique<popups::StageOpener>(scenes, platform.Graphics);
-  auto params = PopupHelpers::TakeParameters<screens::ColorPickerParameters>(scenes);
-  if (!params) return PopupHelpers::Close(scenes);
-  controller = std::make_unique<ColorPickerController>(std::move(*params), *opener);
+  if (!handed.Parameters) return handed.Opener.ClosePopup();
+  controller =
+      std::make_unique<ColorPickerController>(std::move(*handed.Parameters), handed.Opener);
   auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 1480});
   Title(panel, "Pick a color", -150);
   auto& area = panel.CreateChild("Picker");
@@ -162,11 +157,8 @@ void ColorPickerView::Start() {
 }
 
 void AlertView::Awake() {
-  auto& scenes = GetStage()->Scenes();
-  opener = std::make_unique<popups::StageOpener>(scenes, platform.Graphics);
-  auto params = PopupHelpers::TakeParameters<screens::AlertParameters>(scenes);
-  if (!params) return PopupHelpers::Close(scenes);
-  controller = std::make_unique<AlertController>(std::move(*params), *opener);
+  if (!handed.Parameters) return handed.Opener.ClosePopup();
+  controller = std::make_unique<AlertController>(std::move(*handed.Parameters), handed.Opener);
   // A long text (the terms) is set smaller and the panel grows with it, up to the
   // design height.
   const bool longText = controller->Description().size() > 400;

@@ -23,7 +23,8 @@ namespace tinfold::finished {
 
 class LikePictureView final : public ui::Component {
  public:
-  explicit LikePictureView(FinishedPlatform& platform) : platform(platform) {}
+  LikePictureView(FinishedPlatform& platform, Handed<screens::LikePictureParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   LikePictureController* Controller() const { return controller.get(); }
 
  protected:
@@ -31,13 +32,15 @@ class LikePictureView final : public ui::Component {
 
  private:
   FinishedPlatform& platform;
+  Handed<screens::LikePictureParameters> handed;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<LikePictureController> controller;
 };
 
 class RateGameView final : public ui::Component {
  public:
-  explicit RateGameView(FinishedPlatform& platform) : platform(platform) {}
+  RateGameView(FinishedPlatform& platform, Handed<screens::RateGameParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   RateGameController* Controller() const { return controller.get(); }
 
  protected:
@@ -48,6 +51,7 @@ class RateGameView final : public ui::Component {
   void ShowThanks();
 
   FinishedPlatform& platform;
+  Handed<screens::RateGameParameters> handed;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<RateGameController> controller;
   std::array<ui::Text*, RateGameController::StarCount> stars{};
@@ -57,7 +61,8 @@ class RateGameView final : public ui::Component {
 
 class ColorPickerView final : public ui::Component {
  public:
-  explicit ColorPickerView(FinishedPlatform& platform) : platform(platform) {}
+  ColorPickerView(FinishedPlatform& platform, Handed<screens::ColorPickerParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   ColorPickerController* Controller() const { return controller.get(); }
   ui::ColorPicker* Picker() const { return picker; }
 
@@ -67,7 +72,7 @@ class ColorPickerView final : public ui::Component {
 
  private:
   FinishedPlatform& platform;
-  std::unique_ptr<popups::StageOpener> opener;
+  Handed<screens::ColorPickerParameters> handed;
   std::unique_ptr<ColorPickerController> controller;
   ui::ColorPicker* picker = nullptr;
   ui::Image* swatch = nullptr;   // the colour at opening
@@ -76,7 +81,8 @@ class ColorPickerView final : public ui::Component {
 
 class AlertView final : public ui::Component {
  public:
-  explicit AlertView(FinishedPlatform& platform) : platform(platform) {}
+  AlertView(FinishedPlatform& platform, Handed<screens::AlertParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   AlertController* Controller() const { return controller.get(); }
 
  protected:
@@ -84,7 +90,7 @@ class AlertView final : public ui::Component {
 
  private:
   FinishedPlatform& platform;
-  std::unique_ptr<popups::StageOpener> opener;
+  Handed<screens::AlertParameters> handed;
   std::unique_ptr<AlertController> controller;
 };
 

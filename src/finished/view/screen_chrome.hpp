@@ -7,7 +7,6 @@
 #include <vector>
 #include "finished/picture_sharer.hpp"
 #include "finished/view/screen_context.hpp"
-#include "popups/popup_helpers.hpp"
 #include "screens/parameters.hpp"
 #include "screens/screen_names.hpp"
 #include "ui/button.hpp"
@@ -35,18 +34,15 @@ using ui::chrome::Layout;
 using ui::chrome::PictureBody;
 
 // The parameters a screen was opened with, with the shared context put in `context`;
-// nothing when either is missing (without a context the player goes back to loading).
+// nothing when either is missing, and the player goes back to loading.
 template <class P>
-std::optional<P> OpenScreen(ui::Stage& stage, FinishedPlatform& platform,
-                            std::unique_ptr<ScreenContext>& context) {
-  auto& scenes = stage.Scenes();
-  auto params = popups::PopupHelpers::TakeSceneParameters<P>(scenes);
-  if (params) context = ScreenContext::Find(stage, platform);
-  if (!params || !context) {
-    if (params) scenes.LoadScene(screens::ScreenNames::LoadingScene);
+std::optional<P> OpenScreen(Handed<P>& handed, std::unique_ptr<ScreenContext>& context) {
+  context = std::move(handed.Context);
+  if (!handed.Parameters || !context) {
+    handed.Opener.LoadScene(screens::ScreenNames::LoadingScene);
     return std::nullopt;
   }
-  return params;
+  return std::move(handed.Parameters);
 }
 
 }  // namespace chrome

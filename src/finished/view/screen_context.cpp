@@ -1,6 +1,4 @@
 #include "finished/view/screen_context.hpp"
-#include "loading/game_services.hpp"
-#include "screens/screen_names.hpp"
 
 namespace tinfold::finished {
 
@@ -10,9 +8,9 @@ engagement::NullAnalytics noAnalytics;
 }  // namespace
 
 ScreenContext::ScreenContext(ui::Stage& stage, FinishedPlatform& platform,
-                             content::GameService& game, content::PlayerService& player,
-                             content::RemoteDataService& remote, content::DisplayService& display,
-                             engagement::Analytics& analytics)
+                             screens::ScreenOpener& opener, content::GameService& game,
+                             content::PlayerService& player, content::RemoteDataService& remote,
+                             content::DisplayService& display, engagement::Analytics& analytics)
     : stage(stage),
       platform(platform),
       game(game),
@@ -20,23 +18,17 @@ ScreenContext::ScreenContext(ui::Stage& stage, FinishedPlatform& platform,
       remote(remote),
       display(display),
       analytics(analytics),
-      opener(stage.Scenes(), platform.Graphics),
+      opener(opener),
       loader(platform.Files, platform.Tasks),
       sharer(platform.Files, platform.Tasks, platform.Share) {}
 
-std::unique_ptr<ScreenContext> ScreenContext::Find(ui::Stage& stage, FinishedPlatform& platform) {
-  auto* holder = stage.Scenes().FindWithTag(screens::ScreenNames::ServicesTag);
-  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  if (!found) return nullptr;
-  auto& container = found->Services;
-  auto* game = container.GetService<content::GameService>();
-  auto* player = container.GetService<content::PlayerService>();
-  auto* remote = container.GetService<content::RemoteDataService>();
-  auto* display = container.GetService<content::DisplayService>();
-  if (!game || !player || !remote || !display) return nullptr;
-  auto* analytics = container.GetService<engagement::Analytics>();
-  return std::make_unique<ScreenContext>(stage, platform, *game, *player, *remote, *display,
-                                         analytics ? *analytics : noAnalytics);
+std::unique_ptr<ScreenContext> ScreenContext::Make(ui::Stage& stage, FinishedPlatform& platform,
+                                                   screens::ScreenOpener& opener,
+                                                   const content::Services* services) {
+  if (!services) return nullptr;
+  return std::make_unique<ScreenContext>(stage, platform, opener, services->Game, services->Player,
+                                         services->Remote, services->Display,
+                                         services->Analytics ? *services->Analytics : noAnalytics);
 }
 
 FinishedServices ScreenContext::Services() {

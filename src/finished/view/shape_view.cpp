@@ -24,7 +24,7 @@ ui::Color ToUi(const picture::PaletteColor& c) {
 ShapeView::~ShapeView() = default;
 
 void ShapeView::Awake() {
-  auto params = chrome::OpenScreen<screens::ShapeParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen(handed, context);
   if (!params) return;
   if (platform.Graphics) {
     auto made = CreateShapeTextures(*platform.Graphics);

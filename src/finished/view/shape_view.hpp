@@ -34,7 +34,8 @@ class ShapeView final : public ui::Component, private IShapeView, private IRepla
     ui::Text* Label = nullptr;
   };
 
-  explicit ShapeView(FinishedPlatform& platform) : platform(platform) {}
+  ShapeView(FinishedPlatform& platform, Handed<screens::ShapeParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   ~ShapeView() override;
 
   ShapeController* Controller() const { return controller.get(); }
@@ -62,6 +63,7 @@ class ShapeView final : public ui::Component, private IShapeView, private IRepla
   void ShowChosenShape(std::size_t chosen);
 
   FinishedPlatform& platform;
+  Handed<screens::ShapeParameters> handed;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<ShapeController> controller;
   std::unique_ptr<ReplayController> replay;  // in the chosen shape and colours

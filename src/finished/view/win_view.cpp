@@ -106,7 +106,7 @@ void WinView::BuildCelebration(ui::SceneObject& root, ui::Vec2 screen, float s) 
 }
 
 void WinView::Awake() {
-  auto params = chrome::OpenScreen<screens::WinParameters>(*GetStage(), platform, context);
+  auto params = chrome::OpenScreen(handed, context);
   if (!params) return;
   Build();
   controller = std::make_unique<WinController>(context->Services(), params->PictureName,

@@ -30,7 +30,8 @@ class WinView final : public ui::Component, private IWinView, private IReplayVie
   static constexpr const char* WinSound = "win";
   static constexpr float FooterHeight = 300;
 
-  explicit WinView(FinishedPlatform& platform) : platform(platform) {}
+  WinView(FinishedPlatform& platform, Handed<screens::WinParameters> handed)
+      : platform(platform), handed(std::move(handed)) {}
   ~WinView() override;
 
   WinController* Controller() const { return controller.get(); }
@@ -61,6 +62,7 @@ class WinView final : public ui::Component, private IWinView, private IReplayVie
   WinRules::Box LayOutSpace();
 
   FinishedPlatform& platform;
+  Handed<screens::WinParameters> handed;
   std::unique_ptr<ScreenContext> context;
   std::unique_ptr<WinController> controller;
   std::unique_ptr<ReplayController> replay;

@@ -2,8 +2,6 @@
 
 #include "game/gift_rules.hpp"
 #include "game/popups/game_help.hpp"
-#include "loading/game_services.hpp"
-#include "popups/popup_helpers.hpp"
 #include "records/player_service.hpp"
 #include "remote/remote_data_service.hpp"
 #include "screens/parameters.hpp"
@@ -38,30 +36,19 @@ std::string GiftHelpText(std::int32_t cells) {
   return "Fill " + std::to_string(cells) + " cells";
 }
 
-void GiftHelpController::Awake() {
-  ui::Stage* stage = GetStage();
-  if (!stage) return;
-  if (auto params = PopupHelpers::TakeParameters<screens::GiftHelpParameters>(stage->Scenes())) {
-    onClose = params->OnClose;
-  }
-}
-
 void GiftHelpController::Start() {
-  ui::Stage* stage = GetStage();
-  if (!stage || !view) return;
-  ui::SceneObject* holder = PopupHelpers::ServicesObject(stage->Scenes());
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  auto* player = services ? services->Services.GetService<content::PlayerService>() : nullptr;
-  auto* remote = services ? services->Services.GetService<content::RemoteDataService>() : nullptr;
-  const content::RemoteConfig config = remote ? remote->RemoteConfig : content::RemoteConfig{};
+  if (!view) return;
+  const content::RemoteConfig config =
+      services ? services->Remote.RemoteConfig : content::RemoteConfig{};
   // What a tap with each gift fills, the multiplier included, as the gift's hint says.
-  auto cells = GiftHelpPixels(player ? player->Gifts : std::array<std::int32_t, 4>{}, config);
+  auto cells =
+      GiftHelpPixels(services ? services->Player.Gifts : std::array<std::int32_t, 4>{}, config);
   for (auto& amount : cells) amount = game::GiftCells(amount, config);
   view->ShowPixels(cells);
 }
 
 void GiftHelpController::OnCloseClick() {
-  if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
+  opener.ClosePopup();
 }
 
 void GiftHelpView::Build() {

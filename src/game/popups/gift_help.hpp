@@ -5,8 +5,11 @@
 #include <functional>
 #include <string>
 
+#include "screens/services.hpp"
 #include "game/popups/popup_frame.hpp"
 #include "remote/remote_config.hpp"
+#include "screens/parameters.hpp"
+#include "screens/screen_opener.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 
@@ -26,6 +29,12 @@ class GiftHelpView;
 class GiftHelpController final : public ui::Component, public ui::SceneInputHandler {
  public:
   static constexpr const char* SceneName = "Gift Help";
+  // `services` null: the gifts' base amounts are shown.
+  GiftHelpController(std::optional<screens::GiftHelpParameters> params,
+                     const content::Services* services, screens::ScreenOpener& opener)
+      : services(services), opener(opener) {
+    if (params) onClose = std::move(params->OnClose);
+  }
   GiftHelpView* view = nullptr;
 
   // Kept from the parameters; none of the buttons invokes it.
@@ -38,8 +47,11 @@ class GiftHelpController final : public ui::Component, public ui::SceneInputHand
   }
 
  protected:
-  void Awake() override;
   void Start() override;
+
+ private:
+  const content::Services* services;
+  screens::ScreenOpener& opener;
 };
 
 class GiftHelpView final : public ui::Component {

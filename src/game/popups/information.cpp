@@ -3,9 +3,6 @@
 #include <algorithm>
 #include "game/popups/information_text.hpp"
 #include "game/popups/picture_reset.hpp"
-#include "loading/game_services.hpp"
-#include "popups/popup_helpers.hpp"
-#include "popups/stage_opener.hpp"
 #include "records/game_service.hpp"
 #include "remote/remote_data_service.hpp"
 #include "screens/parameters.hpp"
@@ -25,72 +22,42 @@ constexpr double NoticeSeconds = 5;
 constexpr const char* PrintingText = "Making the printable sheet...";
 constexpr const char* PrintFailedText = "The printable sheet could not be made.";
 
-content::GameServiceContainer* FindServices(ui::SceneManager& scenes) {
-  ui::SceneObject* holder = PopupHelpers::ServicesObject(scenes);
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  return services ? &services->Services : nullptr;
-}
-
 }  // namespace
 
 void InformationController::Awake() {
-  ui::Stage* stage = GetStage();
-  if (!stage) return;
-  if (auto params = PopupHelpers::TakeParameters<screens::InformationParameters>(stage->Scenes())) {
-    pictureName = params->PictureName;
-    onClose = params->OnClose;
-  }
-  if (auto* services = FindServices(stage->Scenes()); services && view) {
-    if (auto* display = services->GetService<content::DisplayService>()) {
-      view->OffsetY = display->OffsetY;
-    }
-  }
+  if (services && view) view->OffsetY = services->Display.OffsetY;
 }
 
 void InformationController::Start() {
-  ui::Stage* stage = GetStage();
-  if (!stage || !view) return;
-  auto* services = FindServices(stage->Scenes());
-  auto* game = services ? services->GetService<content::GameService>() : nullptr;
-  auto* remote = services ? services->GetService<content::RemoteDataService>() : nullptr;
-  if (!game) return;
-  view->ShowText(InformationText(pictureName, game->Data, game->Import, game->Save,
-                                 remote ? remote->SocialData : content::SocialData{}));
+  if (!view || !services) return;
+  const content::GameService& game = services->Game;
+  view->ShowText(
+      InformationText(pictureName, game.Data, game.Import, game.Save, services->Remote.SocialData));
   view->ShowReset(CanReset());
 }
 
 bool InformationController::CanReset() const {
-  ui::Stage* stage = GetStage();
-  auto* services = stage ? FindServices(stage->Scenes()) : nullptr;
-  auto* game = services ? services->GetService<content::GameService>() : nullptr;
-  return print && game && game->Save.Pictures.Contains(pictureName);
+  return print && services && services->Game.Save.Pictures.Contains(pictureName);
 }
 
 void InformationController::OnResetClick() {
-  ui::Stage* stage = GetStage();
-  if (!stage || !CanReset()) return;
-  auto& scenes = stage->Scenes();
-  auto* services = FindServices(scenes);
-  auto* game = services->GetService<content::GameService>();
-  auto* display = services->GetService<content::DisplayService>();
-  const bool wide = display && display->Widescreen;
+  if (!CanReset()) return;
+  const bool wide = services->Display.Widescreen;
   // Everything the answer needs outlives this popup: the lobby is loaded once it is done.
-  auto reset = [&scenes, files = print.Files, tasks = print.Tasks, game, name = pictureName, wide] {
-    ResetPicture(*files, *tasks, *game, name, wide,
-                 [&scenes](Result<void>) { scenes.LoadScene(screens::ScreenNames::LobbyScene); });
+  auto reset = [&opener = opener, files = print.Files, tasks = print.Tasks, &game = services->Game,
+                name = pictureName, wide] {
+    ResetPicture(*files, *tasks, game, name, wide, [&opener](Result<void>) {
+      opener.LoadScene(screens::ScreenNames::LobbyScene);
+    });
   };
-  StageOpener(scenes, stage->GetGraphics())
-      .Open(screens::ConfirmParameters{ResetTitle, ResetText, std::move(reset)});
+  opener.Open(screens::ConfirmParameters{ResetTitle, ResetText, std::move(reset)});
 }
 
 void InformationController::OnPrintClick() {
-  ui::Stage* stage = GetStage();
-  auto* services = stage ? FindServices(stage->Scenes()) : nullptr;
-  auto* game = services ? services->GetService<content::GameService>() : nullptr;
-  if (printing || !print || !game || !view) return;
+  if (printing || !print || !services || !view) return;
   printing = true;
   view->ShowNotice(PrintingText);
-  PrintSheet(print, pictureName, *game, {},
+  PrintSheet(print, pictureName, services->Game, {},
              [this, alive = ui::ObjectRef(&Owner())](Result<finished::ShareOutcome> outcome) {
                if (!alive.Get()) return;  // the popup closed meanwhile
                printing = false;
@@ -100,7 +67,7 @@ void InformationController::OnPrintClick() {
 
 void InformationController::OnBackClick() {
   if (onClose) onClose();
-  if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
+  opener.ClosePopup();
 }
 
 void InformationView::Build(bool canPrint) {

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "screens/services.hpp"
 #include "game/popups/sheet_printer.hpp"
+#include "screens/parameters.hpp"
+#include "screens/screen_opener.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 #include "ui/text.hpp"
@@ -16,6 +20,15 @@ class InformationView;
 class InformationController final : public ui::Component, public ui::SceneInputHandler {
  public:
   static constexpr const char* SceneName = "Information";
+  // `services` null: only the page's frame is shown (nothing to tell yet).
+  InformationController(std::optional<screens::InformationParameters> params,
+                        const content::Services* services, screens::ScreenOpener& opener)
+      : services(services), opener(opener) {
+    if (params) {
+      pictureName = std::move(params->PictureName);
+      onClose = std::move(params->OnClose);
+    }
+  }
   InformationView* view = nullptr;
 
   std::string pictureName;
@@ -45,6 +58,8 @@ class InformationController final : public ui::Component, public ui::SceneInputH
   void Start() override;
 
  private:
+  const content::Services* services;
+  screens::ScreenOpener& opener;
   bool printing = false;
 };
 

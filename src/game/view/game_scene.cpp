@@ -2,8 +2,6 @@
 
 #include <random>
 
-#include "loading/game_services.hpp"
-#include "popups/popup_helpers.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
 
@@ -15,7 +13,6 @@ void GameScene::Awake() {
   ui::Stage* stage = GetStage();
   ui::Scene* scene = GetScene();
   if (!stage || !scene) return;
-  opener = std::make_unique<popups::StageOpener>(stage->Scenes(), stage->GetGraphics());
   random =
       std::make_unique<SeededRandom>(platform.Seed != 0 ? platform.Seed : std::random_device{}());
 
@@ -28,13 +25,10 @@ void GameScene::Awake() {
   controller = std::make_unique<GameController>(
       GamePlatform{platform.Files, platform.Tasks, stage->Scheduler(), platform.Clock,
                    platform.Analytics, *random, platform.NetworkAvailable, platform.Rescue},
-      *opener, GameViews{*hud, paintView->State(), &paintView->Overlays()});
+      opener, GameViews{*hud, paintView->State(), &paintView->Overlays()}, services,
+      std::move(parameters));
   // Without its arguments or services the controller has started "Loading".
-  auto& scenes = stage->Scenes();
-  auto parameters = popups::PopupHelpers::TakeParameters<screens::GameParameters>(scenes);
-  ui::SceneObject* holder = popups::PopupHelpers::ServicesObject(scenes);
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  awake = controller->Awake(parameters, services ? &services->Services : nullptr);
+  awake = controller->Awake();
   if (awake) Wire();
   // Quitting, closing the window, SIGTERM and SIGINT save the open picture.
   if (awake && platform.Window) {
@@ -123,10 +117,15 @@ void GameScene::OnDestroy() {
   controller.reset();
 }
 
-void RegisterGameScene(ui::SceneManager& scenes, GameScenePlatform platform) {
-  scenes.Register(GameScene::SceneName, [platform](ui::Scene& scene) {
-    scene.Root().CreateChild("GameController").AddComponent<GameScene>(platform);
-  });
+void RegisterGameScene(popups::StageOpener& opener, const content::ServiceHub& services,
+                       GameScenePlatform platform) {
+  opener.Register<screens::GameParameters>(
+      [platform, &services, &opener](ui::Scene& scene,
+                                     std::optional<screens::GameParameters> parameters) {
+        scene.Root()
+            .CreateChild("GameController")
+            .AddComponent<GameScene>(platform, std::move(parameters), services.Get(), opener);
+      });
 }
 
 }  // namespace tinfold::game::view

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "game/game_controller.hpp"
 #include "game/random_source.hpp"
@@ -44,7 +45,14 @@ class GameScene final : public ui::Component {
   static constexpr const char* SceneName = "Game";
   static constexpr const char* LoadFailedText = "This picture could not be opened.";
 
-  explicit GameScene(GameScenePlatform platform) : platform(std::move(platform)) {}
+  // Handed by the scene's builder: the picture to open (none: back to "Loading"), the
+  // services (null: none made yet, back to "Loading") and the stage's opener.
+  GameScene(GameScenePlatform platform, std::optional<screens::GameParameters> parameters,
+            const content::Services* services, screens::ScreenOpener& opener)
+      : platform(std::move(platform)),
+        parameters(std::move(parameters)),
+        services(services),
+        opener(opener) {}
   ~GameScene() override;
 
   GameController* Controller() const { return controller.get(); }
@@ -62,7 +70,9 @@ class GameScene final : public ui::Component {
   void ShowHint();
 
   GameScenePlatform platform;
-  std::unique_ptr<popups::StageOpener> opener;
+  std::optional<screens::GameParameters> parameters;
+  const content::Services* services;
+  screens::ScreenOpener& opener;
   std::unique_ptr<SeededRandom> random;
   std::unique_ptr<GameController> controller;
   view::GameView* hud = nullptr;
@@ -72,7 +82,9 @@ class GameScene final : public ui::Component {
   platform::ScheduleHandle quitSubscription;
 };
 
-// Registers the scene "Game" with the scene manager; the program calls it once.
-void RegisterGameScene(ui::SceneManager& scenes, GameScenePlatform platform);
+// Registers the scene "Game"; the program calls it once. `opener` and `services` must
+// outlive the scene manager.
+void RegisterGameScene(popups::StageOpener& opener, const content::ServiceHub& services,
+                       GameScenePlatform platform);
 
 }  // namespace tinfold::game::view

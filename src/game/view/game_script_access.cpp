@@ -2,8 +2,6 @@
 
 #include "engagement/analytics.hpp"
 #include "engagement/analytics_events.hpp"
-#include "loading/game_services.hpp"
-#include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
 #include "records/game_service.hpp"
 #include "records/player_service.hpp"
@@ -13,8 +11,6 @@
 #include "ui/toggle.hpp"
 
 namespace tinfold::game::view {
-
-using popups::PopupHelpers;
 
 namespace {
 
@@ -31,18 +27,17 @@ GameScene* GameScriptAccess::Find(ui::Stage& stage) {
   return object ? object->GetComponent<GameScene>() : nullptr;
 }
 
-Result<std::string> GameScriptAccess::OpenPicture(ui::Stage& stage,
+Result<std::string> GameScriptAccess::OpenPicture(ui::Stage& stage, popups::StageOpener& opener,
+                                                  const content::ServiceHub& hub,
                                                   const std::string& pictureName) {
-  ui::SceneManager& scenes = stage.Scenes();
   if (ActiveName(stage) != screens::ScreenNames::LobbyScene) {
     return Fail("pictures open from the lobby, but '" + ActiveName(stage) + "' is active");
   }
-  if (PopupHelpers::PendingParameters(scenes)) return Fail("another screen is opening");
-  ui::SceneObject* holder = PopupHelpers::ServicesObject(scenes);
-  auto* services = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  auto* game = services ? services->Services.GetService<content::GameService>() : nullptr;
-  auto* player = services ? services->Services.GetService<content::PlayerService>() : nullptr;
-  if (!game || !player) return Fail("the game's services are not there yet");
+  if (opener.Pending()) return Fail("another screen is opening");
+  const content::Services* services = hub.Get();
+  if (!services) return Fail("the game's services are not there yet");
+  content::GameService* game = &services->Game;
+  content::PlayerService* player = &services->Player;
   if (!game->Data.Pictures.Find(pictureName) && !game->Import.Pictures.Find(pictureName)) {
     return Fail("there is no picture named '" + pictureName + "'");
   }
@@ -50,15 +45,14 @@ Result<std::string> GameScriptAccess::OpenPicture(ui::Stage& stage,
   const bool finished = save && save->IsFinished();
   const std::string scene =
       finished ? screens::ScreenNames::CompletedScene : screens::ScreenNames::GameScene;
-  if (!scenes.IsRegistered(scene)) return Fail("there is no scene \"" + scene + "\"");
+  if (!opener.IsRegistered(scene)) return Fail("there is no scene \"" + scene + "\"");
   // What the picture button does, in its order.
-  popups::StageOpener opener(scenes, stage.GetGraphics());
   if (finished) {
     opener.ReleaseUnusedAssets();
     opener.Open(screens::CompletedParameters{pictureName});
     return scene;
   }
-  if (auto* analytics = services->Services.GetService<engagement::Analytics>()) {
+  if (auto* analytics = services->Analytics) {
     analytics->LogEvent(engagement::events::SelectImages, "normal_image", 1);
   }
   opener.ReleaseUnusedAssets();

@@ -24,7 +24,9 @@ class GameScriptAccess {
   // As a picture button on the lobby, only from the lobby and one opening at a time:
   // "Game" for a picture that is not finished (the opening counted and logged as
   // the button does), "Completed" for a finished one. The scene it opens.
-  static Result<std::string> OpenPicture(ui::Stage& stage, const std::string& pictureName);
+  static Result<std::string> OpenPicture(ui::Stage& stage, popups::StageOpener& opener,
+                                         const content::ServiceHub& services,
+                                         const std::string& pictureName);
   // The picture has loaded and the scene "Game" has the input.
   static bool Playing(ui::Stage& stage);
   // The picture takes touches: playing, drawn, and no zoom animation running.

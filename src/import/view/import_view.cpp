@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "loading/game_services.hpp"
-#include "popups/popup_helpers.hpp"
 #include "screens/parameters.hpp"
 #include "screens/screen_names.hpp"
 #include "ui/button.hpp"
@@ -34,22 +32,13 @@ std::string ColorsText(int level) {
 ImportView::~ImportView() = default;
 
 void ImportView::Awake() {
-  ui::Stage* stage = GetStage();
-  if (!stage) return;
-  auto& scenes = stage->Scenes();
-  opener = std::make_unique<popups::StageOpener>(scenes, stage->GetGraphics());
-  auto params = popups::PopupHelpers::TakeSceneParameters<screens::ImportParameters>(scenes);
-  ui::SceneObject* holder = popups::PopupHelpers::ServicesObject(scenes);
-  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  auto* game = found ? found->Services.GetService<content::GameService>() : nullptr;
-  auto* player = found ? found->Services.GetService<content::PlayerService>() : nullptr;
-  auto* display = found ? found->Services.GetService<content::DisplayService>() : nullptr;
-  native = found ? found->Services.GetService<NativeService>() : nullptr;
-  if (!params || !game || !player || !display) {
-    scenes.LoadScene(screens::ScreenNames::LoadingScene);
+  native = given ? given->Native : nullptr;
+  if (!params || !given) {
+    opener.LoadScene(screens::ScreenNames::LoadingScene);
     return;
   }
-  serviceRefs = std::make_unique<ImportServices>(ImportServices{*game, *player, *display});
+  serviceRefs =
+      std::make_unique<ImportServices>(ImportServices{given->Game, given->Player, given->Display});
   services = serviceRefs.get();
   filePath = params->FilePath;
   Build();
@@ -74,7 +63,7 @@ void ImportView::Choose(const std::string& path) {
   controller = std::make_unique<ImportController>(
       ImportPlatform{platform.Files, platform.Web, platform.Tasks, GetStage()->Scheduler(),
                      platform.Analytics},
-      *services, *opener, static_cast<IImportView&>(*this), filePath);
+      *services, opener, static_cast<IImportView&>(*this), filePath);
   controller->Start();
 }
 
@@ -87,7 +76,7 @@ void ImportView::Build() {
     if (controller) {
       controller->OnBack();
     } else {
-      opener->LoadScene(screens::ScreenNames::LobbyScene);
+      opener.LoadScene(screens::ScreenNames::LobbyScene);
     }
   });
 
@@ -214,10 +203,15 @@ void ImportView::OnSlider() {
   }
 }
 
-void RegisterImportScene(ui::SceneManager& scenes, ImportScenePlatform& platform) {
-  scenes.Register(screens::ScreenNames::ImportScene, [&platform](ui::Scene& scene) {
-    scene.Root().CreateChild("ImportView").AddComponent<ImportView>(platform);
-  });
+void RegisterImportScene(popups::StageOpener& opener, const content::ServiceHub& services,
+                         ImportScenePlatform& platform) {
+  opener.Register<screens::ImportParameters>(
+      [&opener, &services, &platform](ui::Scene& scene,
+                                      std::optional<screens::ImportParameters> params) {
+        scene.Root()
+            .CreateChild("ImportView")
+            .AddComponent<ImportView>(platform, std::move(params), services.Get(), opener);
+      });
 }
 
 }  // namespace tinfold::import

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "import/native_service.hpp"
 #include "import/view/import_controller.hpp"
@@ -12,6 +13,7 @@
 #include "platform/tasks.hpp"
 #include "platform/web_client.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/parameters.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
 #include "ui/slider.hpp"
@@ -34,7 +36,11 @@ class ImportView final : public ui::Component, public IImportView {
  public:
   static constexpr float FooterHeight = 400;
 
-  explicit ImportView(ImportScenePlatform& platform) : platform(platform) {}
+  // Handed by the builder: the photo (none: back to "Loading"), the services (null: none
+  // made yet, back to "Loading") and the stage's opener.
+  ImportView(ImportScenePlatform& platform, std::optional<screens::ImportParameters> params,
+             const content::Services* given, screens::ScreenOpener& opener)
+      : platform(platform), params(std::move(params)), given(given), opener(opener) {}
   ~ImportView() override;
 
   void ShowPicture(const imageutil::RgbImage& image) override;
@@ -57,7 +63,9 @@ class ImportView final : public ui::Component, public IImportView {
   void OnSlider();
 
   ImportScenePlatform& platform;
-  std::unique_ptr<popups::StageOpener> opener;
+  std::optional<screens::ImportParameters> params;
+  const content::Services* given;
+  screens::ScreenOpener& opener;
   std::unique_ptr<ImportController> controller;
   ImportServices* services = nullptr;
   std::unique_ptr<ImportServices> serviceRefs;
@@ -78,7 +86,9 @@ class ImportView final : public ui::Component, public IImportView {
   bool started = false;
 };
 
-// Registers the scene "Import"; `platform` must outlive the scene manager.
-void RegisterImportScene(ui::SceneManager& scenes, ImportScenePlatform& platform);
+// Registers the scene "Import"; `opener`, `services` and `platform` must outlive the scene
+// manager.
+void RegisterImportScene(popups::StageOpener& opener, const content::ServiceHub& services,
+                         ImportScenePlatform& platform);
 
 }  // namespace tinfold::import

@@ -2,8 +2,10 @@
 
 #include <functional>
 
+#include "screens/services.hpp"
 #include "platform/graphics.hpp"
 #include "platform/tasks.hpp"
+#include "popups/stage_opener.hpp"
 #include "ui/scene_manager.hpp"
 
 namespace tinfold::lobby {
@@ -19,7 +21,8 @@ struct LobbyPlatform {
 };
 
 // Registers the scene "Lobby": the four pages in a pager, the shared picture grid and
-// the settings buttons. `platform` must outlive the scene manager.
-void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform);
+// the settings buttons. `opener`, `services` and `platform` must outlive the scene manager.
+void RegisterLobbyScene(popups::StageOpener& opener, const content::ServiceHub& services,
+                        LobbyPlatform& platform);
 
 }  // namespace tinfold::lobby

@@ -1,6 +1,5 @@
 #include "lobby/view/lobby_view.hpp"
 #include "controls/pager_keys.hpp"
-#include "loading/game_services.hpp"
 #include "lobby/view/lobby_page_views.hpp"
 #include "lobby/view/pictures_scroll.hpp"
 #include "platform/log.hpp"
@@ -36,7 +35,9 @@ engagement::NullAnalytics noAnalytics;
 
 }  // namespace
 
-LobbyView::LobbyView(LobbyPlatform& platform) : platform(platform) {}
+LobbyView::LobbyView(LobbyPlatform& platform, const content::Services* given,
+                     screens::ScreenOpener& opener)
+    : platform(platform), given(given), opener(opener) {}
 LobbyView::~LobbyView() = default;
 
 PicturesPage* LobbyView::Page(int page) const {
@@ -52,34 +53,24 @@ PicturesPage* LobbyView::Page(int page) const {
   }
 }
 
-bool LobbyView::FindServices() {
-  auto& scenes = GetStage()->Scenes();
-  auto* holder = scenes.FindWithTag(screens::ScreenNames::ServicesTag);
-  auto* found = holder ? holder->GetComponent<content::GameServices>() : nullptr;
-  if (!found || !found->Files) return false;
-  auto& container = found->Services;
-  auto* game = container.GetService<content::GameService>();
-  auto* player = container.GetService<content::PlayerService>();
-  auto* remote = container.GetService<content::RemoteDataService>();
-  auto* display = container.GetService<content::DisplayService>();
-  if (!game || !player || !remote || !display) return false;
-  auto* analytics = container.GetService<engagement::Analytics>();
+bool LobbyView::TakeServices() {
+  if (!given || !given->Files) return false;
   TextureFactory textures;
   if (platform.Graphics) textures = GraphicsTextures(*platform.Graphics);
-  services = std::make_unique<LobbyServices>(LobbyServices{
-      *game, *player, *remote, *display, *found->Files, analytics ? *analytics : noAnalytics,
-      platform.Tasks, GetStage()->Scheduler(), *opener, std::move(textures)});
-  services->Audio = container.GetService<engagement::AudioService>();
-  services->Native = container.GetService<import::NativeService>();
+  services = std::make_unique<LobbyServices>(
+      LobbyServices{given->Game, given->Player, given->Remote, given->Display, *given->Files,
+                    given->Analytics ? *given->Analytics : noAnalytics, platform.Tasks,
+                    GetStage()->Scheduler(), opener, std::move(textures)});
+  services->Audio = given->Audio;
+  services->Native = given->Native;
   return true;
 }
 
 void LobbyView::Awake() {
-  opener = std::make_unique<popups::StageOpener>(GetStage()->Scenes(), platform.Graphics);
-  if (!FindServices()) {
+  if (!TakeServices()) {
     // The application starts over through the loading scene, which makes the services.
     platform::LogWarning("lobby: no services; loading them first");
-    opener->LoadScene(screens::ScreenNames::LoadingScene);
+    opener.LoadScene(screens::ScreenNames::LoadingScene);
     return;
   }
   Build();
@@ -278,10 +269,12 @@ bool LobbyView::OnBack() {
   return controller && controller->OnQuitRequest(platform.Quit);
 }
 
-void RegisterLobbyScene(ui::SceneManager& scenes, LobbyPlatform& platform) {
-  scenes.Register(screens::ScreenNames::LobbyScene, [&platform](ui::Scene& scene) {
-    scene.Root().CreateChild("Lobby").AddComponent<LobbyView>(platform);
-  });
+void RegisterLobbyScene(popups::StageOpener& opener, const content::ServiceHub& services,
+                        LobbyPlatform& platform) {
+  opener.Register(
+      screens::ScreenNames::LobbyScene, [&platform, &services, &opener](ui::Scene& scene) {
+        scene.Root().CreateChild("Lobby").AddComponent<LobbyView>(platform, services.Get(), opener);
+      });
 }
 
 }  // namespace tinfold::lobby

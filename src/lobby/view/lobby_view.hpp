@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "screens/services.hpp"
 #include "lobby/lobby_controller.hpp"
 #include "lobby/lobby_shell_controller.hpp"
 #include "lobby/pictures_page.hpp"
@@ -25,7 +26,7 @@ namespace tinfold::lobby {
 
 class PicturesGridView;
 
-// The lobby scene's view in the toolkit: finds the services, builds
+// The lobby scene's view in the toolkit: takes the services, builds
 // the pager with its four pages, the footer and the shared grid, and wires them to the
 // lobby's controllers (LobbyController, LobbyShellController and the pages').
 class LobbyView final : public ui::Component,
@@ -35,7 +36,9 @@ class LobbyView final : public ui::Component,
  public:
   static constexpr float WheelStep = 160;  // page units a wheel notch scrolls the grid
 
-  explicit LobbyView(LobbyPlatform& platform);
+  // `services` null: none made yet, the lobby goes back to "Loading".
+  LobbyView(LobbyPlatform& platform, const content::Services* services,
+            screens::ScreenOpener& opener);
   ~LobbyView() override;
 
   // For tests and scripts: the logic behind the screen (null when the services were missing).
@@ -60,7 +63,7 @@ class LobbyView final : public ui::Component,
   void SetPageActive(int page, bool active) override;
   void ShowPictures(int page) override;
 
-  bool FindServices();
+  bool TakeServices();
   void Build();
   void ApplyLayout();
   bool WidescreenNow() const;
@@ -68,7 +71,8 @@ class LobbyView final : public ui::Component,
   ui::SceneObject& PageBody(int page) const;
 
   LobbyPlatform& platform;
-  std::unique_ptr<screens::ScreenOpener> opener;
+  const content::Services* given;
+  screens::ScreenOpener& opener;
   std::unique_ptr<LobbyServices> services;
   std::unique_ptr<ScrollRectList> scrollList;
   std::unique_ptr<LobbyController> controller;

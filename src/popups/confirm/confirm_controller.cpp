@@ -1,21 +1,10 @@
 #include "popups/confirm/confirm_controller.hpp"
 
 #include "popups/confirm/confirm_view.hpp"
-#include "popups/popup_helpers.hpp"
-#include "screens/parameters.hpp"
-#include "ui/stage.hpp"
 
 namespace tinfold::popups {
 
 void ConfirmController::Awake() {
-  ui::Stage* stage = GetStage();
-  if (!stage) return;
-  if (auto params = PopupHelpers::TakeParameters<screens::ConfirmParameters>(stage->Scenes())) {
-    title = std::move(params->Title);
-    description = std::move(params->Description);
-    onYes = std::move(params->OnYes);
-    onNo = std::move(params->OnNo);
-  }
   if (view) view->Show(title, description);
 }
 
@@ -36,7 +25,7 @@ void ConfirmController::OnNoClick() {
 }
 
 void ConfirmController::Close() {
-  if (ui::Stage* stage = GetStage()) PopupHelpers::Close(stage->Scenes());
+  opener.ClosePopup();
 }
 
 }  // namespace tinfold::popups

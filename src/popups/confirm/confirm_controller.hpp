@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "screens/parameters.hpp"
 #include "screens/screen_names.hpp"
+#include "screens/screen_opener.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 
@@ -17,6 +20,15 @@ class ConfirmView;
 class ConfirmController final : public ui::Component, public ui::SceneInputHandler {
  public:
   static constexpr const char* SceneName = screens::ScreenNames::ConfirmPopup;
+  ConfirmController(std::optional<screens::ConfirmParameters> params, screens::ScreenOpener& opener)
+      : opener(opener) {
+    if (params) {
+      title = std::move(params->Title);
+      description = std::move(params->Description);
+      onYes = std::move(params->OnYes);
+      onNo = std::move(params->OnNo);
+    }
+  }
   ConfirmView* view = nullptr;
 
   void OnYesClick();
@@ -32,12 +44,12 @@ class ConfirmController final : public ui::Component, public ui::SceneInputHandl
   bool Closing() const { return closing; }
 
  protected:
-  // Takes the arguments before the first frame, so the opener can open the next popup.
   void Awake() override;
 
  private:
   void Close();
 
+  screens::ScreenOpener& opener;
   std::string title;
   std::string description;
   std::function<void()> onYes;

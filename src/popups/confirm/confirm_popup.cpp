@@ -7,15 +7,18 @@
 
 namespace tinfold::popups {
 
-void RegisterConfirmPopup(ui::SceneManager& scenes) {
-  scenes.Register(ConfirmController::SceneName, [](ui::Scene& scene) {
-    // Built and wired before the scene wakes, so the controller's Awake finds its view.
-    auto& view = scene.Root().CreateChild("View").AddComponent<ConfirmView>();
-    auto& controller = scene.Root().CreateChild("Controller").AddComponent<ConfirmController>();
-    view.controller = &controller;
-    controller.view = &view;
-    view.Build();
-  });
+void RegisterConfirmPopup(StageOpener& opener) {
+  opener.Register<screens::ConfirmParameters>(
+      [&opener](ui::Scene& scene, std::optional<screens::ConfirmParameters> params) {
+        // Built and wired before the scene wakes, so the controller's Awake finds its view.
+        auto& view = scene.Root().CreateChild("View").AddComponent<ConfirmView>();
+        auto& controller = scene.Root()
+                               .CreateChild("Controller")
+                               .AddComponent<ConfirmController>(std::move(params), opener);
+        view.controller = &controller;
+        controller.view = &view;
+        view.Build();
+      });
 }
 
 }  // namespace tinfold::popups

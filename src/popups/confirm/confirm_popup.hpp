@@ -1,11 +1,11 @@
 #pragma once
 
-#include "ui/scene_manager.hpp"
+#include "popups/stage_opener.hpp"
 
 namespace tinfold::popups {
 
 // Registers the popup "Confirm" (ConfirmController and ConfirmView), opened with
 // ConfirmParameters through the screen opener.
-void RegisterConfirmPopup(ui::SceneManager& scenes);
+void RegisterConfirmPopup(StageOpener& opener);
 
 }  // namespace tinfold::popups

@@ -6,9 +6,9 @@
 
 namespace tinfold::popups {
 
-void RegisterTutorialScene(ui::SceneManager& scenes, TutorialPlatform& platform) {
-  scenes.Register(screens::ScreenNames::TutorialScene, [&platform](ui::Scene& scene) {
-    scene.Root().CreateChild("TutorialView").AddComponent<TutorialView>(platform);
+void RegisterTutorialScene(StageOpener& opener, TutorialPlatform& platform) {
+  opener.Register(screens::ScreenNames::TutorialScene, [&platform, &opener](ui::Scene& scene) {
+    scene.Root().CreateChild("TutorialView").AddComponent<TutorialView>(platform, opener);
   });
 }
 

@@ -8,7 +8,7 @@
 #include "platform/graphics.hpp"
 #include "platform/preferences.hpp"
 #include "platform/web_client.hpp"
-#include "ui/scene_manager.hpp"
+#include "popups/stage_opener.hpp"
 
 namespace tinfold::popups {
 
@@ -24,7 +24,7 @@ struct TutorialPlatform {
   platform::SoundPlayer* Sound = nullptr;
 };
 
-// Registers the scene "Tutorial". `platform` must outlive the scene manager.
-void RegisterTutorialScene(ui::SceneManager& scenes, TutorialPlatform& platform);
+// Registers the scene "Tutorial". `platform` and `opener` must outlive the scene manager.
+void RegisterTutorialScene(StageOpener& opener, TutorialPlatform& platform);
 
 }  // namespace tinfold::popups

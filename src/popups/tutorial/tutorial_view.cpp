@@ -129,11 +129,9 @@ TutorialView::~TutorialView() = default;
 void TutorialView::Awake() {
   auto* stage = GetStage();
   Build();
-  opener = std::make_unique<StageOpener>(stage->Scenes(), platform.Graphics);
   controller = std::make_unique<TutorialController>(
       static_cast<ITutorialView&>(*this),
-      TutorialServices{platform.Preferences, platform.Analytics.get(), *opener,
-                       stage->Scheduler()});
+      TutorialServices{platform.Preferences, platform.Analytics.get(), opener, stage->Scheduler()});
   // Wake-up: only the tools, the picture and the (still transparent) overlay show.
   for (auto* o :
        {handRT, fillSelected, fillTooltip, bombSelected, bombTooltip, cellTooltip, congratulation,

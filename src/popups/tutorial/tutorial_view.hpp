@@ -39,7 +39,8 @@ class TutorialView final : public ui::Component, private ITutorialView {
   static constexpr std::array<ui::Vec2, 3> Cells{{{21, 9}, {22, 15}, {30, 27}}};
   static constexpr const char* Sound = "tutorial";
 
-  explicit TutorialView(TutorialPlatform& platform) : platform(platform) {}
+  TutorialView(TutorialPlatform& platform, screens::ScreenOpener& opener)
+      : platform(platform), opener(opener) {}
   ~TutorialView() override;
 
   TutorialController* Controller() const { return controller.get(); }
@@ -78,7 +79,7 @@ class TutorialView final : public ui::Component, private ITutorialView {
   platform::Task<void> LoadArt();
 
   TutorialPlatform& platform;
-  std::unique_ptr<StageOpener> opener;
+  screens::ScreenOpener& opener;
   std::unique_ptr<TutorialController> controller;
 
   ui::SceneObject* canvasRT = nullptr;

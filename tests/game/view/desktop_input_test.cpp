@@ -197,7 +197,7 @@ TEST_F(DesktopInputTest, TheRemainingCountShowsTheHintOnlyForTheLastTwentyCells)
 }
 
 TEST_F(DesktopInputTest, GameHelpShowsTheKeysBelowOnAnUprightScreenAndBesideOnAWideOne) {
-  popups::RegisterGamePopups(stage.Scenes(), true);
+  popups::RegisterGamePopups(opener, services, true);
   c().OpenHelp();
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game Help"; }));
   auto* help = stage.Scenes().FindScene("Game Help");

@@ -5,17 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "screens/services.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "game/popups/game_popups.hpp"
 #include "game/view/game_scene.hpp"
-#include "loading/game_services.hpp"
 #include "platform/input.hpp"
 #include "platform/share.hpp"
-#include "popups/popup_helpers.hpp"
+#include "popups/stage_opener.hpp"
 #include "records/game_service.hpp"
 #include "records/player_service.hpp"
 #include "remote/remote_data_service.hpp"
-#include "screens/screen_names.hpp"
 #include "support/content_harness.hpp"
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
@@ -58,22 +57,13 @@ struct GameSceneFixture : ::testing::Test {
     gameService.Import.Pictures.Set("ipx_1", content::Picture{6, 6, 2, -1, false, 0, 0});
     player.TutorialDisplayed = true;
 
-    auto& holder =
-        stage.Scenes().Persistent().Root().CreateChild(content::GameServices::ObjectName);
-    holder.AddTag(screens::ScreenNames::ServicesTag);
-    auto& services = holder.AddComponent<content::GameServices>();
-    (void)services.Services.AddService(Borrow(gameService));
-    (void)services.Services.AddService(Borrow(player));
-    (void)services.Services.AddService(Borrow(display));
-    (void)services.Services.AddService(Borrow(remote));
+    services.Set({gameService, player, remote, display});
 
-    RegisterGameScene(stage.Scenes(),
+    RegisterGameScene(opener, services,
                       {harness.fs, harness.runner, harness.clock, analytics, {}, 7});
-    popups::RegisterGamePopups(stage.Scenes(), false,
+    popups::RegisterGamePopups(opener, services, false,
                                {&harness.fs, &harness.runner, [this] { return &share; }});
-    for (const char* name : {"Lobby", "Loading", "Win"}) {
-      stage.Scenes().Register(name, [](ui::Scene&) {});
-    }
+    for (const char* name : {"Lobby", "Loading", "Win"}) opener.Register(name, [](ui::Scene&) {});
   }
 
   void Frame() {
@@ -101,9 +91,7 @@ struct GameSceneFixture : ::testing::Test {
 
   // Opens the picture as the lobby does and waits until it can be painted.
   GameScene& Open(const std::string& name) {
-    auto* params = popups::PopupHelpers::CreateParameters<screens::GameParameters>(stage.Scenes());
-    params->PictureName = name;
-    stage.Scenes().LoadScene("Game");
+    EXPECT_TRUE(opener.Open(screens::GameParameters{name}));
     EXPECT_TRUE(Pump([&] {
       auto* s = Scene();
       return s && s->Controller() &&
@@ -136,8 +124,10 @@ struct GameSceneFixture : ::testing::Test {
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
   RecordingShare share;
+  content::ServiceHub services;
   // Last, so the scenes go before the services they use.
   ui::Stage stage{harness.scheduler, &graphics, &input, {1080, 1920}};
+  popups::StageOpener opener{stage.Scenes(), &graphics};
 };
 
 }  // namespace tinfold::game::view::testing

@@ -16,7 +16,7 @@ using testing::GameSceneFixture;
 class GameSceneTest : public GameSceneFixture {};
 
 TEST_F(GameSceneTest, WithoutItsArgumentsTheSceneStartsOver) {
-  stage.Scenes().LoadScene("Game");
+  opener.LoadScene("Game");
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Loading"; }));
 }
 
@@ -117,7 +117,7 @@ TEST_F(GameSceneTest, TheInformationPopupTakesItsArgumentsAndGivesTheInputBack) 
   ASSERT_TRUE(ui::PressControl(stage, "InfoButton"));
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Information"; }));
   Frame();
-  EXPECT_FALSE(popups::PopupHelpers::PendingParameters(stage.Scenes()));
+  EXPECT_FALSE(opener.Pending());
   EXPECT_EQ(stage.Scenes().LoadedScenes().size(), 2u);
   auto* info =
       stage.Scenes().ActiveScene()->FindObject("View")->GetComponent<popups::InformationView>();
@@ -154,7 +154,7 @@ TEST_F(GameSceneTest, PrintWritesTheSheetWhereSharesGoAndSaysWhere) {
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 5), "%PDF-");
     ASSERT_TRUE(ui::PressControl(stage, "BackButton"));
     ASSERT_TRUE(Pump([&] { return ActiveScene() == "Game"; }));
-    stage.Scenes().LoadScene("Lobby");
+    opener.LoadScene("Lobby");
     Frame();
   }
 }
@@ -216,9 +216,7 @@ TEST_F(GameSceneTest, TheFirstGameOpensTheHelpOnce) {
 
 TEST_F(GameSceneTest, APictureThatCannotBeReadSaysSo) {
   harness.fs.Files().erase("gamedata.bytes");
-  auto* params = popups::PopupHelpers::CreateParameters<screens::GameParameters>(stage.Scenes());
-  params->PictureName = "first";
-  stage.Scenes().LoadScene("Game");
+  ASSERT_TRUE(opener.Open(screens::GameParameters{"first"}));
   ASSERT_TRUE(Pump([&] { return Scene() && Scene()->Controller()->LoadError().has_value(); }));
   Frame();
   auto* message = stage.Scenes().FindScene("Game")->FindObject("MessageText");

@@ -8,17 +8,17 @@
 #include "codec/decode_image.hpp"
 #include "codec/jpeg_fixture.hpp"
 #include "codec/png_encoder.hpp"
+#include "screens/services.hpp"
 #include "import/native_service.hpp"
 #include "import/view/import_view.hpp"
-#include "loading/game_services.hpp"
 #include "lobby/lobby_fixture.hpp"
 #include "lobby/view/lobby_scene.hpp"
 #include "lobby/view/lobby_view.hpp"
 #include "picture/binary_reader.hpp"
 #include "picture/paint_data.hpp"
 #include "platform/input.hpp"
-#include "popups/parameters_holder.hpp"
-#include "screens/screen_names.hpp"
+#include "popups/stage_opener.hpp"
+#include "records/file_helpers.hpp"
 #include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
 #include "ui/pager.hpp"
@@ -30,11 +30,6 @@ namespace tinfold::import {
 namespace {
 
 using imageutil::RgbImage;
-
-template <class T>
-std::shared_ptr<T> Borrow(T& object) {
-  return std::shared_ptr<T>(&object, [](T*) {});
-}
 
 // Seven flat bands of clearly different colours (the scaling blends their borders).
 RgbImage SevenBands(int width, int height) {
@@ -58,19 +53,14 @@ platform::Bytes Png(const RgbImage& image) {
 class ImportSceneTest : public ::testing::Test {
  protected:
   ImportSceneTest() {
-    auto& scenes = stage.Scenes();
-    lobby::RegisterLobbyScene(scenes, lobbyPlatform);
-    RegisterImportScene(scenes, importPlatform);
-    for (const char* name : {"Loading", "Game", "Alert"}) scenes.Register(name, [](ui::Scene&) {});
-    auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(screens::ScreenNames::ServicesTag);
-    auto& s = holder.AddComponent<content::GameServices>();
-    s.Files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
-    (void)s.Services.AddService(Borrow(h.game));
-    (void)s.Services.AddService(Borrow(h.player));
-    (void)s.Services.AddService(Borrow(h.remote));
-    (void)s.Services.AddService(Borrow(h.display));
-    (void)s.Services.AddService(Borrow(native));
+    lobby::RegisterLobbyScene(opener, services, lobbyPlatform);
+    RegisterImportScene(opener, services, importPlatform);
+    for (const char* name : {"Loading", "Game"}) opener.Register(name, [](ui::Scene&) {});
+    // The alert is built empty; what it was asked to say is kept.
+    opener.Register<screens::AlertParameters>(
+        [this](ui::Scene&, std::optional<screens::AlertParameters> p) { alert = std::move(p); });
+    files = std::make_unique<content::FileHelpers>(h.counting, h.web, "file:///packaged/");
+    services.Set({h.game, h.player, h.remote, h.display, files.get(), nullptr, nullptr, &native});
     h.player.LobbyStartingScreen = lobby::ImportPage;
   }
 
@@ -99,7 +89,7 @@ class ImportSceneTest : public ::testing::Test {
   }
   // The lobby, on its import page, and a tap on its import button.
   void PressImport() {
-    stage.Scenes().LoadScene("Lobby");
+    opener.LoadScene("Lobby");
     Frames(4);
     auto* button = Find<ui::Button>("Lobby", "ImportButton");
     ASSERT_NE(button, nullptr);
@@ -120,13 +110,7 @@ class ImportSceneTest : public ::testing::Test {
       return Controller() && Controller()->CurrentPhase() == phase;
     });
   }
-  const screens::AlertParameters* Alert() {
-    auto* params = stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag);
-    auto* holder = params
-                       ? params->GetComponent<popups::ParametersHolder<screens::AlertParameters>>()
-                       : nullptr;
-    return holder ? &holder->Value : nullptr;
-  }
+  const screens::AlertParameters* Alert() { return alert ? &*alert : nullptr; }
   // The scene is "Import" and the alert has been asked for.
   void ExpectFailed() {
     ASSERT_TRUE(h.Pump([&] { return Alert() != nullptr; }));
@@ -143,7 +127,11 @@ class ImportSceneTest : public ::testing::Test {
   NativeService native{&picker};
   tinfold::testing::RecordingGraphics graphics;
   platform::InputState input;
+  std::unique_ptr<content::FileHelpers> files;
+  content::ServiceHub services;
+  std::optional<screens::AlertParameters> alert;
   ui::Stage stage{h.scheduler, &graphics, &input, {1080, 1920}};
+  popups::StageOpener opener{stage.Scenes(), &graphics};
   lobby::LobbyPlatform lobbyPlatform{h.runner, &graphics, {}};
   ImportScenePlatform importPlatform{h.counting, h.web, h.runner, h.analytics};
 };

@@ -22,9 +22,10 @@ class ConfirmPopupTest : public testing::StageFixture {
   int belowClicks = 0;
   int yes = 0;
   int no = 0;
+  StageOpener opener{scenes, nullptr};
 
   void SetUp() override {
-    RegisterConfirmPopup(scenes);
+    RegisterConfirmPopup(opener);
     Open("Below", [this](ui::Scene& s) {
       auto& b = ui::widgets::TextButton(s.Root(), "Below", "below");
       b.Owner().Rect().Stretch();
@@ -39,7 +40,7 @@ class ConfirmPopupTest : public testing::StageFixture {
       p.OnYes = [this] { ++yes; };
       p.OnNo = [this] { ++no; };
     }
-    const bool opened = StageOpener(scenes, nullptr).Open(std::move(p));
+    const bool opened = opener.Open(std::move(p));
     Frames(2);
     return opened;
   }
@@ -59,7 +60,7 @@ class ConfirmPopupTest : public testing::StageFixture {
 TEST_F(ConfirmPopupTest, ShowsTheQuestionAndTakesTheParameters) {
   ASSERT_TRUE(Ask());
   EXPECT_EQ(Active(), "Confirm");
-  EXPECT_EQ(PopupHelpers::PendingParameters(scenes), nullptr) << "consumed on wake-up";
+  EXPECT_FALSE(opener.Pending()) << "handed to the popup";
   ConfirmView* view = View();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->TitleText()->Content, "Are you sure?");

@@ -23,9 +23,9 @@ using Phase = TutorialController::Phase;
 class TutorialSceneTest : public ::testing::Test {
  protected:
   TutorialSceneTest() {
-    RegisterTutorialScene(stage.Scenes(), platform);
-    stage.Scenes().Register("Loading", [](ui::Scene&) {});
-    stage.Scenes().LoadScene("Tutorial");
+    RegisterTutorialScene(opener, platform);
+    opener.Register("Loading", [](ui::Scene&) {});
+    opener.LoadScene("Tutorial");
     Advance(0.1);
   }
 
@@ -89,6 +89,7 @@ class TutorialSceneTest : public ::testing::Test {
       std::make_shared<engagement::RecordedAnalytics>();
   TutorialPlatform platform{preferences, nullptr, "", nullptr, analytics, nullptr};
   ui::Stage stage{scheduler, nullptr, nullptr, {1080, 1920}, false};
+  StageOpener opener{stage.Scenes(), nullptr};
 };
 
 TEST_F(TutorialSceneTest, RingAndHandStayOnTheirTargetsThroughResizes) {
@@ -157,14 +158,15 @@ TEST(TutorialPulseTest, APulseAsksForFewFramesAndChangesOnlyWhatIsAroundTheRing)
   tinfold::testing::RecordingGraphics graphics;
   graphics.Screen = {1080, 1920};
   ui::Stage stage{scheduler, &graphics, nullptr, {1080, 1920}, false};
-  RegisterTutorialScene(stage.Scenes(), platform);
+  StageOpener opener{stage.Scenes(), nullptr};
+  RegisterTutorialScene(opener, platform);
   auto advance = [&](double seconds) {
     for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60) {
       scheduler.Tick(1.0 / 60);
       stage.Update(1.0 / 60);
     }
   };
-  stage.Scenes().LoadScene("Tutorial");
+  opener.LoadScene("Tutorial");
   advance(0.1);
   auto* view = stage.Scenes().ActiveScene()->Root().GetComponentInChildren<TutorialView>();
   ASSERT_NE(view, nullptr);
