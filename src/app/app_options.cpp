@@ -1,9 +1,11 @@
 #include "app/app_options.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
-#include "build_info.hpp"
+#include "build_info/version.hpp"
+#include "platform/settings.hpp"
 
 namespace tinfold::app {
 namespace {
@@ -49,11 +51,25 @@ std::string UsageText() {
          "  -h, --help         show this text\n"
          "  -V, --version      show the version\n"
          "\n"
-         "An option's value may follow it or be joined to it: --screen=1080x1920.\n";
+         "An option's value may follow it or be joined to it: --screen=1080x1920.\n" +
+         SettingsHelp();
+}
+
+std::string SettingsHelp() {
+  std::string text;
+  for (const auto& number : platform::NumberSettings) {
+    std::string name = "  " + std::string(number.Name) + " N";
+    name.resize(std::max<std::size_t>(name.size() + 1, 21), ' ');
+    text += name + number.Help + " (" + std::to_string(number.Low) + " to " +
+            std::to_string(number.High) + ", default " +
+            std::to_string(platform::Settings{}.*number.Field) + ")\n";
+  }
+  if (text.empty()) return text;
+  return "\nnumbers of the settings file ($XDG_CONFIG_HOME/tinfold/settings.json):\n" + text;
 }
 
 std::string VersionText() {
-  return std::string("tinfold ") + TINFOLD_VERSION + " (commit " + TINFOLD_COMMIT + ")\n";
+  return std::string("tinfold ") + build::Version() + " (commit " + build::Commit() + ")\n";
 }
 
 Result<AppOptions> ParseOptions(const std::vector<std::string>& args) {

@@ -29,6 +29,9 @@ struct AppOptions {
 // Parses argv[1..]; errors name the offending option.
 Result<AppOptions> ParseOptions(const std::vector<std::string>& args);
 std::string UsageText();
+// The whole-number settings of the settings file, with their ranges and defaults, as
+// --help ends; empty without any.
+std::string SettingsHelp();
 // "tinfold 0.1.0 (commit 0123456789ab)": the version and the commit built from, with
 // "-modified" when the build had changes not yet committed.
 std::string VersionText();

@@ -94,7 +94,7 @@ class Shell final : public ScreenHost {
     game::view::RegisterGameScene(
         opener, services,
         {*context.Files, *context.Tasks, *context.Clock, *analytics, context.NetworkAvailable,
-         context.Seed, context.Window, context.Settings.MouseDragPaints, context.Rescue});
+         context.Seed, context.Window, context.Settings, context.Rescue});
     popups::RegisterGamePopups(opener, services, true, {context.Files, context.Tasks, [this] {
                                                           return finishedPlatform.Share;
                                                         }});

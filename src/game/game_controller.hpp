@@ -20,6 +20,7 @@
 #include "platform/file_system.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "platform/rescue_files.hpp"
+#include "platform/settings.hpp"
 #include "platform/task.hpp"
 #include "platform/tasks.hpp"
 #include "records/game_records.hpp"
@@ -41,6 +42,7 @@ struct GamePlatform {
   engagement::Analytics& Analytics;
   RandomSource& Random;
   std::function<bool()> NetworkAvailable = {};  // empty: always online
+  const platform::Settings* Settings = nullptr;  // null: the defaults
   // Where the painted cells go for the watchdog after every action; null: nowhere.
   platform::RescueFiles* Rescue = nullptr;
 };

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace tinfold::platform {
 
 // Settings of the installation, read at start-up from the packaged "settings.json"
 // and overridden key by key by the player's own settings file. The JSON member
-// names are the property names below (texts, and true/false for the switches). The keys
-// are secrets: never log or show them.
+// names are the property names below (texts, true/false for the switches, whole numbers
+// within the range of their row in NumberSettings). The keys are secrets: never log or
+// show them. The program reads the files once and hands every screen the same object.
 struct Settings {
   std::string StoreUrl{};  // the application's page in the store
   std::string TermsUrl{};  // the terms-of-service page
@@ -39,5 +41,41 @@ struct Settings {
            !DatabaseUrl.empty();
   }
 };
+
+// The members of the settings file, each with its field: what the loader reads and
+// `tinfold --help` lists (the numbers, with their ranges and what they do).
+struct TextSetting {
+  const char* Name;
+  std::string Settings::* Field;
+};
+struct SwitchSetting {
+  const char* Name;
+  bool Settings::* Field;
+};
+struct NumberSetting {
+  const char* Name;
+  int Settings::* Field;
+  int Low, High;
+  const char* Help;
+};
+
+inline constexpr std::array<TextSetting, 9> TextSettings{{
+    {"StoreUrl", &Settings::StoreUrl},
+    {"TermsUrl", &Settings::TermsUrl},
+    {"ContentServerUrl", &Settings::ContentServerUrl},
+    {"IdentityUrl", &Settings::IdentityUrl},
+    {"IdentityApiKey", &Settings::IdentityApiKey},
+    {"TokenUrl", &Settings::TokenUrl},
+    {"DatabaseUrl", &Settings::DatabaseUrl},
+    {"AttributionDevKey", &Settings::AttributionDevKey},
+    {"AttributionAppId", &Settings::AttributionAppId},
+}};
+
+inline constexpr std::array<SwitchSetting, 2> SwitchSettings{{
+    {"ReminderOn", &Settings::ReminderOn},
+    {"MouseDragPaints", &Settings::MouseDragPaints},
+}};
+
+inline constexpr std::array<NumberSetting, 0> NumberSettings{};
 
 }  // namespace tinfold::platform

@@ -24,7 +24,7 @@ void GameScene::Awake() {
 
   controller = std::make_unique<GameController>(
       GamePlatform{platform.Files, platform.Tasks, stage->Scheduler(), platform.Clock,
-                   platform.Analytics, *random, platform.NetworkAvailable, platform.Rescue},
+                   platform.Analytics, *random, platform.NetworkAvailable, &platform.Settings, platform.Rescue},
       opener, GameViews{*hud, paintView->State(), &paintView->Overlays()}, services,
       std::move(parameters));
   // Without its arguments or services the controller has started "Loading".
@@ -67,7 +67,7 @@ void GameScene::Wire() {
   paintView->OnBrush = [&c](std::span<const picture::Int2> cells, bool strokeStart) {
     c.Painter().BrushPaint(cells, strokeStart);
   };
-  paintView->SetMouseDragPaints(platform.MouseDragPaints);
+  paintView->SetMouseDragPaints(platform.Settings.MouseDragPaints);
   auto& keys = paintView->KeyActions();
   keys.SelectColor = a.SelectColor;  // as the colour's button, analytics included
   keys.Hint = a.Hint;

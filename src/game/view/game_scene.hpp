@@ -13,6 +13,7 @@
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
 #include "platform/rescue_files.hpp"
+#include "platform/settings.hpp"
 #include "platform/tasks.hpp"
 #include "platform/window.hpp"
 #include "popups/stage_opener.hpp"
@@ -31,7 +32,8 @@ struct GameScenePlatform {
   std::uint32_t Seed = 0;                       // 0: a fresh seed for every game
   // Its quit saves the open picture; null: no quit to listen to (tests).
   platform::Window* Window = nullptr;
-  bool MouseDragPaints = true;              // the mouse's left drag: a brush, else a pan
+  // The installation's settings (the mouse's left drag, the bomb's square, ...).
+  platform::Settings Settings{};
   platform::RescueFiles* Rescue = nullptr;  // the watchdog's; null: none
 };
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -14,27 +15,9 @@
 namespace tinfold::platform {
 namespace {
 
-using Member = std::string Settings::*;
 
 // A dozen short texts; the file is the player's, so a huge one is refused, not moved.
 constexpr std::uint64_t UserFileLimit = 64u << 10;
-
-constexpr std::array<std::pair<const char*, Member>, 9> Members{{
-    {"StoreUrl", &Settings::StoreUrl},
-    {"TermsUrl", &Settings::TermsUrl},
-    {"ContentServerUrl", &Settings::ContentServerUrl},
-    {"IdentityUrl", &Settings::IdentityUrl},
-    {"IdentityApiKey", &Settings::IdentityApiKey},
-    {"TokenUrl", &Settings::TokenUrl},
-    {"DatabaseUrl", &Settings::DatabaseUrl},
-    {"AttributionDevKey", &Settings::AttributionDevKey},
-    {"AttributionAppId", &Settings::AttributionAppId},
-}};
-
-constexpr std::array<std::pair<const char*, bool Settings::*>, 2> Switches{{
-    {"ReminderOn", &Settings::ReminderOn},
-    {"MouseDragPaints", &Settings::MouseDragPaints},
-}};
 
 void EndWithSlash(std::string& url) {
   if (!url.empty() && url.back() != '/') url += '/';
@@ -59,18 +42,38 @@ Result<void> ApplySettingsJson(Settings& settings, std::string_view json) {
   auto document = nlohmann::json::parse(json, nullptr, false);
   if (document.is_discarded() || !document.is_object()) return Fail("not a JSON object");
   Settings changed = settings;
-  for (const auto& [name, member] : Members) {
+  for (const auto& [name, member] : TextSettings) {
     auto it = document.find(name);
     if (it == document.end()) continue;
     // The message names the member, never its value: some are keys.
     if (!it->is_string()) return Fail(std::string("\"") + name + "\" is not a text");
     changed.*member = it->get<std::string>();
   }
-  for (const auto& [name, member] : Switches) {
+  for (const auto& [name, member] : SwitchSettings) {
     auto it = document.find(name);
     if (it == document.end()) continue;
     if (!it->is_boolean()) return Fail(std::string("\"") + name + "\" is not true or false");
     changed.*member = it->get<bool>();
+  }
+  for (const auto& number : NumberSettings) {
+    auto it = document.find(number.Name);
+    if (it == document.end()) continue;
+    // Only whole numbers: 5.5 and "5" are refused, as are values outside the range.
+    long long value = 0;
+    bool inRange = false;
+    if (it->is_number_unsigned()) {
+      const auto u = it->get<unsigned long long>();
+      inRange = u <= static_cast<unsigned long long>(number.High);
+      value = inRange ? static_cast<long long>(u) : 0;
+    } else if (it->is_number_integer()) {
+      value = it->get<long long>();
+      inRange = true;
+    }
+    if (!inRange || value < number.Low || value > number.High) {
+      return Fail(std::string("\"") + number.Name + "\" is not a whole number from " +
+                  std::to_string(number.Low) + " to " + std::to_string(number.High));
+    }
+    changed.*number.Field = static_cast<int>(value);
   }
   settings = std::move(changed);
   return {};

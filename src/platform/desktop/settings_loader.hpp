@@ -9,9 +9,10 @@
 
 namespace tinfold::platform {
 
-// Sets the members of `settings` that the JSON object names (the property names of
-// Settings); unknown members are ignored. A text that is no JSON object, or a member
-// that is not a string, is an error and changes nothing. Values never reach the log.
+// Sets the members of `settings` that the JSON object names (the rows of TextSettings,
+// SwitchSettings and NumberSettings); unknown members are ignored. A text that is no JSON
+// object, or a member of the wrong kind (a number outside its range, too), is an error and
+// changes nothing. Values never reach the log.
 Result<void> ApplySettingsJson(Settings& settings, std::string_view json);
 
 // The packaged "settings.json" of `folders.Packaged`, then the player's file at
