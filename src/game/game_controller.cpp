@@ -62,6 +62,7 @@ bool GameController::Awake() {
   paintController =
       std::make_unique<PaintController>(GameViewModel, *this, views.Paint, *chest,
                                         RemoteDataService->RemoteConfig, platform.Analytics);
+  if (platform.Settings) paintController->BombReach = platform.Settings->BombReach;
   return true;
 }
 

@@ -110,10 +110,10 @@ void PaintController::ToolPaint(Int2 pixel) {
   chest.BeginPaint(pixel, remoteConfig);
   if (Bucket) paintTools->Fill(pixel);
   if (Bomb) {
-    paintTools->Area(pixel, BombStep);
+    paintTools->Area(pixel, BombReach);
     const auto& c = paintData->Palette[static_cast<std::size_t>(paintTools->PicIx(pixel))];
     view.AreaHighlight(pixel, picture::PaletteColor{c.R + 0.2f, c.G + 0.2f, c.B + 0.2f, c.A + 1.0f},
-                       BombStep);
+                       BombReach);
   }
   chest.EndPaint();
   if (chest.GiftId >= 0) gameController.OnOpenChest(chest.GiftId);

@@ -56,6 +56,8 @@ class PaintController {
   // The tool toggles, read at the time of each tap.
   bool Bucket = true;
   bool Bomb = false;
+  // Cells the bomb paints on each side of the tapped one.
+  int BombReach = BombStep;
 
   // The tap action, at a position in picture units.
   void Paint(platform::Vec2 position);

@@ -34,6 +34,8 @@ struct Settings {
   // The mouse's left drag on the picture paints every cell it crosses; false gives
   // it back to moving the picture, as a finger's drag does.
   bool MouseDragPaints = true;
+  // Cells the bomb paints on each side of the tapped one: 3 is a 7 × 7 square.
+  int BombReach = 3;
 
   // Without a project the remote services count as unavailable.
   bool HasServiceProject() const {
@@ -46,15 +48,15 @@ struct Settings {
 // `tinfold --help` lists (the numbers, with their ranges and what they do).
 struct TextSetting {
   const char* Name;
-  std::string Settings::* Field;
+  std::string Settings::*Field;
 };
 struct SwitchSetting {
   const char* Name;
-  bool Settings::* Field;
+  bool Settings::*Field;
 };
 struct NumberSetting {
   const char* Name;
-  int Settings::* Field;
+  int Settings::*Field;
   int Low, High;
   const char* Help;
 };
@@ -76,6 +78,8 @@ inline constexpr std::array<SwitchSetting, 2> SwitchSettings{{
     {"MouseDragPaints", &Settings::MouseDragPaints},
 }};
 
-inline constexpr std::array<NumberSetting, 0> NumberSettings{};
+inline constexpr std::array<NumberSetting, 1> NumberSettings{{
+    {"BombReach", &Settings::BombReach, 1, 7, "cells the bomb paints on each side of the tap"},
+}};
 
 }  // namespace tinfold::platform

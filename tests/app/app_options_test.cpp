@@ -1,4 +1,5 @@
 #include "app/app_options.hpp"
+#include "platform/settings.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,19 @@ TEST(AppOptionsTest, RefusesWhatItCannotUse) {
     EXPECT_FALSE(o) << args[0] << (args.size() > 1 ? " " + args[1] : "");
   }
   EXPECT_TRUE(ParseOptions({"--headless", "--help"}));  // help needs nothing else
+}
+
+// Every whole-number setting is in the help, with its range and default.
+TEST(AppOptions, TheHelpListsTheSettingsFilesNumbers) {
+  const std::string help = UsageText();
+  for (const auto& number : platform::NumberSettings) {
+    const std::string range = "(" + std::to_string(number.Low) + " to " +
+                              std::to_string(number.High) + ", default " +
+                              std::to_string(platform::Settings{}.*number.Field) + ")";
+    const auto line = help.find(std::string("  ") + number.Name + " N");
+    ASSERT_NE(line, std::string::npos) << number.Name;
+    EXPECT_NE(help.find(range, line), std::string::npos) << number.Name;
+  }
 }
 
 }  // namespace

@@ -77,15 +77,22 @@ class ProgramRunTest : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(root);
   }
 
+  // The player's own settings file (XDG_CONFIG_HOME/tinfold/settings.json) of the runs.
+  void PlayerSettings(const std::string& json) {
+    fs::create_directories(root / "config/tinfold");
+    std::ofstream(root / "config/tinfold/settings.json") << json;
+  }
+
   // The exit status of `tinfold` running `script` at 1080 × 1920 (or `screen`) on the shipped
-  // catalogue.
+  // catalogue, with the player's settings of PlayerSettings (none, by default) rather than
+  // the machine's.
   int Run(const std::string& script, const std::string& screen = "1080x1920") {
     std::ofstream(root / "script.txt") << script;
-    std::string command = std::string("'") + TINFOLD_PROGRAM + "' --headless --seed 7 --screen " +
-                          screen + " --data-dir '" + (root / "data").string() + "' --assets '" +
-                          TINFOLD_ASSETS + "' --script '" + (root / "script.txt").string() +
-                          "' >'" + (root / "out.txt").string() + "' 2>'" +
-                          (root / "err.txt").string() + "'";
+    std::string command =
+        "XDG_CONFIG_HOME='" + (root / "config").string() + "' '" + TINFOLD_PROGRAM +
+        "' --headless --seed 7 --screen " + screen + " --data-dir '" + (root / "data").string() +
+        "' --assets '" + TINFOLD_ASSETS + "' --script '" + (root / "script.txt").string() + "' >'" +
+        (root / "out.txt").string() + "' 2>'" + (root / "err.txt").string() + "'";
     int status = std::system(command.c_str());
     errors = ReadText(root / "err.txt");
     output = ReadText(root / "out.txt");

@@ -112,6 +112,26 @@ TEST_F(SettingsTest, TheReminderAnswerIsStoredInThePlayersFileAndReadBackAsAnswe
   EXPECT_FALSE(LoadSettings(folders, userFile).ReminderAnswered);
 }
 
+TEST_F(SettingsTest, NumbersAreWholeAndWithinTheirRange) {
+  Put(folders.Packaged + "/settings.json", R"({"BombReach":2})");
+  const struct {
+    const char* User;
+    int Expected;  // the packaged 2 when the player's file is ignored
+  } cases[] = {{R"({"BombReach":1})", 1},   {R"({"BombReach":7})", 7},
+               {R"({"BombReach":0})", 2},   {R"({"BombReach":8})", 2},
+               {R"({"BombReach":-3})", 2},  {R"({"BombReach":3.5})", 2},
+               {R"({"BombReach":"4"})", 2}, {R"({"BombReach":18446744073709551615})", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.User);
+    Put(userFile, c.User);
+    LogCapture log;
+    EXPECT_EQ(LoadSettings(folders, userFile).BombReach, c.Expected);
+    if (c.Expected == 2) {
+      EXPECT_TRUE(log.Contains("\"BombReach\" is not a whole number from 1 to 7"));
+    }
+  }
+}
+
 TEST_F(SettingsTest, AHugeFileIsRefusedUnread) {
   Put(userFile, R"({"TermsUrl":"https://example.org/terms"})");
   std::filesystem::resize_file(userFile, std::uintmax_t{1} << 30);
