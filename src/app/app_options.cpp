@@ -43,7 +43,7 @@ std::string UsageText() {
          "                     (default $XDG_DATA_HOME/tinfold or ~/.local/share/tinfold)\n"
          "  --assets DIR       folder of the packaged files\n"
          "  --headless         run without a window, in game time (needs --script)\n"
-         "  --script FILE      commands to run, one a line (see docs/ARCHITECTURE.md)\n"
+         "  --script FILE      commands to run, one a line (see README.md)\n"
          "  --seed N           seed of the game's random numbers\n"
          "  --import PHOTO     open the import screen with this PNG or JPEG photo\n"
          "  --frame-stats      print frame times when the program ends\n"

@@ -5,6 +5,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/app_options.hpp"
+
 namespace tinfold::app {
 namespace {
 
@@ -292,6 +294,13 @@ void ScriptRunner::AddBuiltins() {
          auto active = r.Target().ActiveScene();
          if (active == a[0]) return {};
          return Fail("expected the scene '" + a[0] + "', but '" + active + "' is active");
+       }});
+
+  Add({"version", "version", 0, 0, false, noCheck,
+       [](ScriptRunner& r, const auto&) -> Result<void> {
+         r.Out() << VersionText();
+         r.Out().flush();
+         return {};
        }});
 
   Add({"frame-stats", "frame-stats", 0, 0, false, noCheck,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "build_info/version.hpp"
 #include "engagement/analytics_events.hpp"
 #include "screens/parameters.hpp"
 #include "screens/screen_names.hpp"
@@ -183,6 +184,13 @@ std::string TermsText(std::string_view html) {
     out += heading ? "<b>" + text + "</b>" : text;
   }
   return out;
+}
+
+void SettingsController::OnAboutClick() {
+  services.Screens.Open(screens::AlertParameters{
+      "About Tinfold",
+      std::string("Version ") + build::Version() + "\nCommit " + build::Commit(),
+      {}});
 }
 
 std::string MusicLabel(bool musicOn, bool loadDone) {

@@ -10,7 +10,7 @@
 namespace tinfold::lobby {
 
 // The settings page's logic: the music switch, the colour aid switch, and the buttons that open
-// help, the store page and the terms page.
+// help, the store page, the terms page and the game's version.
 class SettingsController {
  public:
   explicit SettingsController(LobbyServices& services) : services(services) {}
@@ -42,6 +42,8 @@ class SettingsController {
   // so (and the terms, as shipped, are shown in the game).
   void OnRateClick();
   void OnTOSClick();
+  // "About Tinfold": the version and the commit the game is built from.
+  void OnAboutClick();
 
   static constexpr const char* NoBrowserTitle = "No web browser";
   static constexpr const char* TermsTitle = "Terms of Service";

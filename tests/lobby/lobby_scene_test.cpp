@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "build_info/version.hpp"
 #include "screens/services.hpp"
 #include "import/native_service.hpp"
 #include "lobby/view/category_toggle.hpp"
@@ -38,7 +39,7 @@ class LobbySceneTest : public ::testing::Test {
     h.Save("a2", true, false);
     RegisterLobbyScene(opener, services, platform);
     opener.Register("Loading", [](ui::Scene&) {});
-    opener.Register("Alert", [](ui::Scene&) {});
+    Receive<screens::AlertParameters>();
     Receive<screens::GameParameters>();
     Receive<screens::ImportParameters>();
   }
@@ -305,7 +306,7 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   Screen()->GetPager()->SetStartingScreen(SettingsPage);
   Frames(2);
   for (const char* name :
-       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton", "SearchButton",
+       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton", "AboutButton", "SearchButton",
         "LibraryTabButton", "SettingsTabButton"}) {
     ui::SceneObject* found = Screen()->Owner().FindDescendant(name);
     ASSERT_NE(found, nullptr) << name;
@@ -413,6 +414,12 @@ TEST_F(LobbySceneTest, SettingsButtonsRunTheirHandlers) {
   EXPECT_NE(h.player.MusicOn, musicOn);
   press("HelpButton");
   EXPECT_NE(stage.Scenes().FindScene("Game Help"), nullptr);
+  press("AboutButton");
+  const auto* about = Handed<screens::AlertParameters>();
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->Title, "About Tinfold");
+  EXPECT_EQ(about->Description,
+            std::string("Version ") + build::Version() + "\nCommit " + build::Commit());
 }
 
 TEST(CategoryToggleTest, ControlNameIsTheCategoryInUpperCamelCase) {

@@ -262,7 +262,8 @@ void SettingsPageView::Awake() {
                            {"ThemeButton", "", &SettingsController::OnThemeClick},
                            {"HelpButton", "How to play", &SettingsController::OnHelpClick},
                            {"RateButton", "Rate the game", &SettingsController::OnRateClick},
-                           {"TermsButton", "Terms of service", &SettingsController::OnTOSClick}};
+                           {"TermsButton", "Terms of service", &SettingsController::OnTOSClick},
+                           {"AboutButton", "About", &SettingsController::OnAboutClick}};
   float y = -120;
   for (const auto& entry : entries) {
     ui::Button& button = ui::widgets::TextButton(*body, entry.Name, entry.Label, {820, 170});

@@ -15,7 +15,6 @@
 namespace tinfold::platform {
 namespace {
 
-
 // A dozen short texts; the file is the player's, so a huge one is refused, not moved.
 constexpr std::uint64_t UserFileLimit = 64u << 10;
 
