@@ -5,6 +5,8 @@
 #include <optional>
 #include <sstream>
 
+#include "app/app_options.hpp"
+
 namespace tinfold::app {
 namespace {
 
@@ -172,6 +174,11 @@ TEST_F(ScriptRunnerTest, ControlsListsNamesAndExpectSceneChecksTheActiveScene) {
   EXPECT_NE(err.str().find("line 3: expected the scene 'Game', but 'Lobby' is active"),
             std::string::npos);
   EXPECT_TRUE(target.frames.empty()) << "nothing after the failed line runs";
+}
+
+TEST_F(ScriptRunnerTest, VersionPrintsWhatTheVersionOptionPrints) {
+  EXPECT_EQ(Run("version\n"), ScriptExit::Done);
+  EXPECT_EQ(out.str(), VersionText());
 }
 
 TEST_F(ScriptRunnerTest, KeyScreenshotAndQuit) {
