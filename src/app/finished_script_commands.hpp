@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "screens/services.hpp"
 #include "finished/view/finished_scenes.hpp"
 #include "platform/share.hpp"
 #include "platform/tasks.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::app {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/script_runner.hpp"
-#include "screens/services.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/stage.hpp"
 
 namespace tinfold::app {

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 
-#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "game/chest.hpp"
 #include "game/paint_controller.hpp"
@@ -28,6 +27,7 @@
 #include "records/player_service.hpp"
 #include "remote/remote_data_service.hpp"
 #include "screens/screen_opener.hpp"
+#include "screens/services.hpp"
 #include "util/display_service.hpp"
 #include "util/signal.hpp"
 
@@ -41,7 +41,7 @@ struct GamePlatform {
   const platform::Clock& Clock;
   engagement::Analytics& Analytics;
   RandomSource& Random;
-  std::function<bool()> NetworkAvailable = {};  // empty: always online
+  std::function<bool()> NetworkAvailable = {};   // empty: always online
   const platform::Settings* Settings = nullptr;  // null: the defaults
   // Where the painted cells go for the watchdog after every action; null: nowhere.
   platform::RescueFiles* Rescue = nullptr;

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "screens/services.hpp"
 #include "platform/frame_scheduler.hpp"
 #include "records/file_helpers.hpp"
 #include "records/game_service_container.hpp"
+#include "screens/services.hpp"
 #include "ui/component.hpp"
 
 namespace tinfold::engagement {

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "platform/attribution.hpp"
 #include "platform/audio.hpp"
@@ -20,6 +19,7 @@
 #include "platform/tasks.hpp"
 #include "platform/web_client.hpp"
 #include "platform/window.hpp"
+#include "screens/services.hpp"
 
 namespace tinfold::content {
 

@@ -34,14 +34,11 @@ class RecordingNotifications final : public platform::LocalNotifications {
 
 class ReminderQuestionTest : public testing::StageFixture {
  protected:
-  void SetUp() override { popups::RegisterConfirmPopup(stage.Scenes()); }
+  void SetUp() override { popups::RegisterConfirmPopup(opener); }
 
   popups::ConfirmView* Ask(int time = 2030) {
     ReminderQuestion question({settingsFile, &notifications, &clock}, time);
-    EXPECT_TRUE(
-        popups::StageOpener(stage.Scenes(), nullptr).Open(question.Parameters([this](bool yes) {
-          answers.push_back(yes);
-        })));
+    EXPECT_TRUE(opener.Open(question.Parameters([this](bool yes) { answers.push_back(yes); })));
     Frames(2);
     ui::Scene* popup = stage.Scenes().FindScene(screens::ScreenNames::ConfirmPopup);
     auto* object = popup ? popup->FindObject("View") : nullptr;
@@ -53,6 +50,7 @@ class ReminderQuestionTest : public testing::StageFixture {
     return platform::LoadSettings(folders, settingsFile);
   }
 
+  popups::StageOpener opener{stage.Scenes(), nullptr};
   platform::TempDataFolder root;
   std::string settingsFile = root / "config/tinfold/settings.json";
   platform::VirtualClock clock;  // 2021-05-03 10:20:30 local

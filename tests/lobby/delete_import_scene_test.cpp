@@ -2,7 +2,6 @@
 // "Confirm" popup and what Yes leaves in the data folder and the records.
 #include <gtest/gtest.h>
 
-#include "screens/services.hpp"
 #include "lobby/view/lobby_scene.hpp"
 #include "lobby/view/lobby_view.hpp"
 #include "lobby/view/picture_button_view.hpp"
@@ -13,6 +12,7 @@
 #include "popups/confirm/confirm_view.hpp"
 #include "records/file_helpers.hpp"
 #include "records/import_entry.hpp"
+#include "screens/services.hpp"
 #include "ui/button.hpp"
 #include "ui/pager.hpp"
 #include "ui/recording_graphics.hpp"

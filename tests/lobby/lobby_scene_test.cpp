@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "build_info/version.hpp"
-#include "screens/services.hpp"
 #include "import/native_service.hpp"
 #include "lobby/view/category_toggle.hpp"
 #include "lobby/view/lobby_view.hpp"
@@ -13,6 +12,7 @@
 #include "popups/stage_opener.hpp"
 #include "records/file_helpers.hpp"
 #include "screens/parameters.hpp"
+#include "screens/services.hpp"
 #include "support/fake_photo_picker.hpp"
 #include "ui/button.hpp"
 #include "ui/control_query.hpp"
@@ -306,8 +306,8 @@ TEST_F(LobbySceneTest, ControlsAreNamedAfterWhatTheyDo) {
   Screen()->GetPager()->SetStartingScreen(SettingsPage);
   Frames(2);
   for (const char* name :
-       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton", "AboutButton", "SearchButton",
-        "LibraryTabButton", "SettingsTabButton"}) {
+       {"MusicButton", "ColorAidButton", "HelpButton", "RateButton", "TermsButton", "AboutButton",
+        "SearchButton", "LibraryTabButton", "SettingsTabButton"}) {
     ui::SceneObject* found = Screen()->Owner().FindDescendant(name);
     ASSERT_NE(found, nullptr) << name;
     EXPECT_NE(found->GetComponent<ui::Button>(), nullptr) << name;
@@ -343,13 +343,16 @@ TEST_F(LobbySceneTest, TypingInTheSearchFieldAndTheHeartFilterTheGrid) {
   ASSERT_TRUE(ui::PressControl(stage, "SearchButton"));
   input.AddKey("Escape");
   Frames(2);
-  EXPECT_EQ(stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag), nullptr);
+  ASSERT_NE(stage.Scenes().InputScene(), nullptr);
+  EXPECT_EQ(stage.Scenes().InputScene()->Name(), "Lobby")
+      << "the first Escape only ends the typing";
   input.AddText("zz");
   Frames(1);
   EXPECT_EQ(grid.Layout().NameOrder.size(), 4u);
   input.AddKey("Escape");
-  Frames(2);
-  EXPECT_NE(stage.Scenes().FindWithTag(screens::ScreenNames::ParamsTag), nullptr);
+  Frames(3);
+  ASSERT_NE(stage.Scenes().InputScene(), nullptr);
+  EXPECT_EQ(stage.Scenes().InputScene()->Name(), "Confirm");
 }
 
 TEST_F(LobbySceneTest, AChosenCategoryTabAtTheEdgeScrollsWhollyIntoView) {

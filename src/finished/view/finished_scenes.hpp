@@ -1,6 +1,5 @@
 #pragma once
 
-#include "screens/services.hpp"
 #include "platform/audio.hpp"
 #include "platform/clock.hpp"
 #include "platform/file_system.hpp"
@@ -8,6 +7,7 @@
 #include "platform/share.hpp"
 #include "platform/tasks.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/services.hpp"
 
 namespace tinfold::finished {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "screens/services.hpp"
 #include "finished/finished_services.hpp"
 #include "finished/view/finished_scenes.hpp"
 #include "screens/screen_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/stage.hpp"
 #include "util/display_service.hpp"
 

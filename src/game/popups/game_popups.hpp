@@ -1,8 +1,8 @@
 #pragma once
 
-#include "screens/services.hpp"
 #include "game/popups/sheet_printer.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/services.hpp"
 
 namespace tinfold::popups {
 

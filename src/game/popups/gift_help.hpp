@@ -5,11 +5,11 @@
 #include <functional>
 #include <string>
 
-#include "screens/services.hpp"
 #include "game/popups/popup_frame.hpp"
 #include "remote/remote_config.hpp"
 #include "screens/parameters.hpp"
 #include "screens/screen_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 

@@ -46,9 +46,8 @@ void InformationController::OnResetClick() {
   // Everything the answer needs outlives this popup: the lobby is loaded once it is done.
   auto reset = [&opener = opener, files = print.Files, tasks = print.Tasks, &game = services->Game,
                 name = pictureName, wide] {
-    ResetPicture(*files, *tasks, game, name, wide, [&opener](Result<void>) {
-      opener.LoadScene(screens::ScreenNames::LobbyScene);
-    });
+    ResetPicture(*files, *tasks, game, name, wide,
+                 [&opener](Result<void>) { opener.LoadScene(screens::ScreenNames::LobbyScene); });
   };
   opener.Open(screens::ConfirmParameters{ResetTitle, ResetText, std::move(reset)});
 }

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "screens/services.hpp"
 #include "game/popups/sheet_printer.hpp"
 #include "screens/parameters.hpp"
 #include "screens/screen_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 #include "ui/text.hpp"

@@ -24,7 +24,8 @@ void GameScene::Awake() {
 
   controller = std::make_unique<GameController>(
       GamePlatform{platform.Files, platform.Tasks, stage->Scheduler(), platform.Clock,
-                   platform.Analytics, *random, platform.NetworkAvailable, &platform.Settings, platform.Rescue},
+                   platform.Analytics, *random, platform.NetworkAvailable, &platform.Settings,
+                   platform.Rescue},
       opener, GameViews{*hud, paintView->State(), &paintView->Overlays()}, services,
       std::move(parameters));
   // Without its arguments or services the controller has started "Loading".

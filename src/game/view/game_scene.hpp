@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 
-#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "game/game_controller.hpp"
 #include "game/random_source.hpp"
@@ -17,6 +16,7 @@
 #include "platform/tasks.hpp"
 #include "platform/window.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/component.hpp"
 #include "ui/scene_manager.hpp"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "screens/services.hpp"
 #include "engagement/analytics.hpp"
 #include "import/native_service.hpp"
 #include "import/view/import_controller.hpp"
@@ -14,6 +13,7 @@
 #include "platform/web_client.hpp"
 #include "popups/stage_opener.hpp"
 #include "screens/parameters.hpp"
+#include "screens/services.hpp"
 #include "ui/component.hpp"
 #include "ui/graphic.hpp"
 #include "ui/slider.hpp"

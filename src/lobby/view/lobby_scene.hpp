@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "screens/services.hpp"
 #include "platform/graphics.hpp"
 #include "platform/tasks.hpp"
 #include "popups/stage_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/scene_manager.hpp"
 
 namespace tinfold::lobby {

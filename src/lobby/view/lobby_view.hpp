@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "screens/services.hpp"
 #include "lobby/lobby_controller.hpp"
 #include "lobby/lobby_shell_controller.hpp"
 #include "lobby/pictures_page.hpp"
@@ -12,6 +11,7 @@
 #include "lobby/view/lobby_scene.hpp"
 #include "lobby/view/scroll_rect_list.hpp"
 #include "screens/screen_opener.hpp"
+#include "screens/services.hpp"
 #include "ui/component.hpp"
 #include "ui/pointer_events.hpp"
 #include "ui/scene_object.hpp"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "screens/services.hpp"
 #include "engagement/recorded_analytics.hpp"
 #include "game/popups/game_popups.hpp"
 #include "game/view/game_scene.hpp"
@@ -15,6 +14,7 @@
 #include "records/game_service.hpp"
 #include "records/player_service.hpp"
 #include "remote/remote_data_service.hpp"
+#include "screens/services.hpp"
 #include "support/content_harness.hpp"
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
