@@ -11,6 +11,7 @@
 #include "app/settling_task_runner.hpp"
 #include "game/view/game_scene_fixture.hpp"
 #include "game/view/game_script_access.hpp"
+#include "support/scene_services.hpp"
 #include "ui/control_query.hpp"
 
 namespace tinfold::app::testing {

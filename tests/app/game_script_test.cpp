@@ -134,6 +134,7 @@ TEST_F(GameScriptTest, ToolsSwitchAsATapOnTheirToggles) {
       << err.str();
   EXPECT_FALSE(Scene()->Hud()->BucketToggle().IsOn());
   EXPECT_TRUE(Scene()->Hud()->BombToggle().IsOn());
+  ASSERT_FALSE(analytics.Events().empty());
   EXPECT_EQ(analytics.Events().back().Parameter, "magic_wand");
   const auto events = analytics.Events().size();
   // Asking for the state a toggle is in changes nothing and logs nothing.

@@ -135,6 +135,7 @@ TEST_F(CompletedFixture, LeavingSavesTheSocialChanges) {
   EXPECT_TRUE(h.fs.Files().contains("db_tmp.json"));
   EXPECT_EQ(h.opener.Opened, (std::vector<std::string>{"Shape:cat"}));
   EXPECT_EQ(h.opener.Released, 1);
+  ASSERT_FALSE(h.analytics.Events().empty());
   EXPECT_EQ(h.analytics.Events().back(),
             (engagement::RecordedAnalytics::Event{"ingame", "change_shape", 1}));
 

@@ -9,6 +9,7 @@
 #include "engagement/recorded_analytics.hpp"
 #include "finished/view/win_view.hpp"
 #include "finished_scenes_fixture.hpp"
+#include "support/scene_services.hpp"
 
 namespace tinfold::finished {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/sdl/text_renderer.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
-#include "screens/screen_names.hpp"
+#include "support/scene_services.hpp"
 #include "ui/stage.hpp"
 #include "util/display_service.hpp"
 

@@ -10,7 +10,7 @@
 #include "loading/game_services.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
-#include "screens/screen_names.hpp"
+#include "support/scene_services.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage_fixture.hpp"
 #include "util/display_service.hpp"
@@ -41,9 +41,7 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     opener.Register("Loading", [](ui::Scene&) {});
     opener.Register("Information", [](ui::Scene&) {});
     Open("Lobby", nullptr);
-    auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-    holder.AddTag(screens::ScreenNames::ServicesTag);
-    services = &holder.AddComponent<content::GameServices>();
+    services = &testsupport::ServicesObject(scenes);
     services->Files = std::make_unique<content::FileHelpers>(fs, web, "file:///packaged/");
     auto g = std::make_shared<content::GameService>(*services->Files);
     auto p = std::make_shared<content::PlayerService>(prefs, clock);

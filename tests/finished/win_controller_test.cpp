@@ -154,6 +154,7 @@ TEST_F(WinFixture, ShareWritesTheImageAndSaysWhereItIs) {
   EXPECT_EQ(screen.shared->Location, "/data/shared/screenshot.png");
   EXPECT_EQ(screen.shared->Folder, "/data/shared");
   EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
+  ASSERT_FALSE(h.analytics.Events().empty());
   EXPECT_EQ(h.analytics.Events().back(), (Event{"ingame", "share_image", 1}));
 }
 

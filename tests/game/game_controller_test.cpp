@@ -13,6 +13,7 @@
 #include "remote/finish_journal.hpp"
 #include "screens/recording_opener.hpp"
 #include "support/content_harness.hpp"
+#include "support/scene_services.hpp"
 
 namespace tinfold::game {
 namespace {
@@ -21,11 +22,6 @@ using content::testing::ContainerBytes;
 using content::testing::ContentHarness;
 using content::testing::MakePicture;
 using content::testing::RecordBytes;
-
-template <class T>
-std::shared_ptr<T> Borrow(T& object) {
-  return std::shared_ptr<T>(&object, [](T*) {});
-}
 
 // The game scene on the headless platform: a catalogue of two pictures, an
 // imported one, the four services and recording views.
@@ -199,6 +195,7 @@ TEST(GameControllerTest, ResumesSavedProgressAndAnimatesOnlyAfterTheFirstRecount
   c.BucketValueChange(true);
   c.Painter().Paint({3.5f, 3.5f});
   EXPECT_EQ(f.hud.Animations.back(), "-1");
+  ASSERT_FALSE(f.analytics.Events().empty());
   EXPECT_EQ(f.analytics.Events().back().Parameter, "color_splash");
 }
 
@@ -405,6 +402,7 @@ TEST(GameControllerTest, ColourGiftFillsARandomOpenColour) {
   EXPECT_EQ(f.hud.GiftUpdates.front(), (std::array<std::int32_t, 4>{0, 0, 0, 1}));
   EXPECT_EQ(f.hud.GiftUpdates.back(), (std::array<std::int32_t, 4>{0, 0, 0, 0}));
   EXPECT_EQ(f.hud.HiddenNumbers, std::vector<int>{2});
+  ASSERT_FALSE(f.analytics.Events().empty());
   EXPECT_EQ(f.analytics.Events().back().Parameter, "gift_4");
 }
 

@@ -76,6 +76,19 @@ TEST(PhotoImport, DecodingTurnsThePhotoUprightAndRefusesSmallOnes) {
   EXPECT_FALSE(DecodePhoto(text, 0).has_value());
 }
 
+TEST(PhotoImport, APhotoNeedsAtLeast256PixelsEachWay) {
+  struct Case {
+    int Width, Height, Rotate;
+    bool Loaded;
+  };
+  for (auto c : {Case{256, 256, 0, true}, Case{256, 4000, 0, true}, Case{255, 256, 0, false},
+                 Case{256, 255, 0, false}, Case{4000, 255, 0, false}, Case{255, 4000, 90, false}}) {
+    auto photo = DecodePhoto(GreyPng(c.Width, c.Height), c.Rotate);
+    ASSERT_TRUE(photo.has_value()) << c.Width << "x" << c.Height;
+    EXPECT_EQ(photo->Loaded(), c.Loaded) << c.Width << "x" << c.Height;
+  }
+}
+
 TEST(PhotoImport, APhoneJpegWithOrientationSixIsAnalysedUpright) {
   // Stored 4000 × 3000 with the tag "turn a quarter clockwise".
   auto jpeg =
@@ -191,12 +204,13 @@ TEST(PhotoImport, EachColourLevelKeepsAtMostItsColoursAndCountsProgress) {
   std::atomic<int> progress{0};
   auto variants = AnalyzeLevel(photo, size, progress, {});
   EXPECT_EQ(progress.load(), 4);
+  const int limits[LevelCount] = {8, 16, 24, 32};
   for (int c = 0; c < LevelCount; ++c) {
     ASSERT_EQ(variants[c].Width, size.Width);
     auto picture = MakeImportedPicture(variants[c]);
     ASSERT_TRUE(picture.has_value());
-    EXPECT_LE(picture->Colors, ColorLevel[c]);
-    EXPECT_GT(picture->Colors, ColorLevel[c] / 2);
+    EXPECT_LE(picture->Colors, limits[c]);
+    EXPECT_GT(picture->Colors, limits[c] / 2);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "codec/png_decoder.hpp"
 #include "loading/loading_pipeline.hpp"
@@ -289,6 +290,35 @@ TEST(LoadingPipeline, TheUnpackWritesACacheSyncedOnceBeforeItCountsAsDone) {
   ASSERT_TRUE(failing.Run());
   EXPECT_EQ(failing.pipeline.FailedSteps(), 1);
   EXPECT_EQ(h.prefs.GetString("dcs", ""), "");
+}
+
+// How a thumbnail is drawn from the picture's save record: a catalogue picture shows its
+// progress only once it has been started; an imported one always has been.
+TEST(LoadingPipeline, ThumbnailsShowProgressOnlyForStartedPictures) {
+  const DateTime day = *ParseIsoDate("2021-05-01T10:00:00+00:00", {});
+  auto save = [&](bool started, bool finished) {
+    return PictureSave{48, 5, started ? day : DateTime::Unset(),
+                       finished ? day : DateTime::Unset()};
+  };
+  struct Case {
+    const char* Name;
+    std::optional<PictureSave> Save;
+    bool Imported;
+    ThumbnailLook Look;
+  };
+  const Case cases[] = {
+      {"no record", std::nullopt, false, ThumbnailLook::Grey},
+      {"start unset", save(false, false), false, ThumbnailLook::Grey},
+      {"start unset, end set", save(false, true), false, ThumbnailLook::Grey},
+      {"started", save(true, false), false, ThumbnailLook::Progress},
+      {"finished", save(true, true), false, ThumbnailLook::Colour},
+      {"imported, no record", std::nullopt, true, ThumbnailLook::Grey},
+      {"imported, start unset", save(false, false), true, ThumbnailLook::Progress},
+      {"imported, end set", save(false, true), true, ThumbnailLook::Colour},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LookOf(c.Save ? &*c.Save : nullptr, c.Imported), c.Look) << c.Name;
+  }
 }
 
 TEST(LoadingPipeline, CleanupKeepsTheRecordsAndFilesInStep) {

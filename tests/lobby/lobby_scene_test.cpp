@@ -14,6 +14,7 @@
 #include "screens/parameters.hpp"
 #include "screens/services.hpp"
 #include "support/fake_photo_picker.hpp"
+#include "support/scene_services.hpp"
 #include "ui/button.hpp"
 #include "ui/control_query.hpp"
 #include "ui/graphic.hpp"

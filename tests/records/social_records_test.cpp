@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
+
 #include "records/social_records.hpp"
 #include "remote/remote_data_service.hpp"
 #include "support/content_harness.hpp"
@@ -80,6 +85,28 @@ TEST(SocialRecords, TheServiceLoadsBothFilesAndRaisesOnSocialLoadedForEach) {
   ASSERT_TRUE(h.Pump([&] { return saved; }));
   EXPECT_EQ(h.Text("db_tmp.json"),
             R"({"likes":["b"],"paints":[],"painteds":[],"times":{},"user_likes":["b"]})");
+}
+
+// The largest step the database's rules let one write add to `counter`.
+std::int64_t RulesStepBound(const std::string& counter) {
+  std::ifstream in(TINFOLD_DATABASE_RULES);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto rules = nlohmann::json::parse(text.str(), nullptr, false);
+  const auto* write = rules.is_discarded() ? nullptr : &rules["rules"]["pictures"]["$picture"];
+  if (!write || !write->contains(counter)) return -1;
+  const std::string condition = (*write)[counter].value(".write", "");
+  static const std::regex bound(
+      R"(newData\.val\(\) <= \(data\.isNumber\(\) \? data\.val\(\) : 0\) \+ (\d+))");
+  std::smatch m;
+  return std::regex_search(condition, m, bound) ? std::stoll(m[1].str()) : -1;
+}
+
+TEST(SocialRecords, ABatchStepsNoFurtherThanTheDatabaseAccepts) {
+  for (const char* counter : {"like", "paint", "painted"}) {
+    EXPECT_EQ(RulesStepBound(counter), SocialBatch::MaxCountStep) << counter;
+  }
+  EXPECT_EQ(RulesStepBound("time"), SocialBatch::MaxTimeStep);
 }
 
 TEST(SocialRecords, ABatchTakesABoundedStepAndLeavesTheRestForTheNext) {

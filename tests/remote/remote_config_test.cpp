@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <map>
+
 #include "remote/remote_data_service.hpp"
 #include "support/content_harness.hpp"
 
@@ -44,6 +47,69 @@ TEST(RemoteConfig, DefaultsAndCacheKeys) {
   EXPECT_EQ(defaults.size(), 14u);
   EXPECT_EQ(defaults["gift1_pixels"], 99);
   EXPECT_EQ(defaults["gift2_pixels"], (std::int64_t{5} << 32) + 12);
+}
+
+// Every property with its remote key, its cache key and its built-in default, written out.
+struct RemoteKey {
+  std::int64_t RemoteConfig::*Member;
+  const char* Remote;
+  const char* Cache;
+  std::int64_t Default;
+};
+constexpr RemoteKey RemoteKeys[] = {
+    {&RemoteConfig::Gift1Pixels, "gift1_pixels", "rc_gift1_pixels", 150},
+    {&RemoteConfig::Gift2Pixels, "gift2_pixels", "rc_gift2_pixels", 300},
+    {&RemoteConfig::Gift3Pixels, "gift3_pixels", "rc_gift3_pixels", 750},
+    {&RemoteConfig::Gift1Bonus, "gift1_bonus", "rc_gift1_bonus", 10},
+    {&RemoteConfig::Gift2Bonus, "gift2_bonus", "rc_gift2_bonus", 15},
+    {&RemoteConfig::Gift3Bonus, "gift3_bonus", "rc_gift3_bonus", 20},
+    {&RemoteConfig::GiftMultiplier, "gift_multiplier", "gift_multiplier", 3},
+    {&RemoteConfig::GiftDelay, "gift_delay", "gift_delay", 5},
+    {&RemoteConfig::GiftPercent, "gift_percent", "gift_percent", 5},
+    {&RemoteConfig::Gift1Percent, "gift1_percent", "gift1_percent", 40},
+    {&RemoteConfig::Gift2Percent, "gift2_percent", "gift2_percent", 30},
+    {&RemoteConfig::Gift3Percent, "gift3_percent", "gift3_percent", 20},
+    {&RemoteConfig::Gift4Percent, "gift4_percent", "gift4_percent", 10},
+    {&RemoteConfig::NotificationsTime, "notifications_time", "notifications_time", 2030},
+};
+
+struct MapSource final : RemoteValueSource {
+  std::map<std::string, std::int64_t> Values;
+  std::int64_t GetLong(const std::string& key) const override {
+    auto it = Values.find(key);
+    return it == Values.end() ? -1 : it->second;
+  }
+};
+
+TEST(RemoteConfig, EachPropertyHasItsDefaultRemoteKeyAndCacheKey) {
+  const RemoteConfig defaults;
+  std::map<std::string, std::int64_t> expectedDefaults;
+  for (const auto& k : RemoteKeys) {
+    EXPECT_EQ(defaults.*k.Member, k.Default) << k.Remote;
+    expectedDefaults[k.Remote] = k.Default;
+  }
+  std::map<std::string, std::int64_t> attached;
+  defaults.AttachDefaults(attached);
+  EXPECT_EQ(attached, expectedDefaults);
+
+  // A value of its own for each property, so that two keys swapped show.
+  MapSource remote;
+  for (std::size_t i = 0; i < std::size(RemoteKeys); ++i) {
+    remote.Values[RemoteKeys[i].Remote] = 1000 + static_cast<std::int64_t>(i);
+  }
+  RemoteConfig fetched;
+  fetched.Load(remote);
+  platform::MemoryPreferences cache;
+  fetched.SaveCache(cache);
+  EXPECT_EQ(cache.Values().size(), std::size(RemoteKeys));
+  RemoteConfig nextRun;
+  nextRun.LoadCache(cache);
+  for (std::size_t i = 0; i < std::size(RemoteKeys); ++i) {
+    const auto& k = RemoteKeys[i];
+    EXPECT_EQ(fetched.*k.Member, 1000 + static_cast<std::int64_t>(i)) << k.Remote;
+    EXPECT_EQ(cache.GetInt(k.Cache, -1), 1000 + static_cast<int>(i)) << k.Cache;
+    EXPECT_EQ(nextRun.*k.Member, 1000 + static_cast<std::int64_t>(i)) << k.Cache;
+  }
 }
 
 TEST(RemoteConfig, DocumentsWithAnythingButIntegersAreRefused) {

@@ -213,6 +213,33 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"ImportedPicturesStayLocal", nullptr, Changes5, std::nullopt, nullptr, {}, true}),
     [](const auto& param) { return std::string(param.param.Name); });
 
+// A run merges once: asked again a day later in the same run, it neither reads nor sends.
+TEST(SharedCounters, OneMergeARun) {
+  SharedCountersHarness h;
+  Device device(h.runner);
+  h.services.SetValue("pictures", Json{{"a", {{"like", 4}}}});
+  auto run = h.Start(device);
+  ASSERT_TRUE(h.Pump([&] { return run->finished; }));
+  ASSERT_EQ(h.services.Requests("GET", "/db/pictures.json"), 1);
+  const int reads = h.services.Requests("GET", "/db/");
+  const int writes = h.services.Requests("PATCH", "/db/");
+
+  h.NextDay();
+  run->service.DatabaseTmp.AddPaint("a");
+  bool over = false;
+  auto again =
+      platform::StartFlow([](RemoteDataService& service, bool& done) -> platform::Task<void> {
+        co_await service.FetchSocialData();
+        done = true;
+      }(run->service, over));
+  ASSERT_TRUE(h.Pump([&] { return over; }));
+  h.WaitForServer();
+  EXPECT_EQ(h.services.Requests("GET", "/db/"), reads);
+  EXPECT_EQ(h.services.Requests("PATCH", "/db/"), writes);
+  EXPECT_EQ(run->service.DatabaseTmp.paints, std::vector<std::string>{"a"});
+  h.Quit(*run);
+}
+
 TEST(SharedCounters, ALikeSwitchedOnAndOffIsNotSent) {
   SharedCountersHarness h;
   Device device(h.runner);

@@ -155,6 +155,7 @@ TEST_F(DesktopInputTest, KeysPickColoursSwitchToolsAndShowTheHint) {
   input.AddKey("3");
   Frame();
   EXPECT_EQ(State().CurrentPhase(), PaintViewState::Phase::Animation);
+  ASSERT_FALSE(analytics.Events().empty());
   EXPECT_EQ(analytics.Events().back().Parameter, "select_color");
   Seconds(0.6);
   EXPECT_EQ(scene->Picture()->MarkedColor(), 2);

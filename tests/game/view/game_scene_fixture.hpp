@@ -16,6 +16,7 @@
 #include "remote/remote_data_service.hpp"
 #include "screens/services.hpp"
 #include "support/content_harness.hpp"
+#include "support/scene_services.hpp"
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
@@ -32,11 +33,6 @@ struct RecordingShare final : platform::ShareTarget {
     done({});
   }
 };
-
-template <class T>
-std::shared_ptr<T> Borrow(T& object) {
-  return std::shared_ptr<T>(&object, [](T*) {});
-}
 
 // The scene "Game" on the headless platform and a recorded screen of 1080 × 1920:
 // a catalogue picture "first" of 30 × 20 cells in 12 colours, an imported 6 × 6 one,

@@ -196,6 +196,7 @@ TEST_F(GameSceneTest, TheGiftHelpShowsWhatEachGiftIsWorth) {
   ASSERT_TRUE(ui::PressControl(stage, "GiftHelpButton"));
   ASSERT_TRUE(Pump([&] { return ActiveScene() == "Gift Help"; }));
   Frame();
+  ASSERT_FALSE(analytics.Events().empty());
   EXPECT_EQ(analytics.Events().back().Parameter, "gift_box");
   auto* view =
       stage.Scenes().ActiveScene()->FindObject("View")->GetComponent<popups::GiftHelpView>();

@@ -3,6 +3,7 @@
 // the picture on the import page; and the photos that end in "OPP!".
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "codec/decode_image.hpp"
@@ -20,11 +21,13 @@
 #include "records/file_helpers.hpp"
 #include "screens/services.hpp"
 #include "support/fake_photo_picker.hpp"
+#include "support/scene_services.hpp"
 #include "ui/button.hpp"
 #include "ui/pager.hpp"
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
+#include "ui/text.hpp"
 
 namespace tinfold::import {
 namespace {
@@ -150,6 +153,7 @@ TEST_F(ImportSceneTest, APhotoBecomesAGreyPictureOnTheImportPage) {
       EXPECT_EQ(controller.Variant(s, c).Width, controller.Sizes()[s].Width) << s << "," << c;
     }
   }
+  ASSERT_FALSE(h.analytics.Events().empty());
   EXPECT_EQ(h.analytics.Events().back(),
             (engagement::RecordedAnalytics::Event{"import", "import_done", std::int64_t{1}}));
 
@@ -216,6 +220,60 @@ TEST_F(ImportSceneTest, APhotoBecomesAGreyPictureOnTheImportPage) {
   ASSERT_NE(lobbyView, nullptr);
   auto& grid = lobbyView->Controller()->PicturesView();
   EXPECT_EQ(grid.Layout().NameOrder, std::vector<std::string>{"ipx_1"});
+}
+
+// The bar grows by a sixteenth for each variant finished; when all are, the preview shows
+// the variant the sliders stand on.
+TEST_F(ImportSceneTest, TheBarCountsSixteenthsAndTheReadyScreenShowsAVariant) {
+  Offer("/photos/bands.png", Png(SevenBands(600, 420)));
+  PressImport();
+  std::set<float> widths;
+  ASSERT_TRUE(h.Pump([&] {
+    input.NextFrame(h.scheduler.Time());
+    ui::SceneObject* bar = nullptr;
+    if (auto* scene = stage.Scenes().FindScene("Import")) bar = scene->Root().FindDescendant("Bar");
+    if (auto* fill = bar ? bar->FindDescendant("Fill") : nullptr) {
+      widths.insert(fill->Rect().SizeDelta.X);
+    }
+    return Controller() && Controller()->CurrentPhase() == ImportController::Phase::Ready;
+  }));
+  ASSERT_GT(widths.size(), 2u) << "the bar moves during the analysis";
+  for (float width : widths) {
+    const float sixteenths = width / 62.5f;  // of the bar's 1000 units
+    EXPECT_FLOAT_EQ(sixteenths, std::round(sixteenths)) << width;
+    EXPECT_LT(sixteenths, 16) << width;
+  }
+
+  ImportController& controller = *Controller();
+  const auto s = static_cast<std::size_t>(View()->SizeSlider().Value());
+  auto* preview = Find<ui::RawImage>("Import", "Preview");
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(preview->Texture, nullptr);
+  EXPECT_EQ(preview->Texture->Width(), controller.Sizes()[s].Width);
+  EXPECT_EQ(preview->Texture->Height(), controller.Sizes()[s].Height);
+
+  // The colour slider's four levels.
+  auto* label = Find<ui::Text>("Import", "ColorsSliderLabel");
+  ASSERT_NE(label, nullptr);
+  for (auto [level, text] : {std::pair{0, "Colors: up to 8"}, std::pair{1, "Colors: up to 16"},
+                             std::pair{2, "Colors: up to 24"}, std::pair{3, "Colors: up to 32"}}) {
+    View()->ColorsSlider().SetValue(static_cast<float>(level));
+    EXPECT_EQ(label->Content, text);
+  }
+}
+
+TEST_F(ImportSceneTest, OnAWideScreenTheThumbnailIs400By300) {
+  h.display.Widescreen = true;
+  Offer("/photos/bands.png", Png(SevenBands(600, 420)));
+  PressImport();
+  ASSERT_TRUE(WaitFor(ImportController::Phase::Ready));
+  Find<ui::Button>("Import", "DoneButton")->Press();
+  ASSERT_TRUE(h.Pump([&] { return stage.Scenes().ActiveScene()->Name() == "Lobby"; }));
+  ASSERT_TRUE(h.Has("thumbnails/ipx_1.png"));
+  auto thumbnail = codec::DecodeImage(h.fs.Files()["thumbnails/ipx_1.png"]);
+  ASSERT_TRUE(thumbnail.has_value());
+  EXPECT_EQ(thumbnail->Width, 400);
+  EXPECT_EQ(thumbnail->Height, 300);
 }
 
 TEST_F(ImportSceneTest, ATakenNameIsSkippedAndNeverWrittenOver) {

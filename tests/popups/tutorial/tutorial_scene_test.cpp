@@ -2,6 +2,7 @@
 // targets at both screen shapes and through a resize, and the continue button's time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "popups/tutorial/tutorial_scene.hpp"
 #include "popups/tutorial/tutorial_view.hpp"
 #include "ui/button.hpp"
+#include "ui/graphic.hpp"
 #include "ui/recording_graphics.hpp"
 #include "ui/scene.hpp"
 #include "ui/stage.hpp"
@@ -145,6 +147,75 @@ TEST_F(TutorialSceneTest, CellsLieOnThePictureAndContinueShowsFiveSecondsAfterTh
   Advance(0.1);
   EXPECT_EQ(stage.Scenes().ActiveScene()->Name(), "Loading");
   EXPECT_EQ(preferences.GetString("game", ""), "tinfold");
+}
+
+// Colours on the 0..255 scale, as the designer gave them.
+platform::Color Rgb(int r, int g, int b) {
+  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
+}
+
+void ExpectColor(const platform::Color& actual, const platform::Color& expected, const char* what) {
+  EXPECT_NEAR(actual.R, expected.R, 1e-4f) << what;
+  EXPECT_NEAR(actual.G, expected.G, 1e-4f) << what;
+  EXPECT_NEAR(actual.B, expected.B, 1e-4f) << what;
+  EXPECT_NEAR(actual.A, expected.A, 1e-4f) << what;
+}
+
+// What the walk shows besides the ring: the header's colour of each step, the darkening
+// of each focus, and the dark background of the completion.
+TEST_F(TutorialSceneTest, EachStepHasItsHeaderColourAndTheCompletionItsBackground) {
+  auto& root = stage.Scenes().ActiveScene()->Root();
+  auto tint = [&](const char* name) {
+    auto* o = root.FindDescendant(name);
+    EXPECT_NE(o, nullptr) << name;
+    auto* graphic = o ? o->GetComponent<ui::Graphic>() : nullptr;
+    EXPECT_NE(graphic, nullptr) << name;
+    return graphic ? graphic->Tint : platform::Color{};
+  };
+  EXPECT_EQ(tint("Overlay").A, 0);
+  Advance(2.8);
+  ASSERT_EQ(CurrentPhase(), Phase::AnimEnd1);
+  EXPECT_NEAR(tint("Overlay").A, 0.6f, 1e-4f);
+  EXPECT_EQ(tint("HeaderColor").A, 0);
+  Press("FillToolButton");
+  Press("Cell1Button");
+  ExpectColor(tint("HeaderColor"), Rgb(247, 24, 24), "first step");
+  Advance(2.3);
+  ASSERT_EQ(CurrentPhase(), Phase::Step2);
+  EXPECT_EQ(tint("HeaderColor").A, 0);
+  Press("Cell2Button");
+  ExpectColor(tint("HeaderColor"), Rgb(245, 166, 35), "second step");
+  Advance(2.3);
+  Press("BombToolButton");
+  Press("Cell3Button");
+  ASSERT_EQ(CurrentPhase(), Phase::Congratulation);
+  ExpectColor(tint("HeaderColor"), Rgb(26, 151, 39), "third step");
+  Advance(2.1);
+  EXPECT_EQ(tint("HeaderColor").A, 0);
+  ExpectColor(tint("Background"), {0.2f, 0.2f, 0.2f, 1}, "completion");
+}
+
+// The pulse goes back and forth for as long as the player waits, without a jump.
+TEST_F(TutorialSceneTest, ThePulseRepeatsBackAndForthUntilTheTap) {
+  Advance(2.8);
+  ASSERT_EQ(CurrentPhase(), Phase::AnimEnd1);
+  const auto& target = *View().TargetObject(TutorialTarget::FillTool);
+  auto ratio = [&] {
+    return View().Ring()->Rect().ScreenRect().Width / target.Rect().ScreenRect().Width;
+  };
+  Advance(10);  // many times the pulse's 0.28 s
+  float low = ratio(), high = low, last = low, largestStep = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    Advance(1.0 / 60);
+    const float now = ratio();
+    largestStep = std::max(largestStep, std::abs(now - last));
+    low = std::min(low, now);
+    high = std::max(high, now);
+    last = now;
+  }
+  EXPECT_LT(low, 1.03f);
+  EXPECT_GT(high, 1.17f);
+  EXPECT_LT(largestStep, 0.05f) << "a pulse that starts over jumps back to its start";
 }
 
 // The tutorial waits on its pulse for as long as the player looks: the pulse lets the
