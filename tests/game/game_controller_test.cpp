@@ -13,7 +13,7 @@
 #include "remote/finish_journal.hpp"
 #include "screens/recording_opener.hpp"
 #include "support/content_harness.hpp"
-#include "support/scene_services.hpp"
+#include "support/service_set.hpp"
 
 namespace tinfold::game {
 namespace {
