@@ -33,47 +33,66 @@ std::string FolderOf(const std::string& location) {
   return slash == std::string::npos || slash == 0 ? std::string() : location.substr(0, slash);
 }
 
+// The platform objects a share uses; they live as long as the process, not the sharer.
+struct SharePlatform {
+  platform::FileSystem* Files;
+  platform::ShareTarget* Share;
+  platform::TaskRunner* Tasks;
+};
+
 // Writes `bytes` to `path` and keeps a copy named after `name` where the player keeps
-// pictures; `open`: hands the file to `share` as well. The callbacks hold the platform
-// objects, which live as long as the process, not the sharer.
-void Deliver(platform::FileSystem* fs, platform::ShareTarget* share, const char* path,
-             std::string name, bool open, Result<platform::Bytes> bytes,
-             std::function<void(Result<ShareOutcome>)> done) {
-  auto fail = [done](Error error) {
-    platform::LogWarning("share failed: ", error.Message);
-    done(std::unexpected(std::move(error)));
-  };
-  if (!bytes) return fail(bytes.error());
+// pictures; `open`: hands the file to the share target as well.
+platform::Task<Result<ShareOutcome>> Deliver(SharePlatform p, const char* path, std::string name,
+                                             bool open, platform::Bytes bytes) {
   // The start-up pipeline makes the folder; made again here in case it went since.
-  fs->CreateFolder(PictureSharer::SharedFolder, [fs, share, path, open, fail, done, name,
-                                                 bytes = std::move(*bytes)](
-                                                    Result<void> folder) mutable {
-    if (!folder) return fail(folder.error());
-    fs->WriteAll(
-        path, std::move(bytes), [share, path, open, fail, done, name](Result<void> written) {
-          if (!written) return fail(written.error());
-          if (!share) {
-            std::string where = std::string(path) + " in the game's data folder";
-            return done(ShareOutcome{where, {}, false, PictureSharer::SavedMessage(where)});
-          }
-          share->SaveCopy(path, name, [share, path, open, done](Result<platform::SavedCopy> copy) {
-            if (!copy) platform::LogInfo("no copy of the shared picture: ", copy.error().Message);
-            ShareOutcome outcome;
-            outcome.Location = copy ? copy->Shown : share->LocationOf(path);
-            outcome.Folder = copy ? copy->Folder : FolderOf(share->LocationOf(path));
-            outcome.Message = PictureSharer::SavedMessage(outcome.Location);
-            if (!open) return done(std::move(outcome));
-            share->Open(path, [outcome, done](Result<void> opened) mutable {
-              outcome.Opened = opened.has_value();
-              if (!opened) {
-                platform::LogInfo("shared file not opened: ", opened.error().Message);
-                outcome.Message = PictureSharer::NotOpenedMessage(outcome.Location);
-              }
-              done(std::move(outcome));
-            });
-          });
-        });
-  });
+  if (auto folder = co_await p.Files->CreateFolder(PictureSharer::SharedFolder); !folder) {
+    co_return std::unexpected(folder.error());
+  }
+  if (auto written = co_await p.Files->WriteAll(path, std::move(bytes)); !written) {
+    co_return std::unexpected(written.error());
+  }
+  if (!p.Share) {
+    std::string where = std::string(path) + " in the game's data folder";
+    co_return ShareOutcome{where, {}, false, PictureSharer::SavedMessage(where)};
+  }
+  auto copy = co_await p.Share->SaveCopy(path, name);
+  if (!copy) platform::LogInfo("no copy of the shared picture: ", copy.error().Message);
+  ShareOutcome outcome;
+  outcome.Location = copy ? copy->Shown : p.Share->LocationOf(path);
+  outcome.Folder = copy ? copy->Folder : FolderOf(p.Share->LocationOf(path));
+  outcome.Message = PictureSharer::SavedMessage(outcome.Location);
+  if (open) {
+    auto opened = co_await p.Share->Open(path);
+    outcome.Opened = opened.has_value();
+    if (!opened) {
+      platform::LogInfo("shared file not opened: ", opened.error().Message);
+      outcome.Message = PictureSharer::NotOpenedMessage(outcome.Location);
+    }
+  }
+  co_return outcome;
+}
+
+// Makes the file's bytes on a worker, then delivers them.
+platform::Task<Result<ShareOutcome>> Sharing(SharePlatform p, const char* path, std::string name,
+                                             bool open,
+                                             std::function<Result<platform::Bytes>()> make) {
+  auto bytes = co_await p.Tasks->Background(std::move(make));
+  Result<ShareOutcome> outcome = std::unexpected(Error{});
+  if (bytes) {
+    outcome = co_await Deliver(p, path, std::move(name), open, std::move(*bytes));
+  } else {
+    outcome = std::unexpected(bytes.error());
+  }
+  if (!outcome) platform::LogWarning("share failed: ", outcome.error().Message);
+  co_return outcome;
+}
+
+// A share runs to its end when the screen that asked for it closes; only `done` is the
+// caller's to drop.
+platform::Task<void> Reported(platform::Task<Result<ShareOutcome>> sharing,
+                              std::function<void(Result<ShareOutcome>)> done) {
+  auto outcome = co_await std::move(sharing);
+  done(std::move(outcome));
 }
 
 }  // namespace
@@ -86,12 +105,9 @@ void PictureSharer::ShareAsync(ShareRequest request,
     if (!image) return std::unexpected(image.error());
     return codec::EncodePng(*image);
   };
-  platform::RunAsync(runner, std::move(work),
-                     [fs = &files, share = target, name = std::move(name),
-                      done = std::move(done)](Result<platform::Bytes> png) mutable {
-                       Deliver(fs, share, SharedFile, std::move(name), false, std::move(png),
-                               std::move(done));
-                     });
+  platform::StartDetached(
+      Reported(Sharing({&files, target, &runner}, SharedFile, std::move(name), false, std::move(work)),
+               std::move(done)));
 }
 
 void PictureSharer::ShareTimelapseAsync(std::string name, ViewData view,
@@ -100,22 +116,15 @@ void PictureSharer::ShareTimelapseAsync(std::string name, ViewData view,
   auto work = [view = std::move(view), order = std::move(order)]() -> Result<platform::Bytes> {
     return EncodeTimelapseGif(view, order->Order);
   };
-  platform::RunAsync(runner, std::move(work),
-                     [fs = &files, share = target, name = std::move(name),
-                      done = std::move(done)](Result<platform::Bytes> gif) mutable {
-                       Deliver(fs, share, TimelapseFile, std::move(name), false, std::move(gif),
-                               std::move(done));
-                     });
+  platform::StartDetached(
+      Reported(Sharing({&files, target, &runner}, TimelapseFile, std::move(name), false,
+                       std::move(work)),
+               std::move(done)));
 }
 
-void PictureSharer::ShareSheetAsync(std::string name, std::function<Result<platform::Bytes>()> make,
-                                    std::function<void(Result<ShareOutcome>)> done) {
-  platform::RunAsync(runner, std::move(make),
-                     [fs = &files, share = target, name = std::move(name),
-                      done = std::move(done)](Result<platform::Bytes> pdf) mutable {
-                       Deliver(fs, share, SheetFile, std::move(name), true, std::move(pdf),
-                               std::move(done));
-                     });
+platform::Task<Result<ShareOutcome>> PictureSharer::ShareSheet(
+    std::string name, std::function<Result<platform::Bytes>()> make) {
+  return Sharing({&files, target, &runner}, SheetFile, std::move(name), true, std::move(make));
 }
 
 }  // namespace tinfold::finished

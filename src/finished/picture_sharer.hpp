@@ -12,6 +12,7 @@
 #include "platform/file_system.hpp"
 #include "platform/result.hpp"
 #include "platform/share.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 
 namespace tinfold::finished {
@@ -60,9 +61,9 @@ class PictureSharer {
 
   // The printable sheet of the picture `name`, "shared/sheet.pdf": `make` writes the PDF
   // on a worker (the sheet's library stays out of this one), then it is written, copied
-  // and opened as the picture is.
-  void ShareSheetAsync(std::string name, std::function<Result<platform::Bytes>()> make,
-                       std::function<void(Result<ShareOutcome>)> done);
+  // and opened as the picture is. The task holds what it uses, not the sharer.
+  platform::Task<Result<ShareOutcome>> ShareSheet(std::string name,
+                                                  std::function<Result<platform::Bytes>()> make);
 
   // The notice's action: the folder of a share's file in the system's file manager;
   // `done` gets the line to show when that failed.

@@ -13,13 +13,11 @@ ViewData ViewData::FromPaintData(picture::PaintData&& data) {
   return view;
 }
 
-void ViewData::FromBinaryReaderAsync(picture::BinaryReader& reader, platform::TaskRunner& runner,
-                                     std::function<void(Result<ViewData>)> done) {
-  picture::PaintData::FromBinaryReaderAsync(
-      reader, runner, [done = std::move(done)](Result<picture::PaintData> data) {
-        if (!data) return done(std::unexpected(data.error()));
-        done(FromPaintData(std::move(*data)));
-      });
+platform::Task<Result<ViewData>> ViewData::FromBinaryReaderAsync(picture::BinaryReader& reader,
+                                                                 platform::TaskRunner& runner) {
+  auto data = co_await picture::PaintData::FromBinaryReaderAsync(reader, runner);
+  if (!data) co_return std::unexpected(data.error());
+  co_return FromPaintData(std::move(*data));
 }
 
 }  // namespace tinfold::finished

@@ -29,14 +29,9 @@ struct ViewData {
   static ViewData FromPaintData(picture::PaintData&& data);
 
   // One picture record at the reader's position, read as PaintData reads it: the header
-  // here, the decompression on a worker, `done` on the main thread (errors too).
-  static void FromBinaryReaderAsync(picture::BinaryReader& reader, platform::TaskRunner& runner,
-                                    std::function<void(Result<ViewData>)> done);
-  static platform::CallbackAwaiter<Result<ViewData>> FromBinaryReaderAsync(
-      picture::BinaryReader& reader, platform::TaskRunner& runner) {
-    return platform::FromCallback<Result<ViewData>>(
-        [&reader, &runner](auto done) { FromBinaryReaderAsync(reader, runner, done); });
-  }
+  // here, the decompression on a worker, the end on the main thread (errors too).
+  static platform::Task<Result<ViewData>> FromBinaryReaderAsync(picture::BinaryReader& reader,
+                                                                platform::TaskRunner& runner);
 };
 
 }  // namespace tinfold::finished

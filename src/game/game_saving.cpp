@@ -114,9 +114,7 @@ platform::Task<void> GameController::Finish() {
 
 platform::Task<void> GameController::SaveFinished() {
   if (!saveRunning) co_return;
-  content::Subscription ended;
-  co_await platform::FromCallback(
-      [this, &ended](std::function<void()> done) { ended = saveEnded.Subscribe(done); });
+  co_await saveEnded.Next();
 }
 
 platform::Task<void> GameController::SaveProgress() {

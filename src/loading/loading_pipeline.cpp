@@ -17,25 +17,10 @@ bool UsableName(const std::string& name) {
   return picture::ProgressFile::PathFor(name).has_value();
 }
 
-// The callback calls the pipeline awaits. (GCC 12 destroys a lambda written inside an
-// awaited expression twice, so flows await these rather than build the lambdas inline.)
-platform::CallbackAwaiter<Result<void>> LoadRecords(GameService& game) {
-  return platform::FromCallback<Result<void>>(
-      [&game](auto done) { game.LoadAsync(std::move(done)); });
-}
-
-platform::CallbackAwaiter<bool> SaveGame(GameService& game) {
-  return platform::FromCallback<bool>(
-      [&game](auto done) { game.GameSaveAsync([done] { done(true); }); });
-}
-
-platform::CallbackAwaiter<Result<platform::Bytes>> PackagedFile(FileHelpers& files,
-                                                                std::string path) {
-  return platform::FromCallback<Result<platform::Bytes>>([&files, path](auto done) {
-    files.StreamingAssetsAsync(
-        path, [done](platform::Bytes bytes) { done(std::move(bytes)); },
-        [done, path] { done(Fail("the packaged " + path + " cannot be read")); });
-  });
+platform::Task<Result<platform::Bytes>> PackagedFile(FileHelpers& files, std::string path) {
+  auto bytes = co_await files.StreamingAssetsAsync(path);
+  if (!bytes) co_return Fail("the packaged " + path + " cannot be read");
+  co_return bytes;
 }
 
 // True when written. The copy is a cache: a broken one is copied again at the next start.
@@ -45,25 +30,22 @@ platform::Task<bool> CacheWrite(FileHelpers& files, std::string path, platform::
   co_return written.has_value();
 }
 
-platform::CallbackAwaiter<Result<platform::Bytes>> PersistentRead(FileHelpers& files,
-                                                                  std::string path) {
-  return platform::FromCallback<Result<platform::Bytes>>([&files, path](auto done) {
-    files.PersistentReadAsync(
-        path, [done](platform::Bytes bytes) { done(std::move(bytes)); },
-        [done, path] { done(Fail("there is no " + path)); });
-  });
+platform::Task<Result<platform::Bytes>> PersistentRead(FileHelpers& files, std::string path) {
+  auto bytes = co_await files.PersistentReadAsync(path);
+  if (!bytes) co_return Fail("there is no " + path);
+  co_return bytes;
 }
 
-platform::CallbackAwaiter<Result<CatalogueContainer>> OpenContainer(platform::FileSystem& files,
-                                                                    std::string path) {
-  return platform::FromCallback<Result<CatalogueContainer>>(
-      [&files, path](auto done) { CatalogueContainer::OpenAsync(files, path, std::move(done)); });
-}
-
-platform::CallbackAwaiter<Result<platform::Bytes>> ContainerRecord(
+// The frame keeps the container's table for the read.
+platform::Task<Result<platform::Bytes>> ContainerRecord(
     std::shared_ptr<CatalogueContainer> container, std::size_t index) {
-  return platform::FromCallback<Result<platform::Bytes>>(
-      [container, index](auto done) { container->ReadRecordBytesAsync(index, std::move(done)); });
+  co_return co_await container->ReadRecordBytesAsync(index);
+}
+
+// An imported picture's file: the whole file is the one record.
+platform::Task<Result<platform::Bytes>> ImportedRecord(platform::FileSystem& files,
+                                                       std::string name) {
+  co_return co_await files.ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes);
 }
 
 }  // namespace
@@ -152,7 +134,7 @@ platform::Task<void> LoadingPipeline::CreateFolders() {
 
 platform::Task<bool> LoadingPipeline::Load() {
   listener.Status(0.06f, "Check files ...");
-  auto loaded = co_await LoadRecords(context.Game);
+  auto loaded = co_await context.Game.LoadAsync();
   if (!loaded) {
     // Without a catalogue no unpack may run: the cleanup would take every picture of
     // the player for one that is no longer there.
@@ -240,7 +222,8 @@ platform::Task<Result<void>> LoadingPipeline::CheckContainer(bool fromPackage) {
 
 platform::Task<Result<void>> LoadingPipeline::Decompress() {
   listener.Status(0.2f, "Decompressing ...");
-  auto opened = co_await OpenContainer(context.Files.Files(), GameService::ContainerFile);
+  auto opened =
+      co_await CatalogueContainer::OpenAsync(context.Files.Files(), GameService::ContainerFile);
   if (!opened) co_return std::unexpected(opened.error());
   auto container = std::make_shared<CatalogueContainer>(std::move(*opened));
   const auto& pictures = context.Game.Data.Pictures;
@@ -265,10 +248,8 @@ platform::Task<Result<void>> LoadingPipeline::Reimport() {
   const std::size_t count = pictures.Size();
   auto job = [this](std::size_t at) {
     const auto& [name, entry] = context.Game.Import.Pictures.At(at);
-    // The whole file is the one record.
-    return ThumbnailJob{
-        name, entry, LookOf(context.Game.Save.Pictures.Find(name), true),
-        context.Files.Files().ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes)};
+    return ThumbnailJob{name, entry, LookOf(context.Game.Save.Pictures.Find(name), true),
+                        ImportedRecord(context.Files.Files(), name)};
   };
   auto status = [this, count](std::size_t k) {
     listener.Status(static_cast<float>(k) / static_cast<float>(count),
@@ -341,7 +322,7 @@ platform::Task<Result<void>> LoadingPipeline::SyncCache() {
 }
 
 platform::Task<void> LoadingPipeline::Store() {
-  co_await SaveGame(context.Game);
+  co_await context.Game.StoreSave();
   if (failedSteps == 0) {
     context.Player.DataChecksum(context.Game.Data.Checksum);
     context.Player.ScreenSize(screenSize);

@@ -99,7 +99,7 @@ class LoadingPipeline {
     std::string Name;
     Picture Entry;
     ThumbnailLook Look = ThumbnailLook::Grey;
-    platform::CallbackAwaiter<Result<platform::Bytes>> ReadRecord;
+    platform::Task<Result<platform::Bytes>> ReadRecord;
   };
   // Draws `count` thumbnails with at most ThumbnailWindow pictures in work at once, so
   // reading, drawing and writing overlap while memory stays bounded; `status(k)` reports

@@ -23,6 +23,16 @@ std::shared_ptr<platform::Texture> Placeholder(const TextureFactory& textures) {
   return textures ? textures(blank) : nullptr;
 }
 
+
+int PaintedPercent(std::span<const std::uint8_t> marks) {
+  if (marks.empty()) return 0;
+  const auto painted = std::ranges::count_if(marks, [](std::uint8_t m) { return m != 0; });
+  const auto total = static_cast<std::int64_t>(marks.size());
+  // Whole percent, rounded down, so that 100 % means finished; a first cell shows 1 %.
+  const auto percent = static_cast<int>(painted * 100 / total);
+  return painted > 0 && percent == 0 ? 1 : percent;
+}
+
 }  // namespace
 
 PictureButton::PictureButton(PicturesView& grid, LobbyServices& services)
@@ -90,34 +100,44 @@ void PictureButton::RefreshPainted() {
 }
 
 void PictureButton::LoadAsync(int id, const std::string& file, std::function<void()> onSuccess) {
-  auto done = std::make_shared<std::function<void()>>(std::move(onSuccess));
+  std::erase_if(loads, [](const platform::FlowHandle& load) { return !load.Running(); });
   // The index alone names a slot of the page, and another page reuses it: the name too.
-  services.Files.PersistentReadAsync(
-      file, alive.Guard([this, id, name = pictureName, done](platform::Bytes bytes) {
-        // Decoding runs on a worker; the grid's loading flag keeps it to one at a time.
-        platform::RunAsync(
-            services.Tasks, [bytes = std::move(bytes)] { return codec::DecodeImage(bytes); },
-            alive.Guard([this, id, name, done](Result<imageutil::RgbImage> image) {
-              std::shared_ptr<platform::Texture> loaded;
-              if (image && services.Textures) loaded = services.Textures(*image);
-              if (!loaded) loaded = Placeholder(services.Textures);
-              if (name == pictureName) Accept(id, std::move(loaded));
-              if (name == pictureName && started) {
-                LoadProgress(id, *done);
-              } else if (*done) {
-                (*done)();
-              }
-            }));
-      }),
-      alive.Guard([this, id, name = pictureName, done] {
-        // A missing or unreadable file leaves the button
-        // transparent; it is tried again.
-        if (ID == id && name == pictureName) {
-          loadFailed = true;
-          loadFailedAt = services.Scheduler.Time();
-        }
-        if (*done) (*done)();
-      }));
+  loads.push_back(platform::StartFlow(Loading(id, file, pictureName, std::move(onSuccess))));
+}
+
+platform::Task<void> PictureButton::Loading(int id, std::string file, std::string name,
+                                            std::function<void()> done) {
+  auto bytes = co_await services.Files.PersistentReadAsync(file);
+  if (!bytes) {
+    // A missing or unreadable file leaves the button transparent; it is tried again.
+    if (ID == id && name == pictureName) {
+      loadFailed = true;
+      loadFailedAt = services.Scheduler.Time();
+    }
+    if (done) done();
+    co_return;
+  }
+  // Decoding runs on a worker; the grid's loading flag keeps it to one at a time.
+  auto decode = [b = std::move(*bytes)] { return codec::DecodeImage(b); };
+  auto image = co_await services.Tasks.Background(std::move(decode));
+  std::shared_ptr<platform::Texture> loaded;
+  if (image && services.Textures) loaded = services.Textures(*image);
+  if (!loaded) loaded = Placeholder(services.Textures);
+  if (name == pictureName) Accept(id, std::move(loaded));
+  // Thumbnail and progress are one load: the grid's flag still keeps them one at a time.
+  auto path = picture::ProgressFile::PathFor(name);
+  const std::int64_t cells = cellCount;
+  if (name == pictureName && started && path && cells > 0) {
+    // No progress file yet (started, nothing painted since): no share to show.
+    auto progress = co_await services.Files.PersistentReadAsync(*path);
+    if (progress && ID == id && name == pictureName) {
+      const auto marks =
+          picture::ProgressFile::DecodeOrBlank(*progress, static_cast<std::size_t>(cells));
+      Touch();
+      look.Progress = PaintedPercent(marks);
+    }
+  }
+  if (done) done();
 }
 
 void PictureButton::Accept(int id, std::shared_ptr<platform::Texture> loaded) {
@@ -130,39 +150,6 @@ void PictureButton::Accept(int id, std::shared_ptr<platform::Texture> loaded) {
   look.ImageColor = Opaque;
   look.ImageTexture = texture;
   services.Screens.ReleaseUnusedAssets();
-}
-
-static int PaintedPercent(std::span<const std::uint8_t> marks) {
-  if (marks.empty()) return 0;
-  const auto painted = std::ranges::count_if(marks, [](std::uint8_t m) { return m != 0; });
-  const auto total = static_cast<std::int64_t>(marks.size());
-  // Whole percent, rounded down, so that 100 % means finished; a first cell shows 1 %.
-  const auto percent = static_cast<int>(painted * 100 / total);
-  return painted > 0 && percent == 0 ? 1 : percent;
-}
-
-void PictureButton::LoadProgress(int id, const std::function<void()>& done) {
-  auto path = picture::ProgressFile::PathFor(pictureName);
-  const std::int64_t cells = cellCount;
-  if (!path || cells <= 0) {
-    if (done) done();
-    return;
-  }
-  // Thumbnail and progress are one load: the grid's flag still keeps them one at a time.
-  services.Files.PersistentReadAsync(
-      *path, alive.Guard([this, id, name = pictureName, cells, done](platform::Bytes bytes) {
-        if (ID == id && name == pictureName) {
-          const auto marks =
-              picture::ProgressFile::DecodeOrBlank(bytes, static_cast<std::size_t>(cells));
-          Touch();
-          look.Progress = PaintedPercent(marks);
-        }
-        if (done) done();
-      }),
-      alive.Guard([done] {
-        // No progress file yet (started, nothing painted since): no share to show.
-        if (done) done();
-      }));
 }
 
 void PictureButton::OnOpenClick() {

@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lobby/lobby_services.hpp"
 #include "lobby/picture_layout.hpp"
 #include "lobby/picture_view_model.hpp"
 #include "platform/graphics.hpp"
+#include "platform/task.hpp"
 #include "util/signal.hpp"
 
 namespace tinfold::lobby {
@@ -88,8 +90,8 @@ class PictureButton {
   void OpenPaintPicture();
   void OpenViewPicture();
   void Accept(int id, std::shared_ptr<platform::Texture> loaded);
-  // Reads the progress file of a started picture for its share painted, then `done`.
-  void LoadProgress(int id, const std::function<void()>& done);
+  platform::Task<void> Loading(int id, std::string file, std::string name,
+                               std::function<void()> done);
 
   PicturesView& grid;
   LobbyServices& services;
@@ -107,7 +109,8 @@ class PictureButton {
   unsigned revision = 0;
   PictureButtonLook look;
   content::Subscription socialSubscription;
-  content::AliveToken alive;  // last: pending reads see the button gone first
+  content::AliveToken alive;
+  std::vector<platform::FlowHandle> loads;  // last: pending reads see the button gone first
 };
 
 }  // namespace tinfold::lobby

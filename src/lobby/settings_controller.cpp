@@ -96,23 +96,24 @@ void SettingsController::OnRateClick() {
 void SettingsController::OnTOSClick() {
   services.Analytics.LogEvent(engagement::events::Settings, "term_of_services", 1);
   services.Game.TOS(alive.Guard([this](Result<void> opened) {
-    if (opened) return;
-    auto show = alive.Guard([this](platform::Bytes bytes) {
-      const std::string html(bytes.begin(), bytes.end());
-      services.Screens.Open(screens::AlertParameters{
-          TermsTitle,
-          "<i>No web browser could open the terms, so here they are as shipped with the "
-          "game.</i>\n\n" +
-              TermsText(html),
-          {}});
-    });
-    auto missing = alive.Guard([this] {
-      services.Screens.Open(
-          screens::AlertParameters{NoBrowserTitle, "No web browser could open the terms.", {}});
-    });
-    services.Files.StreamingAssetsAsync(content::GameService::TermsFile, std::move(show),
-                                        std::move(missing));
+    if (!opened) terms = platform::StartFlow(ShowShippedTerms());
   }));
+}
+
+platform::Task<void> SettingsController::ShowShippedTerms() {
+  auto bytes = co_await services.Files.StreamingAssetsAsync(content::GameService::TermsFile);
+  if (!bytes) {
+    services.Screens.Open(
+        screens::AlertParameters{NoBrowserTitle, "No web browser could open the terms.", {}});
+    co_return;
+  }
+  const std::string html(bytes->begin(), bytes->end());
+  services.Screens.Open(screens::AlertParameters{
+      TermsTitle,
+      "<i>No web browser could open the terms, so here they are as shipped with the "
+      "game.</i>\n\n" +
+          TermsText(html),
+      {}});
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "lobby/lobby_services.hpp"
+#include "platform/task.hpp"
 #include "util/signal.hpp"
 
 namespace tinfold::lobby {
@@ -49,9 +50,13 @@ class SettingsController {
   static constexpr const char* TermsTitle = "Terms of Service";
 
  private:
+  // The shipped terms in an alert, where no browser could open them.
+  platform::Task<void> ShowShippedTerms();
+
   LobbyServices& services;
   std::function<void()> refresh;
   content::AliveToken alive;
+  platform::FlowHandle terms;  // last: a read in flight ends with the controller
 };
 
 // The shipped terms page as the game's rich text: headings bold, paragraphs with their

@@ -95,16 +95,13 @@ Result<PaintData> PaintData::FromBinaryReader(BinaryReader& reader) {
   return data;
 }
 
-void PaintData::FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
-                                      std::function<void(Result<PaintData>)> done) {
+platform::Task<Result<PaintData>> PaintData::FromBinaryReaderAsync(BinaryReader& reader,
+                                                                   platform::TaskRunner& runner) {
   auto header = ReadHeader(reader);
   if (!header) {
-    // Still answered through the main queue, so the caller never sees `done`
-    // run before this call returns.
-    runner.PostToMain([done = std::move(done), error = header.error()]() mutable {
-      done(std::unexpected(std::move(error)));
-    });
-    return;
+    // Still a later turn, so the caller never sees the answer before the read is begun.
+    co_await runner.NextTurn();
+    co_return std::unexpected(header.error());
   }
   // The worker gets its own copy: the reader's bytes may be gone by the time it runs.
   auto job = [width = header->Width, height = header->Height, palette = std::move(header->Palette),
@@ -112,7 +109,7 @@ void PaintData::FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner
                   std::vector<std::uint8_t>(header->Block.begin(), header->Block.end())]() mutable {
     return Finish(width, height, std::move(palette), block);
   };
-  platform::RunAsync(runner, std::move(job), std::move(done));
+  co_return co_await runner.Background(std::move(job));
 }
 
 Result<void> PaintData::WriteTo(BinaryWriter& writer) const {

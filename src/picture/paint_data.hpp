@@ -37,18 +37,13 @@ struct PaintData {
   // Width × Height, never negative.
   std::int64_t CellCount() const;
 
-  // Reads one picture record at the reader's position. The header and the
-  // compressed bytes are read here, on the caller's thread, and the reader is
-  // left just behind the record at once; the decompression of a private copy runs
-  // on a worker and `done` gets the result on the main thread, also for errors.
-  static void FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
-                                    std::function<void(Result<PaintData>)> done);
-  // The same, awaited: `auto data = co_await PaintData::FromBinaryReaderAsync(reader, tasks);`
-  static platform::CallbackAwaiter<Result<PaintData>> FromBinaryReaderAsync(
-      BinaryReader& reader, platform::TaskRunner& runner) {
-    return platform::FromCallback<Result<PaintData>>(
-        [&reader, &runner](auto done) { FromBinaryReaderAsync(reader, runner, done); });
-  }
+  // Reads one picture record at the reader's position, awaited:
+  // `auto data = co_await PaintData::FromBinaryReaderAsync(reader, tasks);`. When the task
+  // starts, the header and the compressed bytes are read on the caller's thread and the
+  // reader is left just behind the record; the decompression of a private copy runs on a
+  // worker, and the task ends on a later turn of the main queue, also for errors.
+  static platform::Task<Result<PaintData>> FromBinaryReaderAsync(BinaryReader& reader,
+                                                                 platform::TaskRunner& runner);
   // The same read, all on the calling thread (tools, the start-up pipeline). On any
   // failure the reader stays where it was.
   static Result<PaintData> FromBinaryReader(BinaryReader& reader);

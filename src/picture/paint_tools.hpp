@@ -22,9 +22,9 @@ class PaintTools {
   explicit PaintTools(PaintData& paintData) : paintData(paintData) {}
 
   // Kept beside PaintData's own, for callers that reach the reader through the tools.
-  static void FromBinaryReaderAsync(BinaryReader& reader, platform::TaskRunner& runner,
-                                    std::function<void(Result<PaintData>)> done) {
-    PaintData::FromBinaryReaderAsync(reader, runner, std::move(done));
+  static platform::Task<Result<PaintData>> FromBinaryReaderAsync(BinaryReader& reader,
+                                                                 platform::TaskRunner& runner) {
+    return PaintData::FromBinaryReaderAsync(reader, runner);
   }
 
   PaintData& Data() const { return paintData; }

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +10,8 @@
 #include "picture/paint_data.hpp"
 #include "picture/paint_history.hpp"
 #include "platform/file_system.hpp"
+#include "platform/result.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::picture {
 
@@ -18,8 +19,8 @@ namespace tinfold::picture {
 // keeps the open picture's painting history, "history/<name>.bytes", beside it: read
 // with the progress and written whenever the progress is (the finish writes the progress
 // of every cell once more before the progress file goes, so the history is whole).
-// Callbacks run on the main thread, as the file system delivers them; a name that
-// is not a picture name is answered at once without touching a file.
+// The tasks end on the main thread, as the file system delivers; a name that is not a
+// picture name is answered at once without touching a file.
 class ProgressStore {
  public:
   explicit ProgressStore(platform::FileSystem& files) : files(files) {}
@@ -27,13 +28,12 @@ class ProgressStore {
   // Where the bytes of a progress file that does not decode are kept.
   static std::string BrokenCopyPath(const std::string& path) { return path + ".broken"; }
 
-  // `done` gets the marks of cellCount cells: the file's, or all zeros when the
-  // file is missing, unreadable or does not decode. A file that does not decode is
-  // copied to BrokenCopyPath before `done` runs, since the next save replaces it.
-  // The history file is read too, before `done`; StartHistory takes it up. A history
-  // that does not decode is copied to BrokenCopyPath as well.
-  void Load(const std::string& pictureName, std::size_t cellCount,
-            std::function<void(std::vector<std::uint8_t> process)> done);
+  // The marks of cellCount cells: the file's, or all zeros when the file is missing,
+  // unreadable or does not decode. A file that does not decode is kept as BrokenCopyPath
+  // before the task ends, since the next save replaces it. The history file is read too,
+  // first; StartHistory takes it up. A history that does not decode is kept aside as well.
+  // The task holds the file system, never the store, which may go first.
+  platform::Task<std::vector<std::uint8_t>> Load(std::string pictureName, std::size_t cellCount);
 
   // Once the picture has its Process: the history read by Load when it paints exactly
   // the painted cells, else one that starts with them colour by colour (painted before
@@ -45,51 +45,26 @@ class ProgressStore {
   // at the last recount or there are no marks to save.
   static bool ShouldSave(const PaintData* paintData, const GameViewModel& model);
 
-  // Writes the file, and the history, unless ShouldSave says no; returns whether a
-  // write started. `done` (may be empty) runs only for a started write, with the
-  // progress file's result (a failed history write is logged). `evenUnpainted` writes
-  // marks with nothing painted too (an undo that opened every cell again).
-  bool Save(const std::string& pictureName, const PaintData* paintData, const GameViewModel& model,
-            std::function<void(Result<void>)> done, bool evenUnpainted = false);
-
-  void Delete(const std::string& pictureName, std::function<void(Result<void>)> done);
-
-  // The same calls as awaitables (platform/task.hpp). The awaited Save fails at once
-  // when ShouldSave says no.
-  platform::CallbackAwaiter<std::vector<std::uint8_t>> Load(std::string pictureName,
-                                                            std::size_t cellCount) {
-    return platform::FromCallback<std::vector<std::uint8_t>>(
-        [this, pictureName = std::move(pictureName), cellCount](auto done) {
-          Load(pictureName, cellCount, done);
-        });
-  }
-  platform::CallbackAwaiter<Result<void>> Save(std::string pictureName, const PaintData* paintData,
-                                               const GameViewModel& model) {
+  // Writes the file, and the history, unless ShouldSave says no, which fails the task at
+  // once; the task ends with the progress file's result (a failed history write is
+  // logged).
+  platform::Task<Result<void>> Save(std::string pictureName, const PaintData* paintData,
+                                    const GameViewModel& model) {
     return Saving(std::move(pictureName), paintData, model, false);
   }
-  // The same, writing marks with nothing painted too.
-  platform::CallbackAwaiter<Result<void>> SaveEvenUnpainted(std::string pictureName,
-                                                            const PaintData* paintData,
-                                                            const GameViewModel& model) {
+  // The same, writing marks with nothing painted too (an undo that opened every cell again).
+  platform::Task<Result<void>> SaveEvenUnpainted(std::string pictureName,
+                                                 const PaintData* paintData,
+                                                 const GameViewModel& model) {
     return Saving(std::move(pictureName), paintData, model, true);
   }
-  platform::CallbackAwaiter<Result<void>> Delete(std::string pictureName) {
-    return platform::FromCallback<Result<void>>(
-        [this, pictureName = std::move(pictureName)](auto done) { Delete(pictureName, done); });
-  }
+
+  platform::Task<Result<void>> Delete(std::string pictureName);
 
  private:
-  void SaveHistory(const std::string& pictureName, std::function<void()> done);
-  platform::CallbackAwaiter<Result<void>> Saving(std::string pictureName,
-                                                 const PaintData* paintData,
-                                                 const GameViewModel& model, bool evenUnpainted) {
-    return platform::FromCallback<Result<void>>(
-        [this, pictureName = std::move(pictureName), paintData, &model, evenUnpainted](auto done) {
-          if (!Save(pictureName, paintData, model, done, evenUnpainted)) {
-            done(Fail("nothing to save"));
-          }
-        });
-  }
+  void SaveHistory(const std::string& pictureName);
+  platform::Task<Result<void>> Saving(std::string pictureName, const PaintData* paintData,
+                                      const GameViewModel& model, bool evenUnpainted);
 
   platform::FileSystem& files;
   std::shared_ptr<Result<PaintHistory>> recorded;  // what the last Load read

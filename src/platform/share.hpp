@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/result.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::platform {
 
@@ -39,6 +40,18 @@ class ShareTarget {
   virtual void OpenFolder(const std::string& folder, std::function<void(Result<void>)> done) {
     (void)folder;
     done(Fail("no file manager"));
+  }
+
+  // The same two calls, awaited by flows (platform/task.hpp).
+  CallbackAwaiter<Result<void>> Open(std::string dataPath) {
+    return FromCallback<Result<void>>(
+        [this, dataPath = std::move(dataPath)](auto done) { Open(dataPath, done); });
+  }
+  CallbackAwaiter<Result<SavedCopy>> SaveCopy(std::string dataPath, std::string name) {
+    return FromCallback<Result<SavedCopy>>(
+        [this, dataPath = std::move(dataPath), name = std::move(name)](auto done) {
+          SaveCopy(dataPath, name, done);
+        });
   }
 };
 

@@ -40,6 +40,7 @@ class FlowHandle;
 template <class T = void>
 class Task;
 FlowHandle StartFlow(Task<void> task);
+void StartDetached(Task<void> task);
 
 namespace detail {
 
@@ -69,6 +70,7 @@ class FlowState : public std::enable_shared_from_this<FlowState> {
     handle.resume();
     running = false;
     if (done || stopRequested) DestroyRoot();
+    if (done || stopped) self.reset();
     if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
   }
 
@@ -90,6 +92,7 @@ class FlowState : public std::enable_shared_from_this<FlowState> {
 
  private:
   friend FlowHandle StartFlow(Task<void> task);
+  friend void StartDetached(Task<void> task);
 
   void DestroyRoot() {
     stopped = stopped || !done;
@@ -99,6 +102,7 @@ class FlowState : public std::enable_shared_from_this<FlowState> {
   CancellationSource cancellation;
   std::coroutine_handle<> root{};
   std::exception_ptr failure{};
+  std::shared_ptr<FlowState> self{};  // a detached flow keeps itself until it ends
   bool running = false;
   bool done = false;
   bool stopped = false;
@@ -189,6 +193,7 @@ class [[nodiscard]] Task {
 
  private:
   friend FlowHandle StartFlow(Task<void> task);
+  friend void StartDetached(Task<void> task);
   explicit Task(std::coroutine_handle<promise_type> h) : handle(h) {}
   std::coroutine_handle<promise_type> handle;
 };
@@ -230,6 +235,18 @@ inline FlowHandle StartFlow(Task<void> task) {
   state->root = handle;
   state->Resume(handle);
   return FlowHandle(std::move(state));
+}
+
+// Starts `task` as a flow that nothing owns: it runs to its end however long the object that
+// started it lives. For work that must land once begun (a file written, a picture shared);
+// its frame holds everything it uses, by value or as objects that live as long as the process.
+inline void StartDetached(Task<void> task) {
+  auto state = std::make_shared<FlowState>();
+  auto handle = std::exchange(task.handle, {});
+  handle.promise().flow = state.get();
+  state->root = handle;
+  state->self = state;  // released as the flow ends
+  state->Resume(handle);
 }
 
 namespace detail {

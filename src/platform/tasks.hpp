@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "platform/task.hpp"
@@ -26,6 +27,12 @@ class TaskRunner {
   // Runs every job at once on the workers; resumes with their results in the jobs' order.
   template <class T>
   CallbackAwaiter<std::vector<T>> BackgroundAll(std::vector<std::function<T()>> jobs);
+  // `co_await tasks.NextTurn()` resumes the flow at the next turn of the main queue, behind
+  // what is queued there now.
+  CallbackAwaiter<std::monostate> NextTurn() {
+    return FromCallback<std::monostate>(
+        [this](std::function<void(std::monostate)> done) { PostToMain([done] { done({}); }); });
+  }
 };
 
 // Runs `work` on a worker and hands its result to `done` on the main thread.

@@ -37,71 +37,52 @@ Result<std::size_t> CatalogueContainer::RecordLength(std::span<const std::uint8_
   return fixed + static_cast<std::size_t>(length);
 }
 
-void CatalogueContainer::OpenAsync(platform::FileSystem& files, std::string path,
-                                   std::function<void(Result<CatalogueContainer>)> done) {
-  auto* fs = &files;
-  files.ReadRange(path, 0, 4, [fs, path, done = std::move(done)](Result<platform::Bytes> head) {
-    if (!head) return done(std::unexpected(head.error()));
-    if (head->size() < 4) return done(Fail(path + " is shorter than its count"));
-    auto count = Little(*head, 0, 4);
-    if (count < 0) return done(Fail(path + " has a negative count"));
-    auto tableBytes = static_cast<std::uint64_t>(count) * 8;
-    fs->ReadRange(
-        path, 4, tableBytes, [fs, path, count, tableBytes, done](Result<platform::Bytes> table) {
-          if (!table) return done(std::unexpected(table.error()));
-          if (table->size() < tableBytes) {
-            return done(Fail(path + " ends inside its offset table"));
-          }
-          CatalogueContainer container;
-          container.files = fs;
-          container.path = path;
-          container.offsets.resize(static_cast<std::size_t>(count));
-          const auto firstRecord = static_cast<std::int64_t>(4 + tableBytes);
-          for (std::size_t i = 0; i < container.offsets.size(); ++i) {
-            auto offset = Little(*table, 8 * i, 8);
-            if (offset < firstRecord) {
-              return done(Fail(path + ": offset " + std::to_string(i) + " points into the table"));
-            }
-            container.offsets[i] = offset;
-          }
-          done(std::move(container));
-        });
-  });
+platform::Task<Result<CatalogueContainer>> CatalogueContainer::OpenAsync(
+    platform::FileSystem& files, std::string path) {
+  auto head = co_await files.ReadRange(path, 0, 4);
+  if (!head) co_return std::unexpected(head.error());
+  if (head->size() < 4) co_return Fail(path + " is shorter than its count");
+  auto count = Little(*head, 0, 4);
+  if (count < 0) co_return Fail(path + " has a negative count");
+  auto tableBytes = static_cast<std::uint64_t>(count) * 8;
+  auto table = co_await files.ReadRange(path, 4, tableBytes);
+  if (!table) co_return std::unexpected(table.error());
+  if (table->size() < tableBytes) co_return Fail(path + " ends inside its offset table");
+  CatalogueContainer container;
+  container.files = &files;
+  container.path = path;
+  container.offsets.resize(static_cast<std::size_t>(count));
+  const auto firstRecord = static_cast<std::int64_t>(4 + tableBytes);
+  for (std::size_t i = 0; i < container.offsets.size(); ++i) {
+    auto offset = Little(*table, 8 * i, 8);
+    if (offset < firstRecord) {
+      co_return Fail(path + ": offset " + std::to_string(i) + " points into the table");
+    }
+    container.offsets[i] = offset;
+  }
+  co_return std::move(container);
 }
 
-void CatalogueContainer::ReadRecordBytesAsync(
-    std::size_t index, std::function<void(Result<platform::Bytes>)> done) const {
-  if (index >= offsets.size()) {
-    return done(Fail(path + " has no record " + std::to_string(index)));
-  }
+platform::Task<Result<platform::Bytes>> CatalogueContainer::ReadRecordBytesAsync(
+    std::size_t index) const {
+  if (index >= offsets.size()) co_return Fail(path + " has no record " + std::to_string(index));
   auto offset = static_cast<std::uint64_t>(offsets[index]);
-  auto* fs = files;
   auto where = path + " record " + std::to_string(index);
-  files->ReadRange(path, offset, FirstReadBytes,
-                   [fs, offset, where, file = path,
-                    done = std::move(done)](Result<platform::Bytes> first) mutable {
-                     if (!first) return done(std::unexpected(first.error()));
-                     auto length = RecordLength(*first);
-                     if (!length) return done(Fail(where + ": " + length.error().Message));
-                     if (*length == 0) {
-                       return done(Fail(where + ": the file ends inside the record header"));
-                     }
-                     if (*length <= first->size()) {
-                       first->resize(*length);
-                       return done(std::move(*first));
-                     }
-                     auto have = first->size();
-                     fs->ReadRange(file, offset + have, *length - have,
-                                   [where, length = *length, first = std::move(*first),
-                                    done = std::move(done)](Result<platform::Bytes> rest) mutable {
-                                     if (!rest) return done(std::unexpected(rest.error()));
-                                     first.insert(first.end(), rest->begin(), rest->end());
-                                     if (first.size() < length) {
-                                       return done(Fail(where + ": the file ends inside it"));
-                                     }
-                                     done(std::move(first));
-                                   });
-                   });
+  auto first = co_await files->ReadRange(path, offset, FirstReadBytes);
+  if (!first) co_return std::unexpected(first.error());
+  auto length = RecordLength(*first);
+  if (!length) co_return Fail(where + ": " + length.error().Message);
+  if (*length == 0) co_return Fail(where + ": the file ends inside the record header");
+  if (*length <= first->size()) {
+    first->resize(*length);
+    co_return std::move(*first);
+  }
+  auto have = first->size();
+  auto rest = co_await files->ReadRange(path, offset + have, *length - have);
+  if (!rest) co_return std::unexpected(rest.error());
+  first->insert(first->end(), rest->begin(), rest->end());
+  if (first->size() < *length) co_return Fail(where + ": the file ends inside it");
+  co_return std::move(*first);
 }
 
 Result<void> CatalogueContainer::Verify(std::span<const std::uint8_t> bytes, std::size_t count) {
@@ -127,13 +108,12 @@ Result<void> CatalogueContainer::Verify(std::span<const std::uint8_t> bytes, std
   return {};
 }
 
-void CatalogueContainer::ReadRecordAsync(
-    std::size_t index, std::function<void(Result<picture::PaintData>)> done) const {
-  ReadRecordBytesAsync(index, [done = std::move(done)](Result<platform::Bytes> bytes) {
-    if (!bytes) return done(std::unexpected(bytes.error()));
-    picture::BinaryReader reader(*bytes);
-    done(picture::PaintData::FromBinaryReader(reader));
-  });
+platform::Task<Result<picture::PaintData>> CatalogueContainer::ReadRecordAsync(
+    std::size_t index) const {
+  auto bytes = co_await ReadRecordBytesAsync(index);
+  if (!bytes) co_return std::unexpected(bytes.error());
+  picture::BinaryReader reader(*bytes);
+  co_return picture::PaintData::FromBinaryReader(reader);
 }
 
 }  // namespace tinfold::content

@@ -8,6 +8,7 @@
 #include "picture/paint_data.hpp"
 #include "platform/file_system.hpp"
 #include "platform/result.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::content {
 
@@ -19,29 +20,18 @@ class CatalogueContainer {
  public:
   // Reads the count and the offset table. Fails on a negative count, a table cut short
   // or an offset that points before the end of the table.
-  static void OpenAsync(platform::FileSystem& files, std::string path,
-                        std::function<void(Result<CatalogueContainer>)> done);
+  static platform::Task<Result<CatalogueContainer>> OpenAsync(platform::FileSystem& files,
+                                                              std::string path);
 
   std::size_t Count() const { return offsets.size(); }
   const std::vector<std::int64_t>& Offsets() const { return offsets; }
 
   // The bytes of record `index`: exactly the record, read as far as its header says.
-  // Fails when the index is past the table or the file ends inside the record.
-  void ReadRecordBytesAsync(std::size_t index,
-                            std::function<void(Result<platform::Bytes>)> done) const;
-  // The same two reads as awaitables (platform/task.hpp).
-  static platform::CallbackAwaiter<Result<CatalogueContainer>> OpenAsync(
-      platform::FileSystem& files, std::string path) {
-    return platform::FromCallback<Result<CatalogueContainer>>(
-        [&files, path = std::move(path)](auto done) { OpenAsync(files, path, done); });
-  }
-  platform::CallbackAwaiter<Result<platform::Bytes>> ReadRecordBytesAsync(std::size_t index) const {
-    return platform::FromCallback<Result<platform::Bytes>>(
-        [this, index](auto done) { ReadRecordBytesAsync(index, done); });
-  }
+  // Fails when the index is past the table or the file ends inside the record. The
+  // container must outlive the task.
+  platform::Task<Result<platform::Bytes>> ReadRecordBytesAsync(std::size_t index) const;
   // The record itself, decoded on the calling (main) thread.
-  void ReadRecordAsync(std::size_t index,
-                       std::function<void(Result<picture::PaintData>)> done) const;
+  platform::Task<Result<picture::PaintData>> ReadRecordAsync(std::size_t index) const;
 
   // Whether `bytes` are a whole container of `count` records that all decode: what
   // the start-up asks of the packaged container before copying it, and of the copy.

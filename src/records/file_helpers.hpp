@@ -1,39 +1,31 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/file_system.hpp"
+#include "platform/result.hpp"
+#include "platform/task.hpp"
 #include "platform/web_client.hpp"
 
 namespace tinfold::content {
 
-// Whole-file reads and writes for every file of the game, with the outcome delivered to
-// callbacks on the main thread. `completed` (when given) runs last, once the success or
-// error step has returned: it is how a caller waits for the operation.
+// Whole-file reads and writes for every file of the game, awaited by flows
+// (`auto bytes = co_await files.PersistentReadAsync(path);`). A failure is logged here and
+// comes back as the error; the caller decides what it means.
 class FileHelpers {
  public:
-  using OnBytes = std::function<void(platform::Bytes)>;
-  using OnError = std::function<void()>;
-  using OnDone = std::function<void()>;
-
   // `packagedUrl`: the address of the packaged files' folder, ending in '/'.
   FileHelpers(platform::FileSystem& files, platform::WebClient& web, std::string packagedUrl)
       : files(files), web(web), packagedUrl(std::move(packagedUrl)) {}
 
-  // A packaged file, through a web request: connection and protocol errors call onError.
-  void StreamingAssetsAsync(const std::string& path, OnBytes onSuccess, OnError onError = {},
-                            OnDone completed = {});
-  // A file of the persistent data folder. Any failure, a missing file or an exception
-  // thrown by onSuccess itself, calls onError instead.
-  void PersistentReadAsync(const std::string& path, OnBytes onSuccess, OnError onError = {},
-                           OnDone completed = {});
+  // A packaged file, through a web request: connection and protocol errors fail it.
+  platform::Task<Result<platform::Bytes>> StreamingAssetsAsync(std::string path);
+  // A file of the persistent data folder; a missing file fails it with ErrorKind::Missing.
+  platform::Task<Result<platform::Bytes>> PersistentReadAsync(std::string path);
   // Creates or replaces a file of the persistent data folder.
-  void PersistentWriteAsync(const std::string& path, platform::Bytes bytes, OnError onError = {},
-                            OnDone completed = {});
+  platform::Task<Result<void>> PersistentWriteAsync(std::string path, platform::Bytes bytes);
   // Like PersistentReadAsync for a path outside the data folder (a photo the player chose).
-  void ReadAsync(const std::string& absolutePath, OnBytes onSuccess, OnError onError = {},
-                 OnDone completed = {});
+  platform::Task<Result<platform::Bytes>> ReadAsync(std::string absolutePath);
 
   platform::FileSystem& Files() { return files; }
 

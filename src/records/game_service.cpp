@@ -25,29 +25,20 @@ std::string KeptNote(const char* file, const RecordLoad& load) {
 
 }  // namespace
 
-void GameService::LoadAsync(std::function<void(Result<void>)> done) {
-  loading = platform::StartFlow(Loading(std::move(done)));
-}
-
-platform::Task<void> GameService::Loading(std::function<void(Result<void>)> done) {
+platform::Task<Result<void>> GameService::LoadAsync() {
   Result<void> catalogue = Fail(std::string(CatalogueFile) + " cannot be read");
-  co_await platform::FromCallback([&](std::function<void()> read) {
-    files.StreamingAssetsAsync(
-        CatalogueFile,
-        [&](platform::Bytes bytes) {
-          auto parsed = GameData::Parse(FromAsciiBytes(bytes));
-          if (!parsed) {
-            catalogue = Fail(std::string(CatalogueFile) + " is broken: " + parsed.error().Message);
-            return;
-          }
-          Data = std::move(*parsed);
-          catalogue = {};
-        },
-        {}, std::move(read));
-  });
+  if (auto bytes = co_await files.StreamingAssetsAsync(CatalogueFile)) {
+    auto parsed = GameData::Parse(FromAsciiBytes(*bytes));
+    if (parsed) {
+      Data = std::move(*parsed);
+      catalogue = {};
+    } else {
+      catalogue = Fail(std::string(CatalogueFile) + " is broken: " + parsed.error().Message);
+    }
+  }
   co_await LoadImport();
   co_await LoadSave();
-  done(catalogue);
+  co_return catalogue;
 }
 
 platform::Task<void> GameService::LoadImport() {
@@ -56,8 +47,7 @@ platform::Task<void> GameService::LoadImport() {
   if (load.Origin == RecordOrigin::File) co_return;
   // Without the record the imported pictures would be hidden, and the next cleanup
   // would take their files for strays: what the backup lacks comes from the files.
-  auto recovered = co_await platform::FromCallback<OrderedMap<Picture>>(
-      [&](auto found) { RecoverImportEntries(files.Files(), found); });
+  auto recovered = co_await RecoverImportEntries(files.Files());
   std::size_t fromFiles = 0;
   for (const auto& [name, entry] : recovered) {
     if (Import.Pictures.Contains(name)) continue;
@@ -75,7 +65,7 @@ platform::Task<void> GameService::LoadImport() {
   }
   line += " from their files in import" + KeptNote(ImportFile, load);
   platform::LogWarning(line);
-  co_await platform::FromCallback([this](auto written) { ImportSaveAsync(written); });
+  co_await StoreImport();
 }
 
 platform::Task<void> GameService::LoadSave() {
@@ -99,33 +89,27 @@ platform::Task<void> GameService::LoadSave() {
                            : " from the progress files") +
           (rebuilt > 0 ? " (times unknown)" : "") + KeptNote(SaveFile, load);
   platform::LogWarning(line);
-  co_await platform::FromCallback([this](auto written) { GameSaveAsync(written); });
+  co_await StoreSave();
 }
 
 DateTime GameService::Now() const {
   return DateTime::FromLocalTime(clock ? clock->Now() : platform::LocalTime{});
 }
 
-void GameService::StoreSave(std::function<void(Result<void>)> done) {
-  saveFile.Save(ToAsciiBytes(Save.ToJson()), [done = std::move(done)](Result<void> written) {
-    if (!written) platform::LogWarning("writing ", SaveFile, " failed: ", written.error().Message);
-    if (done) done(std::move(written));
-  });
+platform::Task<Result<void>> GameService::StoreSave() {
+  return saveFile.SaveLogged(ToAsciiBytes(Save.ToJson()));
+}
+
+platform::Task<Result<void>> GameService::StoreImport() {
+  return importFile.SaveLogged(ToAsciiBytes(Import.ToJson()));
 }
 
 void GameService::GameSaveAsync(std::function<void()> done) {
-  StoreSave([done = std::move(done)](Result<void>) {
-    if (done) done();
-  });
+  SaveDetached(StoreSave(), std::move(done));
 }
 
 void GameService::ImportSaveAsync(std::function<void()> done) {
-  importFile.Save(ToAsciiBytes(Import.ToJson()), [done = std::move(done)](Result<void> written) {
-    if (!written) {
-      platform::LogWarning("writing ", ImportFile, " failed: ", written.error().Message);
-    }
-    if (done) done();
-  });
+  SaveDetached(StoreImport(), std::move(done));
 }
 
 namespace {

@@ -51,19 +51,18 @@ class GameService {
   // the last save) is read instead; when that is lost too, the record is rebuilt from the
   // data folder (the imports from their files; the save records from the progress files
   // and finished thumbnails) and written. One line says what was recovered and from
-  // where. A catalogue that does not parse is the error `done` gets, after the two save
+  // where. A catalogue that does not parse is the error it ends with, after the two save
   // records have been read all the same.
-  void LoadAsync(std::function<void(Result<void>)> done);
+  platform::Task<Result<void>> LoadAsync();
 
   // Write the whole record, when it changed since it was last read or written; a failed
-  // write is logged, and the next save writes it again.
+  // write is logged, and the next save writes it again. The write goes on when the caller
+  // is gone; `done` (may be empty) runs when it is over.
   void GameSaveAsync(std::function<void()> done = {});
   void ImportSaveAsync(std::function<void()> done = {});
-  // The same with the outcome, for the saves the player is told about.
-  void StoreSave(std::function<void(Result<void>)> done);
-  platform::CallbackAwaiter<Result<void>> StoreSave() {
-    return platform::FromCallback<Result<void>>([this](auto done) { StoreSave(done); });
-  }
+  // The same, awaited, with the outcome (for the saves the player is told about).
+  platform::Task<Result<void>> StoreSave();
+  platform::Task<Result<void>> StoreImport();
 
   // True when the file was there but could not be used in the last LoadAsync.
   bool ImportWasBroken() const { return importBroken; }
@@ -74,7 +73,6 @@ class GameService {
   const platform::Settings& LinkSettings() const { return settings; }
 
  private:
-  platform::Task<void> Loading(std::function<void(Result<void>)> done);
   platform::Task<void> LoadImport();
   platform::Task<void> LoadSave();
   DateTime Now() const;
@@ -87,7 +85,6 @@ class GameService {
   const platform::Clock* clock = nullptr;
   bool importBroken = false;
   bool saveBroken = false;
-  platform::FlowHandle loading;
 };
 
 }  // namespace tinfold::content

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -46,60 +45,38 @@ bool ImportCounterOrder(const std::string& a, const std::string& b) {
   return na != nb ? na < nb : a < b;
 }
 
-namespace {
-
-struct Recovery {
-  platform::FileSystem& files;
+platform::Task<OrderedMap<Picture>> RecoverImportEntries(platform::FileSystem& files) {
   std::vector<std::string> names;
-  std::size_t next = 0;
-  std::vector<std::pair<std::string, Picture>> found;
-  std::function<void(OrderedMap<Picture>)> done;
-};
-
-// One file after the other: a single record in memory at a time.
-void RecoverNext(std::shared_ptr<Recovery> r) {
-  if (r->next >= r->names.size()) {
-    std::sort(r->found.begin(), r->found.end(),
-              [](const auto& a, const auto& b) { return ImportCounterOrder(a.first, b.first); });
-    OrderedMap<Picture> entries;
-    for (auto& [name, entry] : r->found) entries.Set(name, entry);
-    auto done = std::move(r->done);
-    return done(std::move(entries));
+  if (auto listed = co_await files.ListFolder("import")) {
+    for (const auto& file : *listed) {
+      if (!file.ends_with(".bytes")) continue;
+      auto name = file.substr(0, file.size() - 6);
+      if (Constants::IsImportName(name)) names.push_back(std::move(name));
+    }
   }
-  const std::string name = r->names[r->next++];
-  r->files.ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes,
-                   [r, name](Result<platform::Bytes> bytes) {
-                     auto record = bytes ? [&] {
+  // One file after the other: a single record in memory at a time.
+  std::vector<std::pair<std::string, Picture>> found;
+  for (const auto& name : names) {
+    auto bytes = co_await files.ReadAll("import/" + name + ".bytes", picture::MaxRecordFileBytes);
+    Result<picture::PaintData> record = std::unexpected(Error{});
+    if (bytes) {
       picture::BinaryReader reader(*bytes);
-      return picture::PaintData::FromBinaryReader(reader);
-    }()
-                        : Result<picture::PaintData>(std::unexpected(bytes.error()));
-                     if (record) {
-                       r->found.emplace_back(name, ImportedPictureEntry(*record));
-                     } else {
-                       platform::LogError("imported picture '", name,
-                                          "' cannot be recovered: ", record.error().Message);
-                     }
-                     RecoverNext(r);
-                   });
-}
-
-}  // namespace
-
-void RecoverImportEntries(platform::FileSystem& files,
-                          std::function<void(OrderedMap<Picture> entries)> done) {
-  files.ListFolder(
-      "import", [&files, done = std::move(done)](Result<std::vector<std::string>> listed) mutable {
-        auto r = std::make_shared<Recovery>(Recovery{files, {}, 0, {}, std::move(done)});
-        if (listed) {
-          for (const auto& file : *listed) {
-            if (!file.ends_with(".bytes")) continue;
-            auto name = file.substr(0, file.size() - 6);
-            if (Constants::IsImportName(name)) r->names.push_back(std::move(name));
-          }
-        }
-        RecoverNext(r);
-      });
+      record = picture::PaintData::FromBinaryReader(reader);
+    } else {
+      record = std::unexpected(bytes.error());
+    }
+    if (record) {
+      found.emplace_back(name, ImportedPictureEntry(*record));
+    } else {
+      platform::LogError("imported picture '", name,
+                         "' cannot be recovered: ", record.error().Message);
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return ImportCounterOrder(a.first, b.first); });
+  OrderedMap<Picture> entries;
+  for (auto& [name, entry] : found) entries.Set(name, entry);
+  co_return entries;
 }
 
 }  // namespace tinfold::content

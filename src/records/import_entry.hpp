@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "picture/paint_data.hpp"
 #include "platform/file_system.hpp"
+#include "platform/task.hpp"
 #include "records/game_records.hpp"
 
 namespace tinfold::content {
@@ -19,7 +19,6 @@ bool ImportCounterOrder(const std::string& a, const std::string& b);
 // What is left of the imports when "importsave.json" is lost: an entry for every
 // picture file in "import", in the order of their counter. A file that does not read
 // as a picture is logged and left in place (a person may still want it).
-void RecoverImportEntries(platform::FileSystem& files,
-                          std::function<void(OrderedMap<Picture> entries)> done);
+platform::Task<OrderedMap<Picture>> RecoverImportEntries(platform::FileSystem& files);
 
 }  // namespace tinfold::content

@@ -42,27 +42,49 @@ platform::Task<RecordLoad> RecordFile::Load(Accept accept) {
   co_return load;
 }
 
-void RecordFile::Save(platform::Bytes bytes, std::function<void(Result<void>)> done) {
-  auto& s = *state;
-  if (s.Latest && *s.Latest == bytes) {
+platform::Task<Result<void>> RecordFile::Save(platform::Bytes bytes) {
+  auto s = state;
+  if (s->Latest && *s->Latest == bytes) {
     // Answered after the writes in flight, like a write would be.
-    if (done) s.Files.Exists(s.Path, [done](bool) { done({}); });
-    return;
+    co_await s->Files.Exists(s->Path);
+    co_return Result<void>{};
   }
-  s.Latest = bytes;
-  auto finished = [state = state, bytes, done = std::move(done)](Result<void> written) {
-    if (written) {
-      state->FileGood = true;
-    } else if (state->Latest && *state->Latest == bytes) {
-      state->Latest.reset();  // the file holds the earlier bytes, or none
-    }
-    if (done) done(std::move(written));
-  };
-  if (s.FileGood) {
-    s.Files.WriteAllKeepingBackup(s.Path, std::move(bytes), std::move(finished));
+  s->Latest = bytes;
+  Result<void> written;
+  if (s->FileGood) {
+    written = co_await s->Files.WriteAllKeepingBackup(s->Path, bytes);
   } else {
-    s.Files.WriteAll(s.Path, std::move(bytes), std::move(finished));
+    written = co_await s->Files.WriteAll(s->Path, bytes);
   }
+  if (written) {
+    s->FileGood = true;
+  } else if (s->Latest && *s->Latest == bytes) {
+    s->Latest.reset();  // the file holds the earlier bytes, or none
+  }
+  co_return written;
+}
+
+namespace {
+
+platform::Task<Result<void>> Logged(platform::Task<Result<void>> write, std::string path) {
+  auto written = co_await std::move(write);
+  if (!written) platform::LogWarning("writing ", path, " failed: ", written.error().Message);
+  co_return written;
+}
+
+platform::Task<void> ThenDone(platform::Task<Result<void>> write, std::function<void()> done) {
+  co_await std::move(write);
+  if (done) done();
+}
+
+}  // namespace
+
+platform::Task<Result<void>> RecordFile::SaveLogged(platform::Bytes bytes) {
+  return Logged(Save(std::move(bytes)), state->Path);
+}
+
+void SaveDetached(platform::Task<Result<void>> write, std::function<void()> done) {
+  platform::StartDetached(ThenDone(std::move(write), std::move(done)));
 }
 
 }  // namespace tinfold::content

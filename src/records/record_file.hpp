@@ -58,10 +58,13 @@ class RecordFile {
 
   platform::Task<RecordLoad> Load(Accept accept);
 
-  // Writes the record's bytes; `done` (may be empty) gets the outcome on the main thread.
-  // The previous file is kept as the backup only when it was known good: a broken file
-  // must never replace the last good version.
-  void Save(platform::Bytes bytes, std::function<void(Result<void>)> done);
+  // Writes the record's bytes. The previous file is kept as the backup only when it was
+  // known good: a broken file must never replace the last good version. The write starts
+  // when the task is first awaited; from then on the task uses only the shared state, so it
+  // may run on, detached, after the record file is gone.
+  platform::Task<Result<void>> Save(platform::Bytes bytes);
+  // Save, with a failed write logged: the next save writes the record again.
+  platform::Task<Result<void>> SaveLogged(platform::Bytes bytes);
 
  private:
   struct State {
@@ -77,5 +80,9 @@ class RecordFile {
   };
   std::shared_ptr<State> state;
 };
+
+// Runs a record's write to its end, whatever becomes of its caller; `done` (may be empty)
+// runs when it is over.
+void SaveDetached(platform::Task<Result<void>> write, std::function<void()> done);
 
 }  // namespace tinfold::content

@@ -40,26 +40,14 @@ struct Read {
 };
 
 // Reads all at once; the results in the order of the reads.
-platform::CallbackAwaiter<std::vector<Result<platform::Bytes>>> ReadEach(
-    platform::FileSystem& files, std::vector<Read> reads) {
-  using Results = std::vector<Result<platform::Bytes>>;
-  return platform::FromCallback<Results>([&files, reads = std::move(reads)](auto done) {
-    struct State {
-      Results Found;
-      std::size_t Left = 0;
-    };
-    auto state = std::make_shared<State>();
-    state->Found.resize(reads.size());
-    state->Left = reads.size();
-    if (reads.empty()) return done(Results{});
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-      files.ReadAll(reads[i].Path, reads[i].MaxBytes, [state, i, done](Result<platform::Bytes> r) {
-        state->Found[i] = std::move(r);
-        if (--state->Left == 0) done(std::move(state->Found));
-      });
-    }
-  });
+platform::Task<std::vector<Result<platform::Bytes>>> ReadEach(platform::FileSystem& files,
+                                                              std::vector<Read> reads) {
+  std::vector<platform::StartedTask<Result<platform::Bytes>>> started;
+  started.reserve(reads.size());
+  for (const auto& read : reads) started.emplace_back(files.ReadAll(read.Path, read.MaxBytes));
+  co_return co_await platform::WhenAll(std::move(started));
 }
+
 // Thumbnails are at most 600 × 380 pixels: well below this as PNG.
 constexpr std::uint64_t MaxThumbnailBytes = 4u << 20;
 

@@ -20,14 +20,7 @@ std::int32_t PaintedCount(const DatabaseTmp& pending, const std::string& picture
 
 // Waits until "db_tmp.json" has been read, so the finish is added to what it holds.
 platform::Task<void> PendingLoaded(RemoteDataService& remote) {
-  if (remote.DatabaseTmpLoaded()) co_return;
-  Subscription loaded;
-  auto subscribe = [&remote, &loaded](std::function<void()> done) {
-    loaded = remote.OnSocialLoaded.Subscribe([&remote, done] {
-      if (remote.DatabaseTmpLoaded()) done();
-    });
-  };
-  co_await platform::FromCallback(std::move(subscribe));
+  while (!remote.DatabaseTmpLoaded()) co_await remote.OnSocialLoaded.Next();
 }
 
 }  // namespace
@@ -98,8 +91,8 @@ platform::Task<void> FinishJournal::Commit(FinishServices services, PictureFinis
   }
   Apply(finish, services.Game, services.Remote);
   services.Player.Save();
-  co_await platform::FromCallback([&](auto done) { services.Game.GameSaveAsync(done); });
-  co_await platform::FromCallback([&](auto done) { services.Remote.DatabaseTmpSaveAsync(done); });
+  co_await services.Game.StoreSave();
+  co_await services.Remote.StorePending();
   // Finished pictures keep no progress file.
   picture::ProgressStore progress(services.Files);
   auto deleted = co_await progress.Delete(finish.Picture);

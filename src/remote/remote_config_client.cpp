@@ -17,64 +17,56 @@ RemoteConfigClient::RemoteConfigClient(platform::WebClient& web, platform::Prefe
       runner(runner),
       documentUrl(std::move(documentUrl)) {}
 
-void RemoteConfigClient::SetDefaultsAsync(std::map<std::string, std::int64_t> values,
-                                          std::function<void()> done) {
+platform::Task<void> RemoteConfigClient::SetDefaultsAsync(
+    std::map<std::string, std::int64_t> values) {
   defaults = std::move(values);
-  runner.PostToMain(alive.Guard([done = std::move(done)]() {
-    if (done) done();
-  }));
+  co_await runner.NextTurn();
 }
 
-void RemoteConfigClient::Finish(FetchStatus outcome, std::function<void(Result<void>)> done) {
+Result<void> RemoteConfigClient::Finish(FetchStatus outcome) {
   status = outcome;
   // A fetch that got no usable document is a faulted task, as a lost connection is.
-  if (done)
-    done(outcome == FetchStatus::Failure ? Result<void>(Fail("fetch failed")) : Result<void>{});
+  if (outcome == FetchStatus::Failure) return Fail("fetch failed");
+  return {};
 }
 
-void RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration,
-                                    std::function<void(Result<void>)> done) {
+platform::Task<Result<void>> RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration) {
   status = FetchStatus::Pending;
   auto now = DateTime::FromLocalTime(clock.Now());
   if (preferences.Has(FetchDateKey)) {
     auto last = ParseIsoDate(preferences.GetString(FetchDateKey, ""));
     if (last && now.Utc() >= last->Utc() && now.Utc() < last->Utc() + cacheExpiration) {
       // Recent enough: the values in force are those of the last document.
-      runner.PostToMain(alive.Guard([this, done = std::move(done)]() mutable {
-        Finish(FetchStatus::Success, std::move(done));
-      }));
-      return;
+      co_await runner.NextTurn();
+      co_return Finish(FetchStatus::Success);
     }
   }
   platform::WebRequest request;
   request.Url = documentUrl;
   std::string etag = preferences.GetString(EtagKey, "");
   if (!etag.empty()) request.Headers.push_back({"If-None-Match", etag});
-  web.Send(std::move(request),
-           alive.Guard([this, done = std::move(done)](platform::WebResult result) mutable {
-             if (!result) {
-               platform::LogWarning("remote values not fetched: ", result.error().Message);
-               return Finish(FetchStatus::Failure, std::move(done));
-             }
-             if (result->Status == 304) {
-               // Unchanged since the document whose values are cached.
-               preferences.SetString(FetchDateKey,
-                                     FormatRoundTripDate(DateTime::FromLocalTime(clock.Now())));
-               return Finish(FetchStatus::Success, std::move(done));
-             }
-             auto values = ParseDocument(result->Text());
-             if (!values) {
-               platform::LogError("remote values refused, ", platform::RedactUrl(documentUrl), ": ",
-                                  values.error().Message);
-               return Finish(FetchStatus::Failure, std::move(done));
-             }
-             fetched = std::move(*values);
-             fetchedEtag = result->Header("ETag").value_or("");
-             Finish(FetchStatus::Success, std::move(done));
-           }));
+  auto result = co_await web.Send(std::move(request));
+  if (!result) {
+    platform::LogWarning("remote values not fetched: ", result.error().Message);
+    co_return Finish(FetchStatus::Failure);
+  }
+  if (result->Status == 304) {
+    // Unchanged since the document whose values are cached.
+    preferences.SetString(FetchDateKey, FormatRoundTripDate(DateTime::FromLocalTime(clock.Now())));
+    co_return Finish(FetchStatus::Success);
+  }
+  auto values = ParseDocument(result->Text());
+  if (!values) {
+    platform::LogError("remote values refused, ", platform::RedactUrl(documentUrl), ": ",
+                       values.error().Message);
+    co_return Finish(FetchStatus::Failure);
+  }
+  fetched = std::move(*values);
+  fetchedEtag = result->Header("ETag").value_or("");
+  co_return Finish(FetchStatus::Success);
 }
 
-void RemoteConfigClient::ActivateAsync(std::function<void()> done) {
+platform::Task<void> RemoteConfigClient::ActivateAsync() {
   if (fetched) {
     active = std::move(*fetched);
     fetched.reset();
@@ -87,9 +79,7 @@ void RemoteConfigClient::ActivateAsync(std::function<void()> done) {
     }
     preferences.SetString(FetchDateKey, FormatRoundTripDate(DateTime::FromLocalTime(clock.Now())));
   }
-  runner.PostToMain(alive.Guard([done = std::move(done)]() {
-    if (done) done();
-  }));
+  co_await runner.NextTurn();
 }
 
 std::int64_t RemoteConfigClient::GetLong(const std::string& key) const {

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,10 +10,10 @@
 #include "platform/clock.hpp"
 #include "platform/preferences.hpp"
 #include "platform/result.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 #include "platform/web_client.hpp"
 #include "remote/remote_config.hpp"
-#include "util/signal.hpp"
 
 namespace tinfold::content {
 
@@ -35,11 +34,12 @@ class RemoteConfigClient final : public RemoteValueSource {
                      const platform::Clock& clock, platform::TaskRunner& runner,
                      std::string documentUrl);
 
-  void SetDefaultsAsync(std::map<std::string, std::int64_t> defaults, std::function<void()> done);
-  // `done` gets an error when no usable document came (no network, an HTTP error, a bad
-  // document); LastFetchStatus() tells the outcome either way.
-  void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(Result<void>)> done);
-  void ActivateAsync(std::function<void()> done);
+  // Each ends on a later turn of the main queue, never inside the call that starts it.
+  platform::Task<void> SetDefaultsAsync(std::map<std::string, std::int64_t> defaults);
+  // An error when no usable document came (no network, an HTTP error, a bad document);
+  // LastFetchStatus() tells the outcome either way.
+  platform::Task<Result<void>> FetchAsync(std::chrono::seconds cacheExpiration);
+  platform::Task<void> ActivateAsync();
 
   // The active value, else the default, else 0.
   std::int64_t GetLong(const std::string& key) const override;
@@ -49,7 +49,7 @@ class RemoteConfigClient final : public RemoteValueSource {
   static Result<std::map<std::string, std::int64_t>> ParseDocument(std::string_view text);
 
  private:
-  void Finish(FetchStatus outcome, std::function<void(Result<void>)> done);
+  Result<void> Finish(FetchStatus outcome);
 
   platform::WebClient& web;
   platform::Preferences& preferences;
@@ -61,7 +61,6 @@ class RemoteConfigClient final : public RemoteValueSource {
   std::map<std::string, std::int64_t> active;
   std::optional<std::map<std::string, std::int64_t>> fetched;
   std::string fetchedEtag;
-  AliveToken alive;
 };
 
 }  // namespace tinfold::content

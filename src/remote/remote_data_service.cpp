@@ -42,7 +42,7 @@ RemoteDataService::RemoteDataService(platform::Preferences& preferences, FileHel
       socialFile(files.Files(), content::SocialData::FileName),
       pendingFile(files.Files(), content::DatabaseTmp::FileName) {
   RemoteConfig.LoadCache(preferences);
-  SocialDataLoadCacheAsync([this]() { DatabaseTmpLoadAsync([this]() { Initialise(); }); });
+  starting = platform::StartFlow(Start());
 }
 
 std::unique_ptr<RemoteConfigClient> RemoteDataService::ContentServerClient(
@@ -72,7 +72,24 @@ std::unique_ptr<SnapshotSource> RemoteDataService::SnapshotClient(
   return std::make_unique<SnapshotSource>(web, preferences, files, base);
 }
 
-void RemoteDataService::Initialise() {
+platform::Task<void> RemoteDataService::Start() {
+  co_await SocialDataLoadCacheAsync();
+  co_await DatabaseTmpLoadAsync();
+  co_await Initialise();
+}
+
+platform::Task<void> RemoteDataService::SocialDataLoadCacheAsync() {
+  co_await LoadInto(socialFile, SocialData);
+  OnSocialLoaded.Raise();
+}
+
+platform::Task<void> RemoteDataService::DatabaseTmpLoadAsync() {
+  co_await LoadInto(pendingFile, DatabaseTmp);
+  pendingLoaded = true;
+  OnSocialLoaded.Raise();
+}
+
+platform::Task<void> RemoteDataService::Initialise() {
   if (shared) {
     socialFlow = platform::StartFlow(SocialFlow());
   } else {
@@ -84,78 +101,41 @@ void RemoteDataService::Initialise() {
     platform::LogError("remote services unavailable (no content server configured); ",
                        "the cached values stay in force");
     OnInitialised.Raise();
-    return;
+    co_return;
   }
   std::map<std::string, std::int64_t> defaults;
   RemoteConfig.AttachDefaults(defaults);
-  remoteConfig->SetDefaultsAsync(std::move(defaults),
-                                 alive.Guard([this]() { FetchRemoteConfigData(); }));
+  co_await remoteConfig->SetDefaultsAsync(std::move(defaults));
+  co_await FetchRemoteConfigData();
 }
 
-void RemoteDataService::FetchRemoteConfigData() {
-  remoteConfig->FetchAsync(CacheExpiration,
-                           alive.Guard([this](Result<void> task) { FetchComplete(task); }));
+platform::Task<void> RemoteDataService::FetchRemoteConfigData() {
+  auto fetched = co_await remoteConfig->FetchAsync(CacheExpiration);
+  co_await FetchComplete(fetched);
 }
 
-void RemoteDataService::FetchComplete(Result<void> fetchTask) {
+platform::Task<void> RemoteDataService::FetchComplete(Result<void> fetchTask) {
   if (fetchTask) OnRemoteConfigLoaded.Raise();
   if (remoteConfig->LastFetchStatus() != FetchStatus::Success) {
     OnInitialised.Raise();
-    return;
+    co_return;
   }
-  remoteConfig->ActivateAsync(alive.Guard([this]() {
-    RemoteConfig.Load(*remoteConfig);
-    RemoteConfig.SaveCache(preferences);
-    OnInitialised.Raise();
-  }));
+  co_await remoteConfig->ActivateAsync();
+  RemoteConfig.Load(*remoteConfig);
+  RemoteConfig.SaveCache(preferences);
+  OnInitialised.Raise();
 }
-
-void RemoteDataService::SocialDataLoadCacheAsync(std::function<void()> done) {
-  socialLoading = platform::StartFlow(LoadSocial(std::move(done)));
-}
-
-platform::Task<void> RemoteDataService::LoadSocial(std::function<void()> done) {
-  co_await LoadInto(socialFile, SocialData);
-  OnSocialLoaded.Raise();
-  if (done) done();
-}
-
-void RemoteDataService::DatabaseTmpLoadAsync(std::function<void()> done) {
-  pendingLoading = platform::StartFlow(LoadPending(std::move(done)));
-}
-
-platform::Task<void> RemoteDataService::LoadPending(std::function<void()> done) {
-  co_await LoadInto(pendingFile, DatabaseTmp);
-  pendingLoaded = true;
-  OnSocialLoaded.Raise();
-  if (done) done();
-}
-
-namespace {
-
-void Store(RecordFile& file, const std::string& json, std::function<void(Result<void>)> done) {
-  file.Save(ToAsciiBytes(json), [path = file.Path(), done = std::move(done)](Result<void> written) {
-    if (!written) platform::LogWarning("writing ", path, " failed: ", written.error().Message);
-    if (done) done(std::move(written));
-  });
-}
-
-}  // namespace
 
 void RemoteDataService::SocialDataSaveAsync(std::function<void()> done) {
-  Store(socialFile, SocialData.ToJson(), [done = std::move(done)](Result<void>) {
-    if (done) done();
-  });
+  SaveDetached(socialFile.SaveLogged(ToAsciiBytes(SocialData.ToJson())), std::move(done));
 }
 
 void RemoteDataService::DatabaseTmpSaveAsync(std::function<void()> done) {
-  StorePending([done = std::move(done)](Result<void>) {
-    if (done) done();
-  });
+  SaveDetached(StorePending(), std::move(done));
 }
 
-void RemoteDataService::StorePending(std::function<void(Result<void>)> done) {
-  Store(pendingFile, DatabaseTmp.ToJson(), std::move(done));
+platform::Task<Result<void>> RemoteDataService::StorePending() {
+  return pendingFile.SaveLogged(ToAsciiBytes(DatabaseTmp.ToJson()));
 }
 
 platform::Task<void> RemoteDataService::SocialFlow() {

@@ -77,19 +77,15 @@ class RemoteDataService {
   // True once "db_tmp.json" has been read (or found missing or broken) at start-up.
   bool DatabaseTmpLoaded() const { return pendingLoaded; }
 
-  void SocialDataLoadCacheAsync(std::function<void()> done = {});
-  void DatabaseTmpLoadAsync(std::function<void()> done = {});
+  // The writes go on when the caller is gone; `done` (may be empty) runs when one is over.
   void SocialDataSaveAsync(std::function<void()> done = {});
   void DatabaseTmpSaveAsync(std::function<void()> done = {});
-  // The same with the outcome, for the saves the player is told about. Like every write
-  // of the two files, skipped when the record is what the file holds already.
-  void StorePending(std::function<void(Result<void>)> done);
-  platform::CallbackAwaiter<Result<void>> StorePending() {
-    return platform::FromCallback<Result<void>>([this](auto done) { StorePending(done); });
-  }
+  // The same, awaited, with the outcome, for the saves the player is told about. Like
+  // every write of the two files, skipped when the record is what the file holds already.
+  platform::Task<Result<void>> StorePending();
 
-  void FetchRemoteConfigData();
-  void FetchComplete(Result<void> fetchTask);
+  platform::Task<void> FetchRemoteConfigData();
+  platform::Task<void> FetchComplete(Result<void> fetchTask);
   // The daily merge: at most once a run, and only when the last one is a day old. Sends
   // the pending changes, then shows the database's counters with what is still pending.
   platform::Task<void> FetchSocialData();
@@ -101,11 +97,13 @@ class RemoteDataService {
   }
 
  private:
-  void Initialise();
+  // The start-up: the two cache files, one after the other, then the remote services.
+  platform::Task<void> Start();
+  platform::Task<void> SocialDataLoadCacheAsync();
+  platform::Task<void> DatabaseTmpLoadAsync();
+  platform::Task<void> Initialise();
   platform::Task<void> SocialFlow();
   platform::Task<bool> SavePending();
-  platform::Task<void> LoadSocial(std::function<void()> done);
-  platform::Task<void> LoadPending(std::function<void()> done);
   bool MergedRecently() const;
   void ShowMerged(content::SocialData merged);
 
@@ -119,9 +117,7 @@ class RemoteDataService {
   RecordFile socialFile;
   RecordFile pendingFile;
   platform::FlowHandle socialFlow;
-  platform::FlowHandle socialLoading;
-  platform::FlowHandle pendingLoading;
-  AliveToken alive;
+  platform::FlowHandle starting;  // last: a late answer finds the start-up gone first
 };
 
 }  // namespace tinfold::content

@@ -1,6 +1,5 @@
 #include "remote/snapshot_source.hpp"
 
-#include <memory>
 #include <utility>
 
 #include "platform/log.hpp"
@@ -18,22 +17,14 @@ SnapshotSource::SnapshotSource(platform::WebClient& web, platform::Preferences& 
       timeout(timeout) {}
 
 platform::Task<std::optional<platform::Bytes>> SnapshotSource::ReadCopy() {
-  co_return co_await platform::FromCallback<std::optional<platform::Bytes>>(
-      [this](std::function<void(std::optional<platform::Bytes>)> done) {
-        auto read = std::make_shared<std::optional<platform::Bytes>>();
-        files.PersistentReadAsync(
-            CountersSnapshot::FileName, [read](platform::Bytes bytes) { *read = std::move(bytes); },
-            {}, [read, done = std::move(done)] { done(std::move(*read)); });
-      });
+  auto bytes = co_await files.PersistentReadAsync(CountersSnapshot::FileName);
+  if (!bytes) co_return std::nullopt;
+  co_return std::move(*bytes);
 }
 
 platform::Task<bool> SnapshotSource::WriteCopy(platform::Bytes bytes) {
-  co_return co_await platform::FromCallback<bool>([this, &bytes](std::function<void(bool)> done) {
-    auto stored = std::make_shared<bool>(true);
-    files.PersistentWriteAsync(
-        CountersSnapshot::FileName, std::move(bytes), [stored] { *stored = false; },
-        [stored, done = std::move(done)] { done(*stored); });
-  });
+  auto written = co_await files.PersistentWriteAsync(CountersSnapshot::FileName, std::move(bytes));
+  co_return written.has_value();
 }
 
 platform::Task<Result<std::optional<OrderedMap<PictureSocial>>>> SnapshotSource::Fetch() {

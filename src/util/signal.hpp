@@ -1,9 +1,12 @@
 #pragma once
 
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/task.hpp"
 
 namespace tinfold::content {
 
@@ -29,10 +32,15 @@ class Subscription {
   std::shared_ptr<bool> alive;
 };
 
+class SignalAwaiter;
+
 // An event without arguments (OnSocialLoaded, OnRemoteConfigLoaded), raised on the main
 // thread. Handlers may subscribe or cancel while it is being raised.
 class Signal {
  public:
+  // `co_await signal.Next()` resumes the flow at the next Raise.
+  SignalAwaiter Next();
+
   [[nodiscard]] Subscription Subscribe(std::function<void()> handler) {
     auto alive = std::make_shared<bool>(true);
     std::erase_if(handlers, [](const Entry& e) { return !*e.Alive; });
@@ -53,6 +61,31 @@ class Signal {
   };
   std::vector<Entry> handlers;
 };
+
+// The subscription lives in the awaiting frame: a flow stopped while it waits is never
+// called.
+class [[nodiscard]] SignalAwaiter {
+ public:
+  explicit SignalAwaiter(Signal& signal) : signal(signal) {}
+  bool await_ready() const noexcept { return false; }
+  template <class Promise>
+  void await_suspend(std::coroutine_handle<Promise> handle) {
+    std::weak_ptr<platform::FlowState> flow = handle.promise().flow->weak_from_this();
+    subscription = signal.Subscribe([flow, handle, fired = std::make_shared<bool>(false)] {
+      if (std::exchange(*fired, true)) return;
+      if (auto running = flow.lock()) running->Resume(handle);
+    });
+  }
+  void await_resume() noexcept {}
+
+ private:
+  Signal& signal;
+  Subscription subscription;
+};
+
+inline SignalAwaiter Signal::Next() {
+  return SignalAwaiter(*this);
+}
 
 // Lets callbacks that outlive their object notice that it is gone.
 class AliveToken {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/task.hpp"
+
 #include "codec/png_decoder.hpp"
 #include "finished/picture_sharer.hpp"
 #include "finished/share_image.hpp"
@@ -153,7 +155,11 @@ TEST(PictureSharer, ASheetIsOpenedAndAMissingHandlerIsSaid) {
   auto pdf = [] { return Result<platform::Bytes>(platform::Bytes{'%', 'P', 'D', 'F'}); };
   auto sheet = [&] {
     std::optional<Result<ShareOutcome>> result;
-    h.sharer.ShareSheetAsync("cat", pdf, [&](Result<ShareOutcome> r) { result = std::move(r); });
+    auto flow = platform::StartFlow(
+        [](PictureSharer& sharer, auto make,
+           std::optional<Result<ShareOutcome>>& out) -> platform::Task<void> {
+          out = co_await sharer.ShareSheet("cat", make);
+        }(h.sharer, pdf, result));
     EXPECT_TRUE(h.Pump([&] { return result.has_value(); }));
     return result ? std::move(*result) : Result<ShareOutcome>(Fail("no answer"));
   };

@@ -140,45 +140,52 @@ TEST(PaintData, WriterRefusesWhatTheRecordCannotHold) {
   EXPECT_TRUE(max.ToBytes().has_value());
 }
 
+// Starts the read as a flow and keeps what it answers, and on which thread.
+struct AsyncRead {
+  std::optional<Result<PaintData>> Got;
+  std::thread::id AnsweredOn;
+  platform::FlowHandle Flow;
+
+  AsyncRead(BinaryReader& reader, platform::TaskRunner& runner) {
+    Flow = platform::StartFlow(
+        [](AsyncRead& self, BinaryReader& r, platform::TaskRunner& tasks) -> platform::Task<void> {
+          auto data = co_await PaintData::FromBinaryReaderAsync(r, tasks);
+          self.AnsweredOn = std::this_thread::get_id();
+          self.Got = std::move(data);
+        }(*this, reader, runner));
+  }
+};
+
 TEST(PaintData, AsyncReadDecompressesOffMainAndAnswersOnMain) {
   platform::PooledTaskRunner runner(2);
   auto bytes = std::make_unique<std::vector<std::uint8_t>>(ThreeByTwo().ToBytes().value());
   const std::size_t size = bytes->size();
   BinaryReader reader(*bytes);
-  std::optional<Result<PaintData>> got;
-  std::thread::id answeredOn;
-  PaintData::FromBinaryReaderAsync(reader, runner, [&](Result<PaintData> r) {
-    answeredOn = std::this_thread::get_id();
-    got = std::move(r);
-  });
+  AsyncRead read(reader, runner);
   // The reader is past the record at once, and the worker has its own copy.
   EXPECT_EQ(reader.Position(), size);
   bytes.reset();
-  EXPECT_FALSE(got.has_value());
-  runner.RunUntil([&] { return got.has_value(); });
-  EXPECT_EQ(answeredOn, std::this_thread::get_id());
-  ASSERT_TRUE(got->has_value());
-  EXPECT_EQ((*got)->Indexs, ThreeByTwo().Indexs);
+  EXPECT_FALSE(read.Got.has_value());
+  runner.RunUntil([&] { return read.Got.has_value(); });
+  EXPECT_EQ(read.AnsweredOn, std::this_thread::get_id());
+  ASSERT_TRUE(read.Got->has_value());
+  EXPECT_EQ((*read.Got)->Indexs, ThreeByTwo().Indexs);
 }
 
 TEST(PaintData, AsyncReadReportsErrorsOnMainToo) {
   platform::PooledTaskRunner runner(1);
   const std::vector<std::uint8_t> bytes{5, 1, 2};
   BinaryReader reader(bytes);
-  std::optional<Result<PaintData>> got;
-  PaintData::FromBinaryReaderAsync(reader, runner,
-                                   [&](Result<PaintData> r) { got = std::move(r); });
-  EXPECT_FALSE(got.has_value());  // never from inside the call
-  runner.RunUntil([&] { return got.has_value(); });
-  EXPECT_FALSE(got->has_value());
+  AsyncRead bad(reader, runner);
+  EXPECT_FALSE(bad.Got.has_value());  // never from inside the call
+  runner.RunUntil([&] { return bad.Got.has_value(); });
+  EXPECT_FALSE(bad.Got->has_value());
 
   const auto wrong = RawRecord({{1, 1, 1}}, 3, 2, {0, 0});
   BinaryReader wrongReader(wrong);
-  got.reset();
-  PaintData::FromBinaryReaderAsync(wrongReader, runner,
-                                   [&](Result<PaintData> r) { got = std::move(r); });
-  runner.RunUntil([&] { return got.has_value(); });
-  EXPECT_FALSE(got->has_value());
+  AsyncRead mismatched(wrongReader, runner);
+  runner.RunUntil([&] { return mismatched.Got.has_value(); });
+  EXPECT_FALSE(mismatched.Got->has_value());
 }
 
 }  // namespace

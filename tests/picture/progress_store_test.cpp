@@ -53,11 +53,21 @@ class MemoryFileSystem final : public platform::FileSystem {
   }
 };
 
+// The memory file system answers at once, so these tasks end inside the call.
+template <class T>
+std::optional<T> AtOnce(platform::Task<T> task) {
+  std::optional<T> got;
+  auto flow =
+      platform::StartFlow([](platform::Task<T> t, std::optional<T>& out) -> platform::Task<void> {
+        out.emplace(co_await std::move(t));
+      }(std::move(task), got));
+  return got;
+}
+
 class ProgressStoreTest : public ::testing::Test {
  protected:
   std::vector<std::uint8_t> Load(const std::string& name, std::size_t cells) {
-    std::optional<std::vector<std::uint8_t>> got;
-    store.Load(name, cells, [&](std::vector<std::uint8_t> p) { got = std::move(p); });
+    auto got = AtOnce(store.Load(name, cells));
     EXPECT_TRUE(got.has_value());
     return got.value_or(std::vector<std::uint8_t>{});
   }
@@ -71,15 +81,15 @@ TEST_F(ProgressStoreTest, SavesAndLoadsTheMarks) {
   testing::SetMarks(data, {"x.x", "...", "..x"});
   GameViewModel model;
   model.UpdatePaintState(data);
-  bool saved = false;
-  EXPECT_TRUE(store.Save("cat", &data, model, [&](Result<void> r) { saved = r.has_value(); }));
-  EXPECT_TRUE(saved);
+  auto saved = AtOnce(store.Save("cat", &data, model));
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(*saved);
   ASSERT_TRUE(files.Files.contains("process/cat.bytes"));
   EXPECT_EQ(Load("cat", 9), *data.Process);
 
-  bool deleted = false;
-  store.Delete("cat", [&](Result<void> r) { deleted = r.has_value(); });
-  EXPECT_TRUE(deleted);
+  auto deleted = AtOnce(store.Delete("cat"));
+  ASSERT_TRUE(deleted);
+  EXPECT_TRUE(*deleted);
   EXPECT_TRUE(files.Files.empty());
 }
 
@@ -156,11 +166,15 @@ TEST_F(ProgressStoreTest, SkipsTheSaveWithNothingPaintedOrNoMarks) {
   PaintData data = testing::Picture({"01"});
   GameViewModel model;
   model.UpdatePaintState(data);
-  EXPECT_FALSE(store.Save("p", &data, model, {}));
+  auto skipped = [&](const PaintData* d) {
+    auto saved = AtOnce(store.Save("p", d, model));
+    return saved && !*saved;
+  };
+  EXPECT_TRUE(skipped(&data));
   data.Process.reset();
   model.PaintedCount = 1;
-  EXPECT_FALSE(store.Save("p", &data, model, {}));
-  EXPECT_FALSE(store.Save("p", nullptr, model, {}));
+  EXPECT_TRUE(skipped(&data));
+  EXPECT_TRUE(skipped(nullptr));
   EXPECT_EQ(files.Writes, 0);
   EXPECT_FALSE(ProgressStore::ShouldSave(&data, model));
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <stdexcept>
-
+#include "platform/headless/await.hpp"
 #include "records/game_service.hpp"
 #include "support/content_harness.hpp"
 
@@ -20,12 +19,7 @@ struct GameServiceTest : ::testing::Test {
   ContentHarness h;
   GameService service{h.files};
 
-  Result<void> Load() {
-    std::optional<Result<void>> outcome;
-    service.LoadAsync([&](Result<void> r) { outcome = r; });
-    EXPECT_TRUE(h.Pump([&] { return outcome.has_value(); }));
-    return *outcome;
-  }
+  Result<void> Load() { return platform::RunTask(h.runner, service.LoadAsync()); }
 };
 
 TEST_F(GameServiceTest, FirstStartWithoutFilesHasEmptyRecords) {
@@ -110,28 +104,21 @@ TEST_F(GameServiceTest, LinksOpenTheSettingsAddresses) {
   EXPECT_EQ(opened, (std::vector<std::string>{settings.StoreUrl, settings.TermsUrl}));
 }
 
-TEST(FileHelpers, ReadFailuresAndThrowingSuccessStepsGoToTheErrorStep) {
+TEST(FileHelpers, FailuresComeBackAsErrors) {
   ContentHarness h;
   h.Put("a.json", "{}");
-  int errors = 0, completed = 0, successes = 0;
-  auto onError = [&] { ++errors; };
-  auto onDone = [&] { ++completed; };
-  h.files.PersistentReadAsync(
-      "missing.json", [&](platform::Bytes) { ++successes; }, onError, onDone);
-  h.files.PersistentReadAsync(
-      "a.json", [](platform::Bytes) { throw std::runtime_error("bad"); }, onError, onDone);
-  h.files.PersistentReadAsync(
-      "a.json", [&](platform::Bytes b) { successes += b.size() == 2; }, onError, onDone);
-  h.files.StreamingAssetsAsync(
-      "none.json", [&](platform::Bytes) { ++successes; }, onError, onDone);
   h.web.Serve(std::string(testing::PackagedUrl) + "e.json",
               platform::FakeWebClient::HttpError(404));
-  h.files.StreamingAssetsAsync(
-      "e.json", [&](platform::Bytes) { ++successes; }, onError, onDone);
-  h.files.PersistentWriteAsync("no/folder/x", {1}, onError, onDone);
-  ASSERT_TRUE(h.Pump([&] { return completed == 6; }));
-  EXPECT_EQ(errors, 5);
-  EXPECT_EQ(successes, 1);
+  auto read = [&](platform::Task<Result<platform::Bytes>> task) {
+    return platform::RunTask(h.runner, std::move(task));
+  };
+  auto missing = read(h.files.PersistentReadAsync("missing.json"));
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().Kind, ErrorKind::Missing);
+  EXPECT_EQ(read(h.files.PersistentReadAsync("a.json")), platform::Bytes({'{', '}'}));
+  EXPECT_FALSE(read(h.files.StreamingAssetsAsync("none.json")));
+  EXPECT_FALSE(read(h.files.StreamingAssetsAsync("e.json")));
+  EXPECT_FALSE(platform::RunTask(h.runner, h.files.PersistentWriteAsync("no/folder/x", {1})));
 }
 
 }  // namespace

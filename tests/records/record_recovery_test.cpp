@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "codec/png_encoder.hpp"
 #include "picture/progress_file.hpp"
+#include "platform/headless/await.hpp"
 #include "records/game_service.hpp"
 #include "records/thumbnail_maker.hpp"
 #include "remote/remote_data_service.hpp"
@@ -50,9 +52,7 @@ struct RecoveryTest : ::testing::Test {
   ContentHarness h;
 
   void LoadGame(GameService& service) {
-    bool loaded = false;
-    service.LoadAsync([&](Result<void>) { loaded = true; });
-    ASSERT_TRUE(h.Pump([&] { return loaded; }));
+    (void)platform::RunTask(h.runner, service.LoadAsync());
     h.Settle();
   }
 };
@@ -69,9 +69,7 @@ TEST_F(RecoveryTest, ADamagedRecordIsReadFromItsBackup) {
       {"gamesave.json", GoodSave,
        [](ContentHarness& h) {
          GameService service{h.files};
-         bool loaded = false;
-         service.LoadAsync([&](Result<void>) { loaded = true; });
-         h.Pump([&] { return loaded; });
+         (void)platform::RunTask(h.runner, service.LoadAsync());
          h.Settle();
          const auto* p1 = service.Save.Pictures.Find("p1");
          return service.SaveWasBroken() && p1 && p1->IsFinished() && p1->Time == 95;
@@ -79,9 +77,7 @@ TEST_F(RecoveryTest, ADamagedRecordIsReadFromItsBackup) {
       {"importsave.json", GoodImport,
        [](ContentHarness& h) {
          GameService service{h.files};
-         bool loaded = false;
-         service.LoadAsync([&](Result<void>) { loaded = true; });
-         h.Pump([&] { return loaded; });
+         (void)platform::RunTask(h.runner, service.LoadAsync());
          h.Settle();
          return service.ImportWasBroken() && service.Import.Pictures.Contains("ipx_1");
        }},
@@ -165,13 +161,16 @@ TEST_F(RecoveryTest, AStartThatChangesNothingWritesNothing) {
 
   h.fs.SetCapacity(0);
   LogCapture log;
-  bool stored = false;
-  service.StoreSave([&](Result<void> r) { stored = r.has_value(); });
+  std::optional<Result<void>> stored;
+  auto storing = platform::StartFlow(
+      [](GameService& s, std::optional<Result<void>>& out) -> platform::Task<void> {
+        out = co_await s.StoreSave();
+      }(service, stored));
   service.ImportSaveAsync();
   remote.SocialDataSaveAsync();
   remote.Cancel();
   h.Settle();
-  EXPECT_TRUE(stored);
+  EXPECT_TRUE(stored && *stored);
   EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().Text;
 }
 

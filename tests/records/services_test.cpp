@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/headless/await.hpp"
 #include "records/catalogue_container.hpp"
 #include "records/game_service_container.hpp"
 #include "remote/remote_data_service.hpp"
@@ -39,9 +40,7 @@ TEST(RemoteDataService, TheDocumentLivesBelowTheContentServer) {
   settings.ContentServerUrl = "http://content.test/base";
   auto client = RemoteDataService::ContentServerClient(settings, h.web, h.prefs, h.clock, h.runner);
   ASSERT_NE(client, nullptr);
-  bool fetched = false;
-  client->FetchAsync(std::chrono::hours(12), [&](Result<void>) { fetched = true; });
-  ASSERT_TRUE(h.Pump([&] { return fetched; }));
+  EXPECT_FALSE(platform::RunTask(h.runner, client->FetchAsync(std::chrono::hours(12))));
   ASSERT_EQ(h.web.Requests().size(), 1u);
   EXPECT_EQ(h.web.Requests()[0].Url, "http://content.test/base/remote_config.json");
   EXPECT_EQ(client->LastFetchStatus(), FetchStatus::Failure);
@@ -109,29 +108,20 @@ TEST(CatalogueContainer, FindsEachRecordByItsPositionAndRefusesAShortFile) {
   ContentHarness h;
   auto bytes = ContainerBytes({MakePicture(3, 2), MakePicture(5, 4), MakePicture(7, 6, 5)});
   h.Put("gamedata.bytes", bytes);
-  std::optional<Result<CatalogueContainer>> opened;
-  CatalogueContainer::OpenAsync(h.fs, "gamedata.bytes", [&](auto r) { opened = std::move(r); });
-  ASSERT_TRUE(h.Pump([&] { return opened.has_value(); }));
-  ASSERT_TRUE(*opened);
-  EXPECT_EQ((*opened)->Count(), 3u);
-  std::optional<Result<picture::PaintData>> third;
-  (*opened)->ReadRecordAsync(2, [&](auto r) { third = std::move(r); });
-  ASSERT_TRUE(h.Pump([&] { return third.has_value(); }));
-  ASSERT_TRUE(*third);
-  EXPECT_EQ((*third)->Width, 7);
-  EXPECT_EQ((*third)->Palette.size(), 5u);
+  auto opened = platform::RunTask(h.runner, CatalogueContainer::OpenAsync(h.fs, "gamedata.bytes"));
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->Count(), 3u);
+  auto third = platform::RunTask(h.runner, opened->ReadRecordAsync(2));
+  ASSERT_TRUE(third);
+  EXPECT_EQ(third->Width, 7);
+  EXPECT_EQ(third->Palette.size(), 5u);
 
   // Cut inside the last record: the others still read, the last is an error.
   bytes.resize(bytes.size() - 3);
   h.Put("gamedata.bytes", bytes);
-  std::optional<Result<platform::Bytes>> first, last, past;
-  (*opened)->ReadRecordBytesAsync(0, [&](auto r) { first = std::move(r); });
-  (*opened)->ReadRecordBytesAsync(2, [&](auto r) { last = std::move(r); });
-  (*opened)->ReadRecordBytesAsync(3, [&](auto r) { past = std::move(r); });
-  ASSERT_TRUE(h.Pump([&] { return first && last && past; }));
-  EXPECT_TRUE(*first);
-  EXPECT_FALSE(*last);
-  EXPECT_FALSE(*past);
+  EXPECT_TRUE(platform::RunTask(h.runner, opened->ReadRecordBytesAsync(0)));
+  EXPECT_FALSE(platform::RunTask(h.runner, opened->ReadRecordBytesAsync(2)));
+  EXPECT_FALSE(platform::RunTask(h.runner, opened->ReadRecordBytesAsync(3)));
 }
 
 TEST(CatalogueContainer, RefusesABrokenTable) {
@@ -147,10 +137,8 @@ TEST(CatalogueContainer, RefusesABrokenTable) {
   };
   for (auto& c : cases) {
     h.Put("c.bytes", c.Bytes);
-    std::optional<Result<CatalogueContainer>> opened;
-    CatalogueContainer::OpenAsync(h.fs, "c.bytes", [&](auto r) { opened = std::move(r); });
-    ASSERT_TRUE(h.Pump([&] { return opened.has_value(); }));
-    EXPECT_FALSE(*opened) << c.Name;
+    EXPECT_FALSE(platform::RunTask(h.runner, CatalogueContainer::OpenAsync(h.fs, "c.bytes")))
+        << c.Name;
   }
 }
 

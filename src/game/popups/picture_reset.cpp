@@ -1,11 +1,11 @@
 #include "game/popups/picture_reset.hpp"
 
-#include <memory>
 #include <utility>
 
 #include "game/popups/sheet_printer.hpp"
 #include "picture/progress_file.hpp"
 #include "platform/log.hpp"
+#include "platform/task.hpp"
 #include "records/constants.hpp"
 #include "records/thumbnail_maker.hpp"
 
@@ -13,41 +13,39 @@ namespace tinfold::popups {
 
 namespace {
 
-struct Reset {
-  platform::FileSystem& Files;
-  platform::TaskRunner& Tasks;
-  std::string Name;
-  content::Picture Entry;
-  bool Wide = false;
-  std::function<void(Result<void>)> Done;
-  Result<void> Outcome;
+// Notes a failed step (the first one is the outcome) and lets the others run.
+void Keep(Result<void>& outcome, const std::string& name, Result<void> step) {
+  if (step || !outcome) return;
+  platform::LogWarning("reset of ", name, ": ", step.error().Message);
+  outcome = std::move(step);
+}
 
-  void Keep(Result<void> step) {
-    if (step || !Outcome) return;
-    platform::LogWarning("reset of ", Name, ": ", step.error().Message);
-    Outcome = std::move(step);
-  }
-};
-
-void DrawGrey(std::shared_ptr<Reset> reset, Result<platform::Bytes> record) {
+// The steps of a reset in order; the frame holds copies of what it uses, and the
+// platform objects and the game service live as long as the process.
+platform::Task<void> Resetting(platform::FileSystem& files, platform::TaskRunner& tasks,
+                               content::GameService& game, std::string name,
+                               content::Picture entry, std::string progress, bool wide,
+                               std::function<void(Result<void>)> done) {
+  Result<void> outcome;
+  Keep(outcome, name, co_await game.StoreSave());
+  Keep(outcome, name, co_await files.Delete(progress));
+  Keep(outcome, name, co_await files.Delete("history/" + name + ".bytes"));
+  auto record = co_await ReadPictureRecord(files, name, game);
   if (!record) {
-    reset->Keep(std::unexpected(record.error()));
-    return reset->Done(reset->Outcome);
+    Keep(outcome, name, std::unexpected(record.error()));
+    done(std::move(outcome));
+    co_return;
   }
-  auto draw = [record = std::move(*record), entry = reset->Entry, wide = reset->Wide] {
+  auto draw = [record = std::move(*record), entry = std::move(entry), wide] {
     return content::ThumbnailPng(record, {}, content::ThumbnailLook::Grey, entry, wide);
   };
-  platform::RunAsync(reset->Tasks, std::move(draw), [reset](Result<platform::Bytes> png) {
-    if (!png) {
-      reset->Keep(std::unexpected(png.error()));
-      return reset->Done(reset->Outcome);
-    }
-    reset->Files.WriteCache(content::ThumbnailPath(reset->Name), std::move(*png),
-                            [reset](Result<void> written) {
-                              reset->Keep(std::move(written));
-                              reset->Done(reset->Outcome);
-                            });
-  });
+  auto png = co_await tasks.Background(std::move(draw));
+  if (png) {
+    Keep(outcome, name, co_await files.WriteCache(content::ThumbnailPath(name), std::move(*png)));
+  } else {
+    Keep(outcome, name, std::unexpected(png.error()));
+  }
+  done(std::move(outcome));
 }
 
 }  // namespace
@@ -60,23 +58,11 @@ void ResetPicture(platform::FileSystem& files, platform::TaskRunner& tasks,
   const content::Picture* entry =
       imported ? game.Import.Pictures.Find(name) : game.Data.Pictures.Find(name);
   if (!progress || !entry) return done(Fail("no picture named '" + name + "'"));
-  auto reset = std::make_shared<Reset>(
-      Reset{files, tasks, name, *entry, widescreen, std::move(done), Result<void>{}});
   // Marked before the record goes: the next record made for it counts no second start.
   game.Save.CountStart(name);
   game.Save.Pictures.Erase(name);
-  game.StoreSave([reset, &files, &game, progress = *progress](Result<void> stored) {
-    reset->Keep(std::move(stored));
-    files.Delete(progress, [reset, &files, &game](Result<void> deleted) {
-      reset->Keep(std::move(deleted));
-      files.Delete("history/" + reset->Name + ".bytes", [reset, &files, &game](Result<void> gone) {
-        reset->Keep(std::move(gone));
-        ReadPictureRecord(files, reset->Name, game, [reset](Result<platform::Bytes> record) {
-          DrawGrey(reset, std::move(record));
-        });
-      });
-    });
-  });
+  platform::StartDetached(
+      Resetting(files, tasks, game, name, *entry, *progress, widescreen, std::move(done)));
 }
 
 }  // namespace tinfold::popups

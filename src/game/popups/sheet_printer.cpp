@@ -1,6 +1,7 @@
 #include "game/popups/sheet_printer.hpp"
 
-#include <memory>
+#include <optional>
+#include <utility>
 
 #include "picture/binary_reader.hpp"
 #include "picture/progress_file.hpp"
@@ -12,10 +13,16 @@ namespace tinfold::popups {
 
 namespace {
 
-void MakeAndShare(const PrintPlatform& platform, std::string name, sheet::SheetOptions options,
-                  Result<platform::Bytes> record,
-                  std::function<void(Result<finished::ShareOutcome>)> done) {
-  if (!record) return done(std::unexpected(record.error()));
+// Reads the record, then makes and shares its sheet. The frame holds copies of what it
+// uses and the platform objects, so the popup may close meanwhile.
+platform::Task<void> Printing(PrintPlatform platform, std::string name,
+                              const content::GameService& game, sheet::SheetOptions options,
+                              std::function<void(Result<finished::ShareOutcome>)> done) {
+  auto record = co_await ReadPictureRecord(*platform.Files, name, game);
+  if (!record) {
+    done(std::unexpected(record.error()));
+    co_return;
+  }
   auto make = [name, options, bytes = std::move(*record)]() -> Result<platform::Bytes> {
     picture::BinaryReader reader(bytes);
     auto data = picture::PaintData::FromBinaryReader(reader);
@@ -24,7 +31,8 @@ void MakeAndShare(const PrintPlatform& platform, std::string name, sheet::SheetO
   };
   finished::PictureSharer sharer(*platform.Files, *platform.Tasks,
                                  platform.Share ? platform.Share() : nullptr);
-  sharer.ShareSheetAsync(std::move(name), std::move(make), std::move(done));
+  auto sharing = sharer.ShareSheet(std::move(name), std::move(make));
+  done(co_await std::move(sharing));
 }
 
 }  // namespace
@@ -33,33 +41,22 @@ void PrintSheet(const PrintPlatform& platform, const std::string& name,
                 const content::GameService& game, sheet::SheetOptions options,
                 std::function<void(Result<finished::ShareOutcome>)> done) {
   if (!platform) return done(Fail("printing is not available here"));
-  auto next = [platform, name, options, done](Result<platform::Bytes> record) mutable {
-    MakeAndShare(platform, std::move(name), options, std::move(record), std::move(done));
-  };
-  ReadPictureRecord(*platform.Files, name, game, std::move(next));
+  platform::StartDetached(Printing(platform, name, game, options, std::move(done)));
 }
 
-void ReadPictureRecord(platform::FileSystem& files, const std::string& name,
-                       const content::GameService& game,
-                       std::function<void(Result<platform::Bytes>)> next) {
+platform::Task<Result<platform::Bytes>> ReadPictureRecord(platform::FileSystem& files,
+                                                          std::string name,
+                                                          const content::GameService& game) {
   if (content::Constants::IsImportName(name)) {
-    if (!picture::ProgressFile::PathFor(name)) return next(Fail("not a picture name: " + name));
-    files.ReadAll("import/" + name + ".bytes", std::move(next));
-    return;
+    if (!picture::ProgressFile::PathFor(name)) co_return Fail("not a picture name: " + name);
+    co_return co_await files.ReadAll("import/" + name + ".bytes");
   }
   const auto index = game.Data.Pictures.IndexOf(name);
-  if (!index) return next(Fail("'" + name + "' is not in the catalogue"));
-  content::CatalogueContainer::OpenAsync(
-      files, content::GameService::ContainerFile,
-      [index = *index, next = std::move(next)](Result<content::CatalogueContainer> opened) mutable {
-        if (!opened) return next(std::unexpected(opened.error()));
-        // The container's table must outlive its read.
-        auto container = std::make_shared<content::CatalogueContainer>(std::move(*opened));
-        container->ReadRecordBytesAsync(
-            index, [container, next = std::move(next)](Result<platform::Bytes> bytes) mutable {
-              next(std::move(bytes));
-            });
-      });
+  if (!index) co_return Fail("'" + name + "' is not in the catalogue");
+  auto container =
+      co_await content::CatalogueContainer::OpenAsync(files, content::GameService::ContainerFile);
+  if (!container) co_return std::unexpected(container.error());
+  co_return co_await container->ReadRecordBytesAsync(*index);
 }
 
 }  // namespace tinfold::popups

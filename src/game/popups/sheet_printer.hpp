@@ -6,6 +6,7 @@
 #include "finished/picture_sharer.hpp"
 #include "platform/file_system.hpp"
 #include "platform/share.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 #include "records/game_service.hpp"
 #include "sheet/sheet_pdf.hpp"
@@ -31,8 +32,8 @@ void PrintSheet(const PrintPlatform& platform, const std::string& name,
                 std::function<void(Result<finished::ShareOutcome>)> done);
 
 // The picture's record from the catalogue container or its import file.
-void ReadPictureRecord(platform::FileSystem& files, const std::string& name,
-                       const content::GameService& game,
-                       std::function<void(Result<platform::Bytes>)> next);
+platform::Task<Result<platform::Bytes>> ReadPictureRecord(platform::FileSystem& files,
+                                                          std::string name,
+                                                          const content::GameService& game);
 
 }  // namespace tinfold::popups

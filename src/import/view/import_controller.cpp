@@ -169,10 +169,7 @@ platform::Task<Result<void>> ImportController::SavePicture(std::string name, Rgb
     co_return written;
   }
   services.Game.Import.Pictures.Set(name, entry);
-  auto store = [this](std::function<void(bool)> done) {
-    services.Game.ImportSaveAsync([done] { done(true); });
-  };
-  co_await platform::FromCallback<bool>(std::move(store));
+  co_await services.Game.StoreImport();
   co_return Result<void>{};
 }
 

@@ -262,7 +262,9 @@ TEST_F(ImportSceneTest, TheBarCountsSixteenthsAndTheReadyScreenShowsAVariant) {
   }
 }
 
-TEST_F(ImportSceneTest, OnAWideScreenTheThumbnailIs400By300) {
+// The thumbnail is the whole picture at one pixel a cell, inside the wide screen's bound of
+// 400 × 300 (a picture of 152 × 107 cells here).
+TEST_F(ImportSceneTest, OnAWideScreenTheThumbnailIsTheWholePictureWithin400By300) {
   h.display.Widescreen = true;
   Offer("/photos/bands.png", Png(SevenBands(600, 420)));
   PressImport();
@@ -272,8 +274,8 @@ TEST_F(ImportSceneTest, OnAWideScreenTheThumbnailIs400By300) {
   ASSERT_TRUE(h.Has("thumbnails/ipx_1.png"));
   auto thumbnail = codec::DecodeImage(h.fs.Files()["thumbnails/ipx_1.png"]);
   ASSERT_TRUE(thumbnail.has_value());
-  EXPECT_EQ(thumbnail->Width, 400);
-  EXPECT_EQ(thumbnail->Height, 300);
+  EXPECT_EQ(thumbnail->Width, 152);
+  EXPECT_EQ(thumbnail->Height, 107);
 }
 
 TEST_F(ImportSceneTest, ATakenNameIsSkippedAndNeverWrittenOver) {

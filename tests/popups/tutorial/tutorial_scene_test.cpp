@@ -179,7 +179,7 @@ TEST_F(TutorialSceneTest, EachStepHasItsHeaderColourAndTheCompletionItsBackgroun
   EXPECT_EQ(tint("HeaderColor").A, 0);
   Press("FillToolButton");
   Press("Cell1Button");
-  ExpectColor(tint("HeaderColor"), Rgb(247, 24, 24), "first step");
+  ExpectColor(tint("HeaderColor"), Rgb(0, 150, 136), "first step");
   Advance(2.3);
   ASSERT_EQ(CurrentPhase(), Phase::Step2);
   EXPECT_EQ(tint("HeaderColor").A, 0);
