@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/log.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::engagement {
 
@@ -35,54 +36,34 @@ struct JsonLinesAnalytics::Log : std::enable_shared_from_this<Log> {
 
   void Append(std::string line) {
     held.push_back(std::move(line));
-    if (phase == Phase::Unmeasured) Measure();
-    if (phase == Phase::Writing) Flush();
+    if (!writing) platform::StartDetached(Write(shared_from_this()));
   }
 
  private:
-  enum class Phase { Unmeasured, Measuring, Writing, Rotating };
-
-  // One byte past the limit tells enough: the log is read no further.
-  void Measure() {
-    phase = Phase::Measuring;
-    files.ReadRange(path, 0, maxBytes + 1,
-                    [self = shared_from_this()](Result<platform::Bytes> bytes) {
-                      self->size = bytes ? bytes->size() : 0;  // none yet: a first start
-                      self->Resume();
-                    });
+  // Writes the held lines, at once when nothing is in the way. The frame keeps the log
+  // until its lines are out, however long the sink lives.
+  static platform::Task<void> Write(std::shared_ptr<Log> self) {
+    self->writing = true;
+    if (!self->measured) {
+      // One byte past the limit tells enough: the log is read no further.
+      auto bytes = co_await self->files.ReadRange(self->path, 0, self->maxBytes + 1);
+      self->size = bytes ? bytes->size() : 0;  // none yet: a first start
+      self->measured = true;
+    }
+    while (self->Flush()) co_await self->Rotate();
+    self->writing = false;
   }
 
-  // The log becomes the older one, replacing it. The rename is ordered after the appends
-  // to the log, so the older file holds every line appended.
-  void Rotate() {
-    phase = Phase::Rotating;
-    const std::string older = OlderPath(path);
-    platform::LogInfo("analytics: ", path, " reached ", maxBytes, " bytes; it moves to ", older);
-    files.Rename(path, older, [self = shared_from_this(), older](Result<void> moved) {
-      // The log restarts all the same: it must not grow without bound.
-      if (!moved) {
-        platform::LogWarning("analytics: ", self->path, " not moved to ", older, ": ",
-                             moved.error().Message);
-        self->files.Delete(self->path, [](Result<void>) {});
-      }
-      self->size = 0;
-      self->Resume();
-    });
-  }
-
-  void Resume() {
-    phase = Phase::Writing;
-    Flush();
-  }
-
-  // The held lines that fit go in one append; the first that does not moves the log.
-  void Flush() {
+  // The held lines that fit go in one append; true when the first that does not must
+  // move the log first.
+  bool Flush() {
     std::string chunk;
+    bool full = false;
     while (!held.empty()) {
       const std::string& line = held.front();
       // An empty log takes any line, so a line longer than the limit cannot loop.
       if (size > 0 && size + line.size() > maxBytes) {
-        phase = Phase::Rotating;  // before the append, so the rotation follows it
+        full = true;
         break;
       }
       size += line.size();
@@ -98,14 +79,30 @@ struct JsonLinesAnalytics::Log : std::enable_shared_from_this<Log> {
                      }
                    });
     }
-    if (phase == Phase::Rotating) Rotate();
+    return full;
+  }
+
+  // The log becomes the older one, replacing it. The rename is ordered after the appends
+  // to the log, so the older file holds every line appended.
+  platform::Task<void> Rotate() {
+    const std::string older = OlderPath(path);
+    platform::LogInfo("analytics: ", path, " reached ", maxBytes, " bytes; it moves to ", older);
+    auto moved = co_await files.Rename(path, older);
+    // The log restarts all the same: it must not grow without bound.
+    if (!moved) {
+      platform::LogWarning("analytics: ", path, " not moved to ", older, ": ",
+                           moved.error().Message);
+      files.Delete(path, [](Result<void>) {});  // the next appends are ordered after it
+    }
+    size = 0;
   }
 
   platform::FileSystem& files;
   const std::string path;
   const std::uint64_t maxBytes;
   std::uint64_t size = 0;
-  Phase phase = Phase::Unmeasured;
+  bool measured = false;
+  bool writing = false;  // a flow is measuring, appending or moving the log
   std::deque<std::string> held;
 };
 

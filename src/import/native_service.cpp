@@ -6,12 +6,9 @@
 
 namespace tinfold::import {
 
-void NativeService::PickPhoto(std::function<void(platform::PhotoChoice)> onSuccess) {
-  if (!picker) {
-    onSuccess(platform::PhotoChoice{platform::PhotoChoice::Kind::NoChooser, {}});
-    return;
-  }
-  picker->PickPhoto(std::move(onSuccess));
+platform::Task<platform::PhotoChoice> NativeService::PickPhoto() {
+  if (!picker) co_return platform::PhotoChoice{platform::PhotoChoice::Kind::NoChooser, {}};
+  co_return co_await picker->PickPhoto();
 }
 
 int NativeService::OrientationPhoto(std::span<const std::uint8_t> photo) {

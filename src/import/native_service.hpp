@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "platform/photo_picker.hpp"
+#include "platform/task.hpp"
 #include "screens/screen_opener.hpp"
 
 namespace tinfold::import {
@@ -18,8 +18,9 @@ class NativeService {
   // Without a picker (tests, a build without one) every pick answers NoChooser.
   explicit NativeService(platform::PhotoPicker* picker) : picker(picker) {}
 
-  // Shows the system's chooser for images; `onSuccess` runs once, on the main thread.
-  void PickPhoto(std::function<void(platform::PhotoChoice)> onSuccess);
+  // Shows the system's chooser for images; the task ends with its answer, on the main
+  // thread.
+  platform::Task<platform::PhotoChoice> PickPhoto();
   // Clockwise degrees (0, 90, 180, 270) that show the photo upright, from the EXIF
   // orientation of its bytes (JPEG, or PNG with an eXIf chunk).
   static int OrientationPhoto(std::span<const std::uint8_t> photo);

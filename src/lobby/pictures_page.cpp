@@ -168,23 +168,22 @@ void ImportController::BuildNames() {
 }
 
 void ImportController::OnImportClick() {
-  if (picking) return;
+  if (choosing.Running()) return;  // the chooser is open, or its photo opens next frame
   import::NativeService* native = lobby.Services().Native;
   if (!native) {
     lobby.Services().Screens.Open(screens::ImportParameters{});
     return;
   }
-  picking = true;
-  native->PickPhoto([this, weak = std::weak_ptr<bool>(alive)](platform::PhotoChoice choice) {
-    if (weak.expired()) return;
-    picking = false;
-    // A phone's answer can arrive off the main thread's frame: the scene opens on the next.
-    nextFrame = lobby.Services().Scheduler.AfterFrames(1, [this, choice] {
-      if (auto* service = lobby.Services().Native) {
-        service->OpenImport(choice, lobby.Services().Screens);
-      }
-    });
-  });
+  choosing = platform::StartFlow(Choosing(*native));
+}
+
+platform::Task<void> ImportController::Choosing(import::NativeService& native) {
+  auto choice = co_await native.PickPhoto();
+  // A phone's answer can arrive off the main thread's frame: the scene opens on the next.
+  co_await lobby.Services().Scheduler.Frames(1);
+  if (auto* service = lobby.Services().Native) {
+    service->OpenImport(choice, lobby.Services().Screens);
+  }
 }
 
 }  // namespace tinfold::lobby

@@ -6,6 +6,7 @@
 
 #include "lobby/lobby_controller.hpp"
 #include "lobby/picture_view_model.hpp"
+#include "platform/task.hpp"
 
 namespace tinfold::lobby {
 
@@ -110,7 +111,7 @@ class ImportController final : public PicturesPage {
 
   // The import button: the system's photo chooser, then, on the next frame, "Import"
   // with the chosen file (or with the game's own list where there is no chooser).
-  // A tap while the chooser is open is ignored.
+  // A tap while the chooser is open, or before its photo opens, is ignored.
   void OnImportClick();
 
  protected:
@@ -120,10 +121,10 @@ class ImportController final : public PicturesPage {
   bool HasEmptyState() const override { return true; }
 
  private:
-  // The chooser's answer may come after the lobby has gone.
-  std::shared_ptr<bool> alive = std::make_shared<bool>(true);
-  bool picking = false;
-  platform::ScheduleHandle nextFrame;
+  platform::Task<void> Choosing(import::NativeService& native);
+
+  // Last: the chooser's answer may come after the lobby has gone.
+  platform::FlowHandle choosing;
 };
 
 }  // namespace tinfold::lobby

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/task.hpp"
+
 namespace tinfold::platform {
 
 // What the system's photo chooser answered.
@@ -24,6 +26,10 @@ class PhotoPicker {
 
   // Shows the system's chooser for images; `done` runs once, on the main thread.
   virtual void PickPhoto(std::function<void(PhotoChoice)> done) = 0;
+  // The same, awaited by a flow.
+  CallbackAwaiter<PhotoChoice> PickPhoto() {
+    return FromCallback<PhotoChoice>([this](auto done) { PickPhoto(done); });
+  }
   // Absolute paths of the image files the game's own list offers when there is no
   // chooser (the pictures folder, then the home folder), sorted by name per folder.
   virtual std::vector<std::string> PhotoFiles() const = 0;
