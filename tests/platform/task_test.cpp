@@ -248,5 +248,40 @@ TEST(Task, DroppingAStartedTaskStopsItAndItsExceptionsReachTheAwaiter) {
   late(3);  // the stopped task ignores it
 }
 
+// What a write that must land is written as: nobody keeps the flow, and it still runs
+// through every step and frees its frame at its end.
+TEST(Task, ADetachedFlowRunsToItsEndAndIsFreedThen) {
+  int alive = 0;
+  std::vector<int> steps;
+  std::function<void(int)> answer;
+  auto body = [](int& count, std::vector<int>& out, std::function<void(int)>& late) -> Task<void> {
+    Alive guard(count);
+    out.push_back(co_await FromCallback<int>(
+        [&late](std::function<void(int)> done) { late = std::move(done); }));
+    out.push_back(co_await FromCallback<int>([](std::function<void(int)> done) { done(2); }));
+  };
+  StartDetached(body(alive, steps, answer));
+  EXPECT_EQ(alive, 1);
+  EXPECT_TRUE(steps.empty());
+  answer(1);
+  EXPECT_EQ(steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(alive, 0);
+}
+
+TEST(Task, NextTurnResumesBehindWhatIsQueued) {
+  PooledTaskRunner runner(1);
+  std::vector<std::string> order;
+  runner.PostToMain([&] { order.push_back("queued"); });
+  auto body = [](TaskRunner& tasks, std::vector<std::string>& out) -> Task<void> {
+    out.push_back("before");
+    co_await tasks.NextTurn();
+    out.push_back("after");
+  };
+  auto flow = StartFlow(body(runner, order));
+  EXPECT_EQ(order, (std::vector<std::string>{"before"}));
+  runner.RunUntil([&] { return flow.Done(); });
+  EXPECT_EQ(order, (std::vector<std::string>{"before", "queued", "after"}));
+}
+
 }  // namespace
 }  // namespace tinfold::platform

@@ -6,6 +6,7 @@
 #include "remote/remote_data_service.hpp"
 #include "support/content_harness.hpp"
 #include "util/display_service.hpp"
+#include "util/signal.hpp"
 
 namespace tinfold::content {
 namespace {
@@ -140,6 +141,26 @@ TEST(CatalogueContainer, RefusesABrokenTable) {
     EXPECT_FALSE(platform::RunTask(h.runner, CatalogueContainer::OpenAsync(h.fs, "c.bytes")))
         << c.Name;
   }
+}
+
+TEST(Signal, AFlowResumesAtTheNextRaiseAndAStoppedOneNever) {
+  Signal signal;
+  auto twice = [](Signal& s, int& count) -> platform::Task<void> {
+    co_await s.Next();
+    ++count;
+    co_await s.Next();  // waits again inside the raise that resumed it
+    ++count;
+  };
+  int waited = 0, stopped = 0;
+  auto flow = platform::StartFlow(twice(signal, waited));
+  auto other = platform::StartFlow(twice(signal, stopped));
+  other.Cancel();
+  signal.Raise();
+  EXPECT_EQ(waited, 1);
+  signal.Raise();
+  EXPECT_EQ(waited, 2);
+  EXPECT_TRUE(flow.Done());
+  EXPECT_EQ(stopped, 0);
 }
 
 }  // namespace
