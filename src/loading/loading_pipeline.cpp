@@ -20,7 +20,7 @@ bool UsableName(const std::string& name) {
 platform::Task<Result<platform::Bytes>> PackagedFile(FileHelpers& files, std::string path) {
   auto bytes = co_await files.StreamingAssetsAsync(path);
   if (!bytes) co_return Fail("the packaged " + path + " cannot be read");
-  co_return bytes;
+  co_return std::move(*bytes);
 }
 
 // True when written. The copy is a cache: a broken one is copied again at the next start.
@@ -33,7 +33,7 @@ platform::Task<bool> CacheWrite(FileHelpers& files, std::string path, platform::
 platform::Task<Result<platform::Bytes>> PersistentRead(FileHelpers& files, std::string path) {
   auto bytes = co_await files.PersistentReadAsync(path);
   if (!bytes) co_return Fail("there is no " + path);
-  co_return bytes;
+  co_return std::move(*bytes);
 }
 
 // The frame keeps the container's table for the read.

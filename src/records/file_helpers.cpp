@@ -18,8 +18,9 @@ platform::Task<Result<platform::Bytes>> FileHelpers::StreamingAssetsAsync(std::s
 
 platform::Task<Result<platform::Bytes>> FileHelpers::PersistentReadAsync(std::string path) {
   auto bytes = co_await files.ReadAll(path);
-  if (!bytes) platform::LogInfo("reading ", path, ": ", bytes.error().Message);
-  co_return bytes;
+  if (bytes) co_return std::move(*bytes);
+  platform::LogInfo("reading ", path, ": ", bytes.error().Message);
+  co_return std::unexpected(bytes.error());
 }
 
 platform::Task<Result<void>> FileHelpers::PersistentWriteAsync(std::string path,

@@ -39,12 +39,18 @@ struct Read {
   std::uint64_t MaxBytes = 0;
 };
 
+platform::Task<Result<platform::Bytes>> ReadOne(platform::FileSystem& files, Read read) {
+  auto bytes = co_await files.ReadAll(read.Path, read.MaxBytes);
+  if (bytes) co_return std::move(*bytes);
+  co_return std::unexpected(bytes.error());
+}
+
 // Reads all at once; the results in the order of the reads.
 platform::Task<std::vector<Result<platform::Bytes>>> ReadEach(platform::FileSystem& files,
                                                               std::vector<Read> reads) {
   std::vector<platform::StartedTask<Result<platform::Bytes>>> started;
   started.reserve(reads.size());
-  for (const auto& read : reads) started.emplace_back(files.ReadAll(read.Path, read.MaxBytes));
+  for (const auto& read : reads) started.emplace_back(ReadOne(files, read));
   co_return co_await platform::WhenAll(std::move(started));
 }
 
