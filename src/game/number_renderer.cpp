@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tinfold::game {
 
@@ -162,33 +163,34 @@ void NumberRenderer::StartNearest(std::vector<picture::Int2> need, std::vector<i
 }
 
 void NumberRenderer::Cancel() {
-  cancellationTokenSource.Cancel();
+  worker.Cancel();
 }
 
 void NumberRenderer::StartWorker(std::vector<Int2> need, std::vector<int> free, IdRect idRect) {
-  cancellationTokenSource.Cancel();
-  cancellationTokenSource = platform::CancellationSource();
+  worker.Cancel();
   auto labels = labelSource ? labelSource() : nullptr;
   if (!labels) return;
   // More regions in view than objects (a view larger than the regions were cut
   // for): label the first nine rather than write past the objects.
   if (need.size() > free.size()) need.resize(free.size());
-  auto token = cancellationTokenSource.Token();
-  runner.RunInBackground([this, mainRunner = &runner, shared = shared, labels = std::move(labels),
-                          need = std::move(need), free = std::move(free), idRect, size = regionSize,
-                          token]() mutable {
+  worker =
+      platform::StartFlow(Labelling(std::move(labels), std::move(need), std::move(free), idRect));
+}
+
+platform::Task<void> NumberRenderer::Labelling(std::shared_ptr<const CellLabels> labels,
+                                               std::vector<Int2> need, std::vector<int> free,
+                                               IdRect idRect) {
+  auto token = co_await platform::Cancellation();
+  // The worker touches its copies and the shared cache, never `this`.
+  auto work = [shared = shared, labels = std::move(labels), need, size = regionSize, token] {
     int built = 0;
     auto results = Work(*shared, *labels, need, size, token, &built);
-    if (!results) return;
-    // `this` is touched only on the main thread, and only while the token stands:
-    // the destructor cancels it there first.
-    mainRunner->PostToMain([this, need = std::move(need), free = std::move(free),
-                            results = std::move(*results), idRect, token, built]() mutable {
-      if (token.IsCancellationRequested()) return;
-      builtCount += built;
-      Complete(need, free, std::move(results), idRect);
-    });
-  });
+    return std::pair{std::move(results), built};
+  };
+  auto labelled = co_await runner.Background(std::move(work));
+  if (!labelled.first) co_return;
+  builtCount += labelled.second;
+  Complete(need, free, std::move(*labelled.first), idRect);
 }
 
 void NumberRenderer::Complete(const std::vector<Int2>& need, const std::vector<int>& free,

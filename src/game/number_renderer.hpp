@@ -14,6 +14,7 @@
 #include "game/region_texts.hpp"
 #include "platform/cancellation.hpp"
 #include "platform/frame_scheduler.hpp"
+#include "platform/task.hpp"
 #include "platform/tasks.hpp"
 
 namespace tinfold::game {
@@ -91,6 +92,9 @@ class NumberRenderer {
   void HideAll(const std::vector<int>& free);
   void Reorder(std::vector<int>& free, std::size_t needCount, platform::Vec2 viewCenter) const;
   void StartWorker(std::vector<picture::Int2> need, std::vector<int> free, IdRect idRect);
+  platform::Task<void> Labelling(std::shared_ptr<const CellLabels> labels,
+                                 std::vector<picture::Int2> need, std::vector<int> free,
+                                 IdRect idRect);
   void StartNearest(std::vector<picture::Int2> need, std::vector<int> free, IdRect idRect,
                     platform::Vec2 viewCenter);
   void Complete(const std::vector<picture::Int2>& need, const std::vector<int>& free,
@@ -108,7 +112,6 @@ class NumberRenderer {
   picture::Int2 cellSize;
   IdRect prevIdRect;
   std::array<NumberRegion, RegionCount> numberRegions;
-  platform::CancellationSource cancellationTokenSource;
   std::shared_ptr<Shared> shared = std::make_shared<Shared>();
   double nextReshowTime = 0;
   bool isActive = false;
@@ -116,6 +119,7 @@ class NumberRenderer {
 
   std::vector<platform::ScheduleHandle> pendingSteps;
   platform::ScheduleHandle reshowHandle;
+  platform::FlowHandle worker;  // last: its late answer finds the renderer gone first
 };
 
 }  // namespace tinfold::game
