@@ -185,5 +185,21 @@ TEST(PictureSharer, AFailedWriteOpensNothing) {
   EXPECT_TRUE(log.Contains("share failed"));
 }
 
+// The screen that asked may close, and its sharer with it: the share lands all the same.
+TEST(PictureSharer, AShareGoesOnWhenItsSharerIsGone) {
+  FinishedHarness h;
+  auto view = View(3, 3);
+  std::optional<Result<ShareOutcome>> result;
+  {
+    PictureSharer sharer(h.fs, h.runner, &h.shareTarget);
+    sharer.ShareAsync({"cat", view, view.Palette, ShapeKind::Square},
+                      [&](Result<ShareOutcome> r) { result = std::move(r); });
+  }
+  ASSERT_TRUE(h.Pump([&] { return result.has_value(); }));
+  EXPECT_TRUE(*result);
+  EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
+  EXPECT_EQ(h.shareTarget.openedPaths, std::vector<std::string>{"shared/screenshot.png"});
+}
+
 }  // namespace
 }  // namespace tinfold::finished
