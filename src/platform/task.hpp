@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -78,6 +79,13 @@ class FlowState : public std::enable_shared_from_this<FlowState> {
   void Finish(std::exception_ptr exception) {
     done = true;
     failure = std::move(exception);
+  }
+
+  // A detached flow whose awaited callback was dropped unanswered (its platform shut down
+  // first) is stopped and freed: nothing else ever would.
+  void Abandon() {
+    auto keep = std::exchange(self, nullptr);
+    if (keep) Stop();
   }
 
   void Stop() {
@@ -260,6 +268,20 @@ struct CallbackSlot {
   bool suspended = false;
 };
 
+// Held by every copy of a callback handed to the platform: when the last goes unanswered,
+// the flow is abandoned.
+struct AnswerWatch {
+  std::weak_ptr<FlowState> flow{};
+  std::atomic<bool> answered = false;
+  explicit AnswerWatch(std::weak_ptr<FlowState> f) : flow(std::move(f)) {}
+  AnswerWatch(const AnswerWatch&) = delete;
+  AnswerWatch& operator=(const AnswerWatch&) = delete;
+  ~AnswerWatch() {
+    if (answered) return;
+    if (auto f = flow.lock()) f->Abandon();
+  }
+};
+
 template <class Promise>
 std::weak_ptr<FlowState> FlowOf(std::coroutine_handle<Promise> handle) {
   return handle.promise().flow->weak_from_this();
@@ -280,7 +302,8 @@ class [[nodiscard]] CallbackAwaiter {
   bool await_suspend(std::coroutine_handle<Promise> handle) {
     slot->waiter = handle;
     slot->flow = detail::FlowOf(handle);
-    start([slot = slot](T value) {
+    start([slot = slot, watch = std::make_shared<detail::AnswerWatch>(slot->flow)](T value) {
+      watch->answered = true;
       if (slot->value) return;  // a second answer is a fault of the caller; keep the first
       slot->value.emplace(std::move(value));
       if (!slot->suspended) return;

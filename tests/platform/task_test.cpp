@@ -268,6 +268,24 @@ TEST(Task, ADetachedFlowRunsToItsEndAndIsFreedThen) {
   EXPECT_EQ(alive, 0);
 }
 
+// A platform shut down with the call still in work drops the callback unanswered: the
+// flow nobody keeps goes with it instead of staying in memory.
+TEST(Task, ADetachedFlowWhoseCallbackIsDroppedIsFreed) {
+  int alive = 0;
+  bool resumed = false;
+  std::function<void(int)> answer;
+  auto body = [](int& count, bool& after, std::function<void(int)>& late) -> Task<void> {
+    Alive guard(count);
+    co_await FromCallback<int>([&late](std::function<void(int)> done) { late = std::move(done); });
+    after = true;
+  };
+  StartDetached(body(alive, resumed, answer));
+  EXPECT_EQ(alive, 1);
+  answer = nullptr;
+  EXPECT_EQ(alive, 0);
+  EXPECT_FALSE(resumed);
+}
+
 TEST(Task, NextTurnResumesBehindWhatIsQueued) {
   PooledTaskRunner runner(1);
   std::vector<std::string> order;
