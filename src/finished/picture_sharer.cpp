@@ -105,9 +105,9 @@ void PictureSharer::ShareAsync(ShareRequest request,
     if (!image) return std::unexpected(image.error());
     return codec::EncodePng(*image);
   };
-  platform::StartDetached(
-      Reported(Sharing({&files, target, &runner}, SharedFile, std::move(name), false, std::move(work)),
-               std::move(done)));
+  platform::StartDetached(Reported(
+      Sharing({&files, target, &runner}, SharedFile, std::move(name), false, std::move(work)),
+      std::move(done)));
 }
 
 void PictureSharer::ShareTimelapseAsync(std::string name, ViewData view,
@@ -116,10 +116,9 @@ void PictureSharer::ShareTimelapseAsync(std::string name, ViewData view,
   auto work = [view = std::move(view), order = std::move(order)]() -> Result<platform::Bytes> {
     return EncodeTimelapseGif(view, order->Order);
   };
-  platform::StartDetached(
-      Reported(Sharing({&files, target, &runner}, TimelapseFile, std::move(name), false,
-                       std::move(work)),
-               std::move(done)));
+  platform::StartDetached(Reported(
+      Sharing({&files, target, &runner}, TimelapseFile, std::move(name), false, std::move(work)),
+      std::move(done)));
 }
 
 platform::Task<Result<ShareOutcome>> PictureSharer::ShareSheet(

@@ -23,7 +23,6 @@ std::shared_ptr<platform::Texture> Placeholder(const TextureFactory& textures) {
   return textures ? textures(blank) : nullptr;
 }
 
-
 int PaintedPercent(std::span<const std::uint8_t> marks) {
   if (marks.empty()) return 0;
   const auto painted = std::ranges::count_if(marks, [](std::uint8_t m) { return m != 0; });

@@ -155,9 +155,9 @@ TEST(PictureSharer, ASheetIsOpenedAndAMissingHandlerIsSaid) {
   auto pdf = [] { return Result<platform::Bytes>(platform::Bytes{'%', 'P', 'D', 'F'}); };
   auto sheet = [&] {
     std::optional<Result<ShareOutcome>> result;
-    auto flow = platform::StartFlow(
-        [](PictureSharer& sharer, auto make,
-           std::optional<Result<ShareOutcome>>& out) -> platform::Task<void> {
+    auto flow =
+        platform::StartFlow([](PictureSharer& sharer, auto make,
+                               std::optional<Result<ShareOutcome>>& out) -> platform::Task<void> {
           out = co_await sharer.ShareSheet("cat", make);
         }(h.sharer, pdf, result));
     EXPECT_TRUE(h.Pump([&] { return result.has_value(); }));
@@ -198,7 +198,8 @@ TEST(PictureSharer, AShareGoesOnWhenItsSharerIsGone) {
   ASSERT_TRUE(h.Pump([&] { return result.has_value(); }));
   EXPECT_TRUE(*result);
   EXPECT_TRUE(h.fs.Files().contains("shared/screenshot.png"));
-  EXPECT_EQ(h.shareTarget.openedPaths, std::vector<std::string>{"shared/screenshot.png"});
+  EXPECT_FALSE(h.shareTarget.copies.empty()) << "the copy is kept";
+  EXPECT_TRUE(h.shareTarget.openedPaths.empty()) << "and nothing opens over the game";
 }
 
 }  // namespace

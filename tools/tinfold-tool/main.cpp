@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "args.hpp"
-#include "build_info.hpp"
+#include "build_info/version.hpp"
 #include "commands.hpp"
 
 namespace tinfold::tool {
@@ -52,7 +52,7 @@ int Main(std::vector<std::string> words) {
     return name ? 0 : 1;
   }
   if (*name == "--version" || *name == "-V") {
-    std::cout << "tinfold-tool " << TINFOLD_VERSION << " (commit " << TINFOLD_COMMIT << ")\n";
+    std::cout << "tinfold-tool " << build::Version() << " (commit " << build::Commit() << ")\n";
     return 0;
   }
   for (const auto& c : Commands) {

@@ -49,7 +49,7 @@ void InformationController::OnResetClick() {
     ResetPicture(*files, *tasks, game, name, wide,
                  [&opener](Result<void>) { opener.LoadScene(screens::ScreenNames::LobbyScene); });
   };
-  opener.Open(screens::ConfirmParameters{ResetTitle, ResetText, std::move(reset)});
+  opener.Open(screens::ConfirmParameters{ResetTitle, ResetText, std::move(reset), {}});
 }
 
 void InformationController::OnPrintClick() {

@@ -23,8 +23,8 @@ void Keep(Result<void>& outcome, const std::string& name, Result<void> step) {
 // The steps of a reset in order; the frame holds copies of what it uses, and the
 // platform objects and the game service live as long as the process.
 platform::Task<void> Resetting(platform::FileSystem& files, platform::TaskRunner& tasks,
-                               content::GameService& game, std::string name,
-                               content::Picture entry, std::string progress, bool wide,
+                               content::GameService& game, std::string name, content::Picture entry,
+                               std::string progress, bool wide,
                                std::function<void(Result<void>)> done) {
   Result<void> outcome;
   Keep(outcome, name, co_await game.StoreSave());

@@ -49,14 +49,18 @@ platform::Task<Result<platform::Bytes>> ReadPictureRecord(platform::FileSystem& 
                                                           const content::GameService& game) {
   if (content::Constants::IsImportName(name)) {
     if (!picture::ProgressFile::PathFor(name)) co_return Fail("not a picture name: " + name);
-    co_return co_await files.ReadAll("import/" + name + ".bytes");
+    auto bytes = co_await files.ReadAll("import/" + name + ".bytes");
+    if (!bytes) co_return std::unexpected(bytes.error());
+    co_return std::move(*bytes);
   }
   const auto index = game.Data.Pictures.IndexOf(name);
   if (!index) co_return Fail("'" + name + "' is not in the catalogue");
   auto container =
       co_await content::CatalogueContainer::OpenAsync(files, content::GameService::ContainerFile);
   if (!container) co_return std::unexpected(container.error());
-  co_return co_await container->ReadRecordBytesAsync(*index);
+  auto bytes = co_await container->ReadRecordBytesAsync(*index);
+  if (!bytes) co_return std::unexpected(bytes.error());
+  co_return std::move(*bytes);
 }
 
 }  // namespace tinfold::popups
