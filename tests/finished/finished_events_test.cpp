@@ -22,7 +22,8 @@ struct FinishedEvents : testing::FinishedScenes {
 
   void SetUp() override {
     FinishedScenes::SetUp();
-    (void)services->Services.AddService(std::static_pointer_cast<engagement::Analytics>(analytics));
+    testsupport::AddServices(services->Services,
+                             std::static_pointer_cast<engagement::Analytics>(analytics));
     HandOver();
     player->RateCount = 1;  // the win's follow-up asks for a like
   }

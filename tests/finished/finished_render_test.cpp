@@ -114,17 +114,14 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   RegisterFinishedScenes(opener, hub, finishedPlatform);
   opener.Register("Lobby", [](ui::Scene&) {});
   auto& scenes = stage.Scenes();
-  auto& holder = scenes.Persistent().Root().CreateChild("GameServices");
-  holder.AddTag(screens::ScreenNames::ServicesTag);
-  auto& services = holder.AddComponent<content::GameServices>();
+  auto& services = testsupport::ServicesObject(scenes);
   services.Files = std::make_unique<content::FileHelpers>(fs, web, "file:///packaged/");
   auto game = std::make_shared<content::GameService>(*services.Files);
   testing::LogCapture quiet;
-  (void)services.Services.AddService(game);
-  (void)services.Services.AddService(std::make_shared<content::PlayerService>(prefs, clock));
-  (void)services.Services.AddService(
-      std::make_shared<content::RemoteDataService>(prefs, *services.Files, nullptr));
-  (void)services.Services.AddService(std::make_shared<content::DisplayService>());
+  testsupport::AddServices(
+      services.Services, game, std::make_shared<content::PlayerService>(prefs, clock),
+      std::make_shared<content::RemoteDataService>(prefs, *services.Files, nullptr),
+      std::make_shared<content::DisplayService>());
   hub.Set(*services.Handed());
   auto picture = testing::MakePicture(48, 40, 6);
   game->Data.Pictures.Set("cat", content::Picture{48, 40, 6, 2, false, 0, 0});

@@ -50,10 +50,8 @@ struct FinishedScenes : tinfold::testing::StageFixture {
     game = g.get();
     player = p.get();
     remote = r.get();
-    (void)services->Services.AddService(g);
-    (void)services->Services.AddService(p);
-    (void)services->Services.AddService(r);
-    (void)services->Services.AddService(std::make_shared<content::DisplayService>());
+    testsupport::AddServices(services->Services, g, p, r,
+                             std::make_shared<content::DisplayService>());
     HandOver();
     Run(0.1);
 
