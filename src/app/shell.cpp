@@ -27,6 +27,7 @@
 #include "platform/log.hpp"
 #include "platform/sdl/mixer_music_player.hpp"
 #include "platform/sdl/mixer_sound_player.hpp"
+#include "popups/alert/alert_popup.hpp"
 #include "popups/confirm/confirm_popup.hpp"
 #include "popups/stage_opener.hpp"
 #include "popups/tutorial/tutorial_scene.hpp"
@@ -99,6 +100,7 @@ class Shell final : public ScreenHost {
                                                           return finishedPlatform.Share;
                                                         }});
     popups::RegisterConfirmPopup(opener);
+    popups::RegisterAlertPopup(opener);
     finished::RegisterFinishedScenes(opener, services, finishedPlatform);
     import::RegisterImportScene(opener, services, importPlatform);
     // Escape on a screen that has nothing to go back to ends the program; on the lobby the

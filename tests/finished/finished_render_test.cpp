@@ -17,6 +17,7 @@
 #include "platform/sdl/gl_graphics.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/text_renderer.hpp"
+#include "popups/alert/alert_popup.hpp"
 #include "popups/popup_helpers.hpp"
 #include "popups/stage_opener.hpp"
 #include "support/scene_services.hpp"
@@ -112,6 +113,7 @@ TEST_F(FinishedRender, ScreensDrawWhole) {
   popups::StageOpener opener(stage.Scenes(), nullptr);
   content::ServiceHub hub;
   RegisterFinishedScenes(opener, hub, finishedPlatform);
+  popups::RegisterAlertPopup(opener);
   opener.Register("Lobby", [](ui::Scene&) {});
   auto& scenes = stage.Scenes();
   auto& services = testsupport::ServicesObject(scenes);

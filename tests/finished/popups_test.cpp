@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "finished/alert_controller.hpp"
 #include "finished/color_picker_controller.hpp"
 #include "finished/like_picture_controller.hpp"
 #include "finished/rate_game_controller.hpp"
@@ -136,19 +135,6 @@ TEST(ColorPickerPopup, ResetThenCloseChangesNothing) {
   picker.OnCloseClick();
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(nav.Closed, 1);
-}
-
-TEST(AlertPopup, OkRunsTheCallbackThenCloses) {
-  screens::RecordingOpener nav;
-  int calls = 0;
-  AlertController alert({"OPP!", "Something went wrong", [&] { ++calls; }}, nav);
-  EXPECT_EQ(alert.Title(), "OPP!");
-  alert.OnOkClick();
-  EXPECT_EQ(calls, 1);
-  EXPECT_EQ(nav.Closed, 1);
-  AlertController bare({"t", "d", {}}, nav);
-  bare.OnOkClick();  // a missing callback is skipped
-  EXPECT_EQ(nav.Closed, 2);
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ void RegisterFinishedScenes(popups::StageOpener& opener, const content::ServiceH
   RegisterView<LikePictureView, screens::LikePictureParameters>(opener, services, platform);
   RegisterView<RateGameView, screens::RateGameParameters>(opener, services, platform);
   RegisterView<ColorPickerView, screens::ColorPickerParameters>(opener, services, platform);
-  RegisterView<AlertView, screens::AlertParameters>(opener, services, platform);
 }
 
 }  // namespace tinfold::finished

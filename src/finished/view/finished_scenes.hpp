@@ -23,7 +23,7 @@ struct FinishedPlatform {
 };
 
 // Registers the scenes "Win", "Completed" and "Shape" and the popups "Like Picture",
-// "Rate Game", "Color Picker" and "Alert".
+// "Rate Game" and "Color Picker".
 // `opener`, `services` and `platform` must outlive the scene manager.
 void RegisterFinishedScenes(popups::StageOpener& opener, const content::ServiceHub& services,
                             FinishedPlatform& platform);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "finished/view/screen_chrome.hpp"
+#include "popups/popup_panel.hpp"
 #include "screens/parameters.hpp"
 #include "ui/popup_fit.hpp"
 #include "ui/skin.hpp"
@@ -13,21 +14,6 @@ namespace tinfold::finished {
 
 namespace {
 
-// The dimmed screen and the panel (design units, scaled uniformly by s).
-ui::SceneObject& PopupPanel(ui::SceneObject& root, ui::Stage& stage, ui::Vec2 size) {
-  root.Rect().Stretch();
-  auto& dim = root.CreateChild("Dim");
-  dim.Rect().Stretch();
-  auto& shade = dim.AddComponent<ui::Image>();
-  shade.Tint = ui::Skin::Current.Backdrop;  // takes the touches meant for the screen below
-  auto& panel = ui::widgets::Panel(root, "Popup", size).Owner();
-  panel.Rect().Place({0.5f, 0.5f}, {0, 0}, size);
-  (void)stage;
-  // Scaled for the screen now and after every resize.
-  panel.AddComponent<ui::PopupFit>();
-  return panel;
-}
-
 // The round close button in the panel's top right corner, as on every popup.
 ui::Button& CloseAt(ui::SceneObject& panel) {
   auto& close = ui::widgets::IconButton(panel, "CloseButton", ui::widgets::IconRole::Close);
@@ -36,10 +22,7 @@ ui::Button& CloseAt(ui::SceneObject& panel) {
 }
 
 ui::Text& Title(ui::SceneObject& panel, const std::string& text, float y) {
-  auto& title = ui::widgets::Label(panel, "Title", text, 60);
-  title.Bold = true;
-  title.Owner().Rect().Place({0.5f, 1}, {0, y}, {900, 120});
-  return title;
+  return popups::PopupTitle(panel, text, y);
 }
 
 }  // namespace
@@ -49,7 +32,7 @@ void LikePictureView::Awake() {
   if (!handed.Parameters || !context) return handed.Opener.ClosePopup();
   controller =
       std::make_unique<LikePictureController>(context->Services(), handed.Parameters->PictureName);
-  auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 700});
+  auto& panel = popups::PopupPanel(Owner(), {1040, 700});
   Title(panel, "Do you like this picture?", -150);
   // The red heart of the like toggles.
   auto& heart = ui::widgets::Label(panel, "Heart", "\xE2\x9D\xA4\xEF\xB8\x8F", 120, {1, 1, 1, 1});
@@ -70,7 +53,7 @@ void RateGameView::Awake() {
   controller =
       std::make_unique<RateGameController>(context->Services(), handed.Parameters->PictureName);
   controller->Awake();
-  auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 860});
+  auto& panel = popups::PopupPanel(Owner(), {1040, 860});
   Title(panel, "Enjoying the game? Rate us!", -150);
   for (int k = 0; k < RateGameController::StarCount; ++k) {
     auto& star = ui::widgets::TextButton(panel, "StarButton" + std::to_string(k), "", {160, 160},
@@ -125,7 +108,7 @@ void ColorPickerView::Awake() {
   if (!handed.Parameters) return handed.Opener.ClosePopup();
   controller =
       std::make_unique<ColorPickerController>(std::move(*handed.Parameters), handed.Opener);
-  auto& panel = PopupPanel(Owner(), *GetStage(), {1040, 1480});
+  auto& panel = popups::PopupPanel(Owner(), {1040, 1480});
   Title(panel, "Pick a color", -150);
   auto& area = panel.CreateChild("Picker");
   area.Rect().Place({0.5f, 1}, {0, -290}, {880, 880});
@@ -154,31 +137,6 @@ void ColorPickerView::Start() {
   if (!controller || !picker) return;
   picker->SetCurrentColor(controller->Current());
   current->Tint = controller->Current();
-}
-
-void AlertView::Awake() {
-  if (!handed.Parameters) return handed.Opener.ClosePopup();
-  controller = std::make_unique<AlertController>(std::move(*handed.Parameters), handed.Opener);
-  // A long text (the terms) is set smaller and the panel grows with it, up to the
-  // design height.
-  const bool longText = controller->Description().size() > 400;
-  const float fontSize = longText ? 34 : 48;
-  const float width = longText ? 1160 : 1040;
-  auto& panel = PopupPanel(Owner(), *GetStage(), {width, 760});
-  Title(panel, controller->Title(), -70);
-  auto& description = ui::widgets::Label(panel, "Description", controller->Description(), fontSize);
-  description.Wrap = true;
-  description.Owner().Rect().Place({0.5f, 1}, {0, -200}, {width - 140, 300});
-  if (longText) {
-    description.Anchor = ui::TextAnchor::UpperLeft;
-    const float height = std::min(1800.0f, description.PreferredSize().Y + 20);
-    description.Owner().Rect().SizeDelta.Y = height;
-    panel.Rect().SizeDelta.Y = std::max(760.0f, height + 460);
-    // Fitted again for its new height, so the whole panel shows on a wide screen too.
-    if (auto* fit = panel.GetComponent<ui::PopupFit>()) fit->Fit();
-  }
-  chrome::ButtonAt(panel, "OkButton", "OK", (width - 420) / 2, 80, 420, 160)
-      .OnClick.AddListener([this] { controller->OnOkClick(); });
 }
 
 }  // namespace tinfold::finished

@@ -3,7 +3,6 @@
 #include <array>
 #include <memory>
 
-#include "finished/alert_controller.hpp"
 #include "finished/color_picker_controller.hpp"
 #include "finished/like_picture_controller.hpp"
 #include "finished/rate_game_controller.hpp"
@@ -77,21 +76,6 @@ class ColorPickerView final : public ui::Component {
   ui::ColorPicker* picker = nullptr;
   ui::Image* swatch = nullptr;   // the colour at opening
   ui::Image* current = nullptr;  // the colour being picked
-};
-
-class AlertView final : public ui::Component {
- public:
-  AlertView(FinishedPlatform& platform, Handed<screens::AlertParameters> handed)
-      : platform(platform), handed(std::move(handed)) {}
-  AlertController* Controller() const { return controller.get(); }
-
- protected:
-  void Awake() override;
-
- private:
-  FinishedPlatform& platform;
-  Handed<screens::AlertParameters> handed;
-  std::unique_ptr<AlertController> controller;
 };
 
 }  // namespace tinfold::finished

@@ -3,9 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "screens/parameters.hpp"
 #include "screens/screen_opener.hpp"
 
-namespace tinfold::finished {
+namespace tinfold::popups {
 
 // The "Alert" popup: a title, a description and OK, which runs OnOk and closes.
 class AlertController {
@@ -26,4 +27,4 @@ class AlertController {
   screens::ScreenOpener& opener;
 };
 
-}  // namespace tinfold::finished
+}  // namespace tinfold::popups
