@@ -8,12 +8,6 @@
 
 #include "platform/headless/temp_data_folder.hpp"
 
-// fontconfig leaves a few hundred bytes of its configuration's parse unreachable when it
-// loads the system's configuration, once a process; not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
-
 namespace tinfold::platform {
 namespace {
 
