@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "codec/png_encoder.hpp"
+#include "imageutil/rgb_image.hpp"
 #include "picture/paint_data.hpp"
 #include "records/game_records.hpp"
 #include "support/past_first_start.hpp"
@@ -75,6 +77,20 @@ class ProgramRunTest : public ::testing::Test {
   }
   void TearDown() override {
     if (!HasFailure()) fs::remove_all(root);
+  }
+
+  // A 300 × 260 PNG photo for the import screen, and a file named like a photo that is none.
+  void WriteImportFiles(const fs::path& photo, const fs::path& notAPhoto) {
+    imageutil::RgbImage image{300, 260, std::vector<std::uint8_t>(300 * 260 * 3)};
+    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
+      image.Pixels[i] = static_cast<std::uint8_t>(i * 7 / 3);
+    }
+    auto png = codec::EncodePng(image);
+    ASSERT_TRUE(png.has_value());
+    std::ofstream(photo, std::ios::binary)
+        .write(reinterpret_cast<const char*>(png->data()),
+               static_cast<std::streamsize>(png->size()));
+    std::ofstream(notAPhoto) << "not a photo\n";
   }
 
   // The player's own settings file (XDG_CONFIG_HOME/tinfold/settings.json) of the runs.

@@ -96,16 +96,7 @@ class ResizeRunTest : public testing::ProgramRunTest, public ::testing::WithPara
     if (GetParam().FirstStart) FirstStart();
     photo = root / "photo.png";
     notAPhoto = root / "notes.jpg";
-    imageutil::RgbImage image{300, 260, std::vector<std::uint8_t>(300 * 260 * 3)};
-    for (std::size_t i = 0; i < image.Pixels.size(); ++i) {
-      image.Pixels[i] = static_cast<std::uint8_t>(i * 7 / 3);
-    }
-    auto png = codec::EncodePng(image);
-    ASSERT_TRUE(png.has_value());
-    std::ofstream(photo, std::ios::binary)
-        .write(reinterpret_cast<const char*>(png->data()),
-               static_cast<std::streamsize>(png->size()));
-    std::ofstream(notAPhoto) << "not a photo\n";
+    WriteImportFiles(photo, notAPhoto);
     fs::copy(root / "data", root / "start", fs::copy_options::recursive);
   }
 
