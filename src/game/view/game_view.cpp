@@ -17,6 +17,8 @@ namespace {
 constexpr float Margin = 40;
 constexpr float Gap = 24;
 constexpr float Size = hud::ButtonSize;
+constexpr float NumbersInset = 16;    // the colours' row from the footer's edges
+constexpr float NumbersHeight = 176;  // and its height
 constexpr ui::Vec2 UndoSize{400, 140};
 constexpr const char* UndoText = "Undo";
 
@@ -153,11 +155,10 @@ void GameView::BuildFooter() {
     if (Actions.GiftHelp) Actions.GiftHelp();
   });
 
-  // Zoom for a mouse without a wheel or a pinch, left of the gift help. Over the picture
-  // they would cover the cells its edge holds under them, so they show only where the
-  // footer's row has room (a window wider than the design's shape).
+  // Zoom for a mouse without a wheel or a pinch: left of the gift help where the tools'
+  // row has room, else at the right end of the colours' row (Layout). Over the picture
+  // they would cover the cells its edge holds under them.
   zoomRT = &f.CreateChild("Zoom");
-  zoomRT->Rect().Place({1, 1}, {-(Margin + Size + 2 * Gap), top}, {2 * Size + Gap, Size});
   auto& zoomOut = hud::IconButton(*zoomRT, "ZoomOutButton", "\u2212", false);  // minus sign
   Fit(zoomOut.Owner(), {0, 0.5f}, {0, 0});
   zoomOut.OnClick.AddListener([this] {
@@ -173,8 +174,8 @@ void GameView::BuildFooter() {
   row.Rect().AnchorMin = {0, 0};
   row.Rect().AnchorMax = {1, 0};
   row.Rect().Pivot = {0.5f, 0};
-  row.Rect().AnchoredPosition = {0, 16};
-  row.Rect().SizeDelta = {-2 * 16, 176};
+  row.Rect().AnchoredPosition = {0, NumbersInset};
+  row.Rect().SizeDelta = {-2 * NumbersInset, NumbersHeight};
   numbers = &row.AddComponent<Numbers>();
   numbers->OnSelect = [this](int colorIx) {
     if (Actions.SelectColor) Actions.SelectColor(colorIx);
@@ -216,7 +217,21 @@ void GameView::Layout() {
   auto& undo = undoButton->Owner().Rect();
   undo.Place({0.5f, 0}, {0, (FooterHeight + 40) * s}, UndoSize);
   undo.LocalScale = {s, s};
-  zoomRT->SetActive(w / s >= ZoomRowWidth);
+  // A phone's shape has no room in the tools' row: the colours' row, which scrolls anyway,
+  // gives up its right end to the zoom buttons.
+  constexpr float ZoomWidth = 2 * Size + Gap;
+  auto& zoom = zoomRT->Rect();
+  auto& colours = numbers->Owner().Rect();
+  if (w / s >= ZoomRowWidth) {
+    zoom.Place({1, 1}, {-(Margin + Size + 2 * Gap), -Gap}, {ZoomWidth, Size});
+    colours.SizeDelta.X = -2 * NumbersInset;
+    colours.AnchoredPosition.X = 0;
+  } else {
+    zoom.Place({1, 0}, {-NumbersInset, NumbersInset + (NumbersHeight - Size) / 2},
+               {ZoomWidth, Size});
+    colours.SizeDelta.X = -2 * NumbersInset - ZoomWidth - Gap;
+    colours.AnchoredPosition.X = -(ZoomWidth + Gap) / 2;
+  }
   if (auto* panel = gift123Info.Get()) {
     panel->Rect().Place({0.5f, 1}, {0, -(t + 60) * s}, Gift123Info::Size);
     panel->Rect().LocalScale = {s, s};

@@ -70,12 +70,17 @@ TEST_F(GameSceneTest, ATapZoomsInAndTheNextTapPaints) {
   EXPECT_EQ(scene.Hud()->State().colorIxText->Content, "#" + std::to_string(colorIx + 1));
 }
 
-// The zoom buttons for a mouse sit in the footer's row where it has room (not on a
-// phone's shape); a click zooms about the view's centre, within the view's limits.
+// The zoom buttons for a mouse sit in the tools' row where it has room, else at the end of
+// the colours' row, below the picture in both shapes; a click zooms about the view's centre,
+// within the view's limits.
 TEST_F(GameSceneTest, TheZoomButtonsZoomAboutTheCentreWithinTheLimits) {
   GameScene& scene = Open("first");
   Seconds(2.0);  // the first zoom has played to its end
-  EXPECT_FALSE(ui::FindControl(stage, "ZoomInButton")) << "no room in the row";
+  for (const char* name : {"ZoomInButton", "ZoomOutButton"}) {
+    auto control = ui::FindControl(stage, name);
+    ASSERT_TRUE(control) << name << " on a phone's shape";
+    EXPECT_GT(control->ScreenRect.Y + control->ScreenRect.Height, 1920 - 260) << name;
+  }
   stage.SetScreenSize({1920, 1080});
   Seconds(2.0);
   PaintView& picture = *scene.Picture();
